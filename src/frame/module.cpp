@@ -1,0 +1,132 @@
+// Module entry: the compatibility block, _PG_init and the settings it defines.
+
+#include <cstring>
+
+#include "frame/pg.hpp"
+#include "frame/settings.hpp"
+#include "frame/shmem_size.hpp"
+#include "frame/xact.hpp"
+
+extern "C" {
+#include "storage/ipc.h"
+#include "storage/shmem.h"
+#include "utils/guc.h"
+#if PG_VERSION_NUM >= 160000
+#include "utils/guc_hooks.h"
+#else
+#include "commands/variable.h"
+#endif
+
+PG_MODULE_MAGIC;
+
+VELMIC_EXPORT void _PG_init(void);
+}
+
+namespace velmic::settings {
+
+char *nls_date_format = nullptr;
+char *timezone = nullptr;
+bool varchar2_null_safe_concat = false;
+char *sys_guid_source = nullptr;
+int using_substring_zero_width_in_substr = static_cast<int>(SubstrZeroWidth::warning_oracle);
+
+} // namespace velmic::settings
+
+namespace {
+
+shmem_request_hook_type prev_shmem_request_hook = nullptr;
+
+constexpr const char *guid_sources[] = {
+    "uuid_generate_v1",
+    "uuid_generate_v1mc",
+    "uuid_generate_v4",
+    "gen_random_uuid",
+};
+
+constexpr std::size_t guid_source_alloc = 32;
+
+const struct config_enum_entry substr_zero_width_options[] = {
+    {"warning_oracle", static_cast<int>(velmic::settings::SubstrZeroWidth::warning_oracle), false},
+    {"warning_velmic", static_cast<int>(velmic::settings::SubstrZeroWidth::warning_velmic), false},
+    {"oracle", static_cast<int>(velmic::settings::SubstrZeroWidth::oracle), false},
+    {"velmic", static_cast<int>(velmic::settings::SubstrZeroWidth::velmic), false},
+    {nullptr, 0, false},
+};
+
+// Reserves the shared segment when the library is preloaded; the hook that
+// was installed before ours asks first.
+void velmic_shmem_request()
+{
+    if (prev_shmem_request_hook)
+        prev_shmem_request_hook();
+    RequestAddinShmemSpace(velmic::shmem::SHMEMMSGSZ);
+}
+
+// Accepts the four generator names in any case and stores the canonical
+// lower-case spelling, so readers can compare with plain strcmp.
+bool check_sys_guid_source(char **newval, [[maybe_unused]] void **extra, [[maybe_unused]] GucSource source)
+{
+    if (*newval == nullptr)
+        return false;
+    for (const char *name : guid_sources) {
+        if (pg_strcasecmp(*newval, name) != 0)
+            continue;
+#if PG_VERSION_NUM >= 160000
+        char *canonical = static_cast<char *>(guc_malloc(LOG, guid_source_alloc));
+#else
+        char *canonical = static_cast<char *>(malloc(guid_source_alloc));
+#endif
+        if (canonical == nullptr)
+            return false;
+        strlcpy(canonical, name, guid_source_alloc);
+#if PG_VERSION_NUM >= 160000
+        guc_free(*newval);
+#else
+        free(*newval);
+#endif
+        *newval = canonical;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Registers the request hook, the settings, the reserved prefix and the
+// transaction callback; everything else is set up lazily on first use.
+void _PG_init(void)
+{
+    prev_shmem_request_hook = shmem_request_hook;
+    shmem_request_hook = velmic_shmem_request;
+
+    DefineCustomStringVariable("velmic.nls_date_format",
+                               "Specify date format for the date output functions.",
+                               nullptr, &velmic::settings::nls_date_format, nullptr,
+                               PGC_USERSET, 0, nullptr, nullptr, nullptr);
+
+    DefineCustomStringVariable("velmic.timezone",
+                               "Specify timezone used for sysdate function.",
+                               nullptr, &velmic::settings::timezone, "GMT",
+                               PGC_USERSET, 0, check_timezone, nullptr, nullptr);
+
+    DefineCustomBoolVariable("velmic.varchar2_null_safe_concat",
+                             "Concatenation of varchar2 values treats NULL as an empty string.",
+                             nullptr, &velmic::settings::varchar2_null_safe_concat, false,
+                             PGC_USERSET, 0, nullptr, nullptr, nullptr);
+
+    DefineCustomStringVariable("velmic.sys_guid_source",
+                               "Specify function from uuid-ossp extension used for making result.",
+                               nullptr, &velmic::settings::sys_guid_source, "uuid_generate_v1",
+                               PGC_USERSET, 0, check_sys_guid_source, nullptr, nullptr);
+
+    DefineCustomEnumVariable("velmic.using_substring_zero_width_in_substr",
+                             "behaviour of substr function when substring_length argument is zero",
+                             nullptr, &velmic::settings::using_substring_zero_width_in_substr,
+                             static_cast<int>(velmic::settings::SubstrZeroWidth::warning_oracle),
+                             substr_zero_width_options,
+                             PGC_USERSET, 0, nullptr, nullptr, nullptr);
+
+    MarkGUCPrefixReserved("velmic");
+
+    RegisterXactCallback(velmic::alert::xact_callback, nullptr);
+}

@@ -1,0 +1,26 @@
+// The velmic.* settings; the server updates these variables and the
+// subsystems read them directly.
+#pragma once
+
+namespace velmic::settings {
+
+// Values of velmic.using_substring_zero_width_in_substr.
+enum class SubstrZeroWidth : int {
+    warning_oracle = 0,
+    warning_velmic = 1,
+    oracle = 2,
+    velmic = 3,
+};
+
+extern char *nls_date_format;
+extern char *timezone;
+extern bool varchar2_null_safe_concat;
+extern char *sys_guid_source;
+extern int using_substring_zero_width_in_substr;
+
+[[nodiscard]] inline SubstrZeroWidth substr_zero_width()
+{
+    return static_cast<SubstrZeroWidth>(using_substring_zero_width_in_substr);
+}
+
+} // namespace velmic::settings

@@ -1,0 +1,241 @@
+// dbms_output: the session's output buffer, read back with get_line and
+// get_lines or sent to the client line by line with server output on.
+
+#include "frame/callconv.hpp"
+
+extern "C" {
+#include "catalog/pg_type.h"
+#include "libpq/libpq.h"
+#include "libpq/pqformat.h"
+#include "tcop/tcopprot.h"
+#include "utils/array.h"
+}
+
+namespace velmic::output {
+namespace {
+
+constexpr int default_size = 20000;
+constexpr int max_size = 1000000;
+constexpr int min_size = 2000;
+
+// Lines are stored one after another, each ended by a zero byte; the byte
+// after the last written one is always zero so an unfinished line reads as
+// a string too.
+char *buffer = nullptr;
+int buffer_limit = 0;
+int buffer_len = 0;
+int read_pos = 0;
+bool server_output = false;
+
+// Gives the buffer room for n bytes; it never shrinks below what it holds.
+void size_buffer(int n)
+{
+    if (buffer == nullptr) {
+        buffer = static_cast<char *>(MemoryContextAlloc(TopMemoryContext, n + 2));
+        buffer[0] = '\0';
+        buffer_limit = n;
+        buffer_len = 0;
+        read_pos = 0;
+    } else if (n > buffer_len) {
+        buffer = static_cast<char *>(repalloc(buffer, n + 2));
+        buffer_limit = n;
+    }
+}
+
+// Drops the buffer and everything in it.
+void free_buffer()
+{
+    if (buffer != nullptr)
+        pfree(buffer);
+    buffer = nullptr;
+    buffer_limit = buffer_len = read_pos = 0;
+}
+
+// Appends bytes; the first write after reading has started discards what
+// was stored.
+void add_str(const char *str, int n)
+{
+    if (read_pos > 0) {
+        read_pos = 0;
+        buffer_len = 0;
+    }
+    if (buffer_len + n > buffer_limit)
+        ereport(ERROR,
+                (errcode(ERRCODE_INSUFFICIENT_RESOURCES),
+                 errmsg("buffer overflow"),
+                 errdetail("Buffer overflow, limit of %d bytes", buffer_limit),
+                 errhint("Increase buffer size in dbms_output.enable() next time")));
+    memcpy(buffer + buffer_len, str, n);
+    buffer_len += n;
+    buffer[buffer_len] = '\0';
+}
+
+// Sends everything stored as one notice carrying only a message field, and
+// flushes it so the client sees it before the statement ends.
+void send_buffer()
+{
+    buffer_len -= 1;
+    for (int i = 0; i < buffer_len; i++)
+        if (buffer[i] == '\0')
+            buffer[i] = '\n';
+    const int end = buffer_len;
+    buffer_len = 0;
+    if (buffer[end] != '\0')
+        ereport(ERROR,
+                (errcode(ERRCODE_INTERNAL_ERROR),
+                 errmsg("internal error"),
+                 errdetail("Wrong message format detected")));
+
+    StringInfoData msg;
+    pq_beginmessage(&msg, 'N');
+    pq_sendbyte(&msg, PG_DIAG_MESSAGE_PRIMARY);
+    pq_sendstring(&msg, buffer);
+    pq_sendbyte(&msg, '\0');
+    pq_endmessage(&msg);
+    pq_flush();
+}
+
+// Ends the current line; with server output on (and a client to send to)
+// the stored text goes out at once.
+void end_line()
+{
+    add_str("", 1);
+    // Without a frontend connection (a background worker, single-user mode)
+    // there is no one to send to: the lines stay for get_line.
+    if (server_output && buffer_len > 0 && whereToSendOutput == DestRemote)
+        send_buffer();
+}
+
+// Takes the next stored line, or returns false when none is left.
+bool next_line(std::string_view *line)
+{
+    if (read_pos >= buffer_len)
+        return false;
+    const char *start = buffer + read_pos;
+    const std::size_t len = strlen(start);
+    *line = std::string_view(start, len);
+    read_pos += static_cast<int>(len) + 1;
+    return true;
+}
+
+} // namespace
+} // namespace velmic::output
+
+using namespace velmic::output;
+using velmic::frame::text_arg;
+
+// dbms_output.enable(): enables output with the default buffer size.
+VELMIC_FUNCTION(dbms_output_enable_default)
+{
+    size_buffer(default_size);
+    PG_RETURN_VOID();
+}
+
+// dbms_output.enable(buffer_size): enables output, keeping the size within
+// the allowed range; NULL asks for the largest buffer.
+VELMIC_FUNCTION(dbms_output_enable)
+{
+    int n = max_size;
+    if (!PG_ARGISNULL(0)) {
+        n = PG_GETARG_INT32(0);
+        if (n > max_size) {
+            n = max_size;
+            elog(WARNING, "Limit decreased to %d bytes.", max_size);
+        } else if (n < min_size) {
+            n = min_size;
+            elog(WARNING, "Limit increased to %d bytes.", min_size);
+        }
+    }
+    size_buffer(n);
+    PG_RETURN_VOID();
+}
+
+// dbms_output.disable(): drops the buffer and its contents.
+VELMIC_FUNCTION(dbms_output_disable)
+{
+    free_buffer();
+    PG_RETURN_VOID();
+}
+
+// dbms_output.serveroutput(on): switches sending lines to the client;
+// switching it off also disables the buffer.
+VELMIC_FUNCTION(dbms_output_serveroutput)
+{
+    server_output = PG_GETARG_BOOL(0);
+    if (server_output && buffer == nullptr)
+        size_buffer(default_size);
+    else if (!server_output && buffer != nullptr)
+        free_buffer();
+    PG_RETURN_VOID();
+}
+
+// dbms_output.put(item): appends text to the current line.
+VELMIC_FUNCTION(dbms_output_put)
+{
+    if (buffer != nullptr && !PG_ARGISNULL(0)) {
+        std::string_view s = text_arg(fcinfo, 0);
+        add_str(s.data(), static_cast<int>(s.size()));
+    }
+    PG_RETURN_VOID();
+}
+
+// dbms_output.put_line(item): appends text and ends the line; a NULL item
+// gives an empty line, as in Oracle.
+VELMIC_FUNCTION(dbms_output_put_line)
+{
+    if (buffer != nullptr) {
+        if (!PG_ARGISNULL(0)) {
+            std::string_view s = text_arg(fcinfo, 0);
+            add_str(s.data(), static_cast<int>(s.size()));
+        }
+        end_line();
+    }
+    PG_RETURN_VOID();
+}
+
+// dbms_output.new_line(): ends the current line.
+VELMIC_FUNCTION(dbms_output_new_line)
+{
+    if (buffer != nullptr)
+        end_line();
+    PG_RETURN_VOID();
+}
+
+// dbms_output.get_line(): the next line and status 0, or NULL and status 1.
+VELMIC_FUNCTION(dbms_output_get_line)
+{
+    TupleDesc desc = velmic::frame::row_result_desc(fcinfo);
+    Datum values[2];
+    bool nulls[2] = {false, false};
+    std::string_view line;
+    if (buffer != nullptr && next_line(&line)) {
+        values[0] = PointerGetDatum(velmic::frame::make_text(line));
+        values[1] = Int32GetDatum(0);
+    } else {
+        values[0] = (Datum) 0;
+        nulls[0] = true;
+        values[1] = Int32GetDatum(1);
+    }
+    PG_RETURN_DATUM(HeapTupleGetDatum(heap_form_tuple(desc, values, nulls)));
+}
+
+// dbms_output.get_lines(numlines): up to numlines lines and how many.
+VELMIC_FUNCTION(dbms_output_get_lines)
+{
+    TupleDesc desc = velmic::frame::row_result_desc(fcinfo);
+    const int max_lines = PG_GETARG_INT32(0);
+    ArrayBuildState *astate = nullptr;
+    int count = 0;
+    std::string_view line;
+    while (count < max_lines && buffer != nullptr && next_line(&line)) {
+        astate = accumArrayResult(astate, PointerGetDatum(velmic::frame::make_text(line)),
+                                  false, TEXTOID, CurrentMemoryContext);
+        count++;
+    }
+    Datum values[2];
+    bool nulls[2] = {false, false};
+    values[0] = astate != nullptr ? makeArrayResult(astate, CurrentMemoryContext)
+                                  : PointerGetDatum(construct_empty_array(TEXTOID));
+    values[1] = Int32GetDatum(count);
+    PG_RETURN_DATUM(HeapTupleGetDatum(heap_form_tuple(desc, values, nulls)));
+}
