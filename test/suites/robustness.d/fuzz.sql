@@ -1,0 +1,230 @@
+-- Argument fuzzer: builds calls of every SQL function of the extension with
+-- hostile arguments. The functions are found in the catalog, so new ones are
+-- covered without editing anything here.
+CREATE SCHEMA fuzz;
+
+-- Hostile and ordinary values per type; the first row of a type (ord 0) is
+-- its ordinary value, used in the positions not being fuzzed.
+CREATE TABLE fuzz.pool (kind text, ord int, expr text);
+
+INSERT INTO fuzz.pool
+SELECT 'text', o - 1, e FROM unnest(ARRAY[
+    $$'abc'$$, 'NULL', $$''$$, $$' '$$, $$repeat('x', 1048576)$$,
+    $$'Příliš žluťoučký kůň 日本語'$$, $$repeat('日本', 50000)$$, E'E\'\\u200b\\u200b\'', E'E\'a\\u0301\'',
+    $$'%s %% \n %'$$, $$'YYYY-MM-DD HH24:MI:SS'$$, $$'QQQQQQ'$$, $$'IYYY'$$, $$'FMDDTH'$$, $$'CC'$$,
+    $$'-1'$$, $$'0'$$, $$'99999999999999999999999999'$$, $$'1e400'$$, $$'NaN'$$, $$'infinity'$$,
+    E'\'\\\\\'', $$''''$$, $$'"'$$, $$':x'$$, $$'$1'$$, $$'select 1'$$, $$'select * from pg_class where oid = :a'$$,
+    $$'\x41'$$, $$'('$$, $$'[a-'$$, $$'(a)*\1'$$, $$'.*'$$, E'E\'\\x01\\x7f\'', $$'a.b.c'$$, $$'"a"."b'$$,
+    $$'czech'$$, $$'u'$$, $$'x'$$, $$'p'$$, $$'\\00e9 \u0041 \+01F600 \uD800'$$, $$'/'$$, $$'../..'$$,
+    $$'/tmp'$$, $$'-- comment'$$, $$'/* unterminated'$$, $q$'$$unterminated'$q$, $$'e''\x'$$
+]) WITH ORDINALITY AS t(e, o);
+
+INSERT INTO fuzz.pool
+SELECT 'int', o - 1, e FROM unnest(ARRAY[
+    '1', 'NULL', '0', '-1', '2', '7', '31', '100', '1001', '8176', '32767', '-32768', '65536',
+    '2147483647', '-2147483648'
+]) WITH ORDINALITY AS t(e, o);
+
+INSERT INTO fuzz.pool
+SELECT 'bigint', o - 1, e FROM unnest(ARRAY[
+    '1', 'NULL', '0', '-1', '2147483648', '9223372036854775807', '-9223372036854775808'
+]) WITH ORDINALITY AS t(e, o);
+
+INSERT INTO fuzz.pool
+SELECT 'numeric', o - 1, e FROM unnest(ARRAY[
+    '1.5', 'NULL', '0', '-1', '0.5', $$'NaN'$$, $$'Infinity'$$, $$'-Infinity'$$, '1e100', '-1e-100',
+    '123456789.123456789', '2147483648', '1e1000'
+]) WITH ORDINALITY AS t(e, o);
+
+INSERT INTO fuzz.pool
+SELECT 'float', o - 1, e FROM unnest(ARRAY[
+    '1.5', 'NULL', '0', '-1', $$'NaN'$$, $$'Infinity'$$, $$'-Infinity'$$, '1e308', '1e-308', $$'-0'$$
+]) WITH ORDINALITY AS t(e, o);
+
+INSERT INTO fuzz.pool
+SELECT 'date', o - 1, e FROM unnest(ARRAY[
+    $$'2024-05-17'$$, 'NULL', $$'infinity'$$, $$'-infinity'$$, $$'4713-01-01 BC'$$, $$'5874897-12-31'$$,
+    $$'2000-01-01'$$, $$'2024-02-29'$$, $$'1582-10-10'$$, $$'0001-01-01'$$
+]) WITH ORDINALITY AS t(e, o);
+
+INSERT INTO fuzz.pool
+SELECT 'timestamp', o - 1, e FROM unnest(ARRAY[
+    $$'2024-05-17 10:11:12.5'$$, 'NULL', $$'infinity'$$, $$'-infinity'$$, $$'4713-01-01 00:00 BC'$$,
+    $$'294276-12-31 23:59:59'$$, $$'2024-03-31 02:30'$$, $$'2000-01-01'$$, $$'2024-10-27 02:30'$$
+]) WITH ORDINALITY AS t(e, o);
+
+INSERT INTO fuzz.pool
+SELECT 'bool', o - 1, e FROM unnest(ARRAY['true', 'NULL', 'false']) WITH ORDINALITY AS t(e, o);
+
+INSERT INTO fuzz.pool
+SELECT 'bytea', o - 1, e FROM unnest(ARRAY[
+    $$'\x414243'$$, 'NULL', $$''$$, $$'\x00'$$, $$decode(repeat('ff', 1048576), 'hex')$$
+]) WITH ORDINALITY AS t(e, o);
+
+INSERT INTO fuzz.pool
+SELECT 'interval', o - 1, e FROM unnest(ARRAY[
+    $$'1 day'$$, 'NULL', $$'0'$$, $$'-178000000 years'$$, $$'1 month -1 second'$$
+]) WITH ORDINALITY AS t(e, o);
+
+INSERT INTO fuzz.pool
+SELECT 'oid', o - 1, e FROM unnest(ARRAY['25', 'NULL', '0', '1043', '4294967295', $$'pg_class'::regclass::oid$$])
+    WITH ORDINALITY AS t(e, o);
+
+INSERT INTO fuzz.pool
+SELECT 'array', o - 1, e FROM unnest(ARRAY[
+    $$'{1,2,3}'$$, 'NULL', $$'{}'$$, $$'{NULL}'$$, $$'{{1,2},{3,4}}'$$, $$'[-5:-3]={1,2,3}'$$
+]) WITH ORDINALITY AS t(e, o);
+
+-- Polymorphic positions get concrete values of a few types.
+INSERT INTO fuzz.pool
+SELECT 'any', o - 1, e FROM unnest(ARRAY[
+    '1', 'NULL::int', $$'abc'::text$$, $$''::text$$, '2.5::numeric', $$'NaN'::float8$$,
+    $$'2024-05-17'::date$$, $$'infinity'::timestamp$$, 'NULL::text', $$repeat('x', 1048576)$$,
+    $$'{1,2}'::int[]$$, 'true'
+]) WITH ORDINALITY AS t(e, o);
+
+INSERT INTO fuzz.pool
+SELECT 'anyarray', o - 1, e FROM unnest(ARRAY[
+    $$'{1,2}'::int[]$$, 'NULL::int[]', $$'{}'::text[]$$, $$'{a,NULL,c}'::text[]$$,
+    $$'{1.5,2.5}'::numeric[]$$, $$'{{1,2},{3,4}}'::int[]$$, $$ARRAY[repeat('x', 100000)]$$
+]) WITH ORDINALITY AS t(e, o);
+
+INSERT INTO fuzz.pool
+SELECT 'other', o - 1, e FROM unnest(ARRAY['NULL', $$''$$, '0', '1', '-1']) WITH ORDINALITY AS t(e, o);
+
+-- Which pool serves a type.
+CREATE FUNCTION fuzz.kind_of(t oid) RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT CASE
+        WHEN t IN ('int2'::regtype, 'int4'::regtype) THEN 'int'
+        WHEN t = 'int8'::regtype THEN 'bigint'
+        WHEN t = 'numeric'::regtype THEN 'numeric'
+        WHEN t IN ('float4'::regtype, 'float8'::regtype) THEN 'float'
+        WHEN t = 'date'::regtype THEN 'date'
+        WHEN t IN ('timestamp'::regtype, 'timestamptz'::regtype) THEN 'timestamp'
+        WHEN t = 'bool'::regtype THEN 'bool'
+        WHEN t = 'bytea'::regtype THEN 'bytea'
+        WHEN t = 'interval'::regtype THEN 'interval'
+        WHEN t IN ('oid'::regtype, 'regclass'::regtype, 'regtype'::regtype) THEN 'oid'
+        WHEN t IN ('anyelement'::regtype, 'anycompatible'::regtype, 'anynonarray'::regtype,
+                   'anycompatiblenonarray'::regtype, '"any"'::regtype) THEN 'any'
+        WHEN t IN ('anyarray'::regtype, 'anycompatiblearray'::regtype) THEN 'anyarray'
+        WHEN ty.typcategory = 'S' OR t = 'cstring'::regtype THEN 'text'
+        WHEN ty.typcategory = 'A' THEN 'array'
+        ELSE 'other'
+    END
+    FROM pg_type ty WHERE ty.oid = t
+$$;
+
+-- The functions to fuzz: every function of the extension that SQL can call
+-- directly (no internal arguments, no trigger functions).
+CREATE VIEW fuzz.targets AS
+SELECT p.oid, p.prokind,
+       quote_ident(n.nspname) || '.' || quote_ident(p.proname) AS qname,
+       ARRAY(SELECT unnest(p.proargtypes::oid[])) AS argtypes,
+       coalesce(p.proargnames, '{}') AS argnames,
+       coalesce(p.proargmodes, '{}') AS argmodes,
+       p.pronargs
+FROM pg_proc p
+JOIN pg_namespace n ON n.oid = p.pronamespace
+JOIN pg_depend d ON d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e'
+JOIN pg_extension e ON e.oid = d.refobjid AND e.extname = 'velmic'
+WHERE p.prorettype NOT IN ('trigger'::regtype, 'internal'::regtype, 'event_trigger'::regtype)
+  AND NOT ('internal'::regtype = ANY (p.proargtypes::oid[]));
+
+-- Name of input argument i (0-based), skipping OUT parameters.
+CREATE FUNCTION fuzz.in_argname(names text[], modes text[], i int) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+    k int := -1;
+BEGIN
+    IF coalesce(array_length(names, 1), 0) = 0 THEN
+        RETURN '';
+    END IF;
+    FOR j IN 1 .. array_length(names, 1) LOOP
+        IF coalesce(array_length(modes, 1), 0) = 0 OR modes[j] IN ('i', 'b', 'v') THEN
+            k := k + 1;
+            IF k = i THEN
+                RETURN coalesce(names[j], '');
+            END IF;
+        END IF;
+    END LOOP;
+    RETURN '';
+END
+$$;
+
+-- Values allowed at one position: waits get no time-out but 0, so that no
+-- call blocks for long.
+CREATE FUNCTION fuzz.values_for(t oid, argname text, full_pool bool)
+RETURNS TABLE (ord int, expr text) LANGUAGE sql STABLE AS $$
+    SELECT p.ord,
+           CASE WHEN fuzz.kind_of(t) IN ('any', 'anyarray') THEN p.expr
+                ELSE '(' || p.expr || ')::' || format_type(t, NULL) END
+    FROM fuzz.pool p
+    WHERE p.kind = fuzz.kind_of(t)
+      AND (full_pool OR p.ord < 12)
+      AND (argname NOT ILIKE '%timeout%' OR p.expr IN ('0', '1'))
+$$;
+
+-- One SQL statement calling target f with the given argument expressions.
+CREATE FUNCTION fuzz.call_sql(f fuzz.targets, args text[]) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE f.prokind
+        WHEN 'p' THEN 'CALL ' || f.qname || '(' || array_to_string(args, ', ') || ')'
+        WHEN 'a' THEN 'SELECT ' || f.qname || '(' || array_to_string(args, ', ') || ') FROM generate_series(1, 3)'
+        WHEN 'w' THEN 'SELECT ' || f.qname || '(' || array_to_string(args, ', ') || ') OVER () FROM generate_series(1, 3)'
+        ELSE 'SELECT count(*) FROM (SELECT ' || f.qname || '(' || array_to_string(args, ', ') || ')) s'
+    END
+$$;
+
+-- Every call of the run, in order: each position in turn through its pool
+-- with the other positions ordinary, then n_random random combinations.
+CREATE FUNCTION fuzz.generate(full_pool bool, n_random int)
+RETURNS TABLE (fn text, stmt text) LANGUAGE plpgsql AS $$
+DECLARE
+    f fuzz.targets;
+    base text[];
+    args text[];
+    v record;
+    n_targets int;
+    pick int;
+BEGIN
+    PERFORM setseed(0.4242);
+    FOR f IN SELECT * FROM fuzz.targets ORDER BY qname, oid LOOP
+        base := '{}';
+        FOR i IN 0 .. f.pronargs - 1 LOOP
+            base := base || (SELECT x.expr FROM fuzz.values_for(f.argtypes[i + 1],
+                                 fuzz.in_argname(f.argnames, f.argmodes, i), full_pool) x
+                             ORDER BY x.ord LIMIT 1);
+        END LOOP;
+        fn := f.qname;
+        IF f.pronargs = 0 THEN
+            stmt := fuzz.call_sql(f, base);
+            RETURN NEXT;
+        END IF;
+        FOR i IN 0 .. f.pronargs - 1 LOOP
+            FOR v IN SELECT * FROM fuzz.values_for(f.argtypes[i + 1],
+                         fuzz.in_argname(f.argnames, f.argmodes, i), full_pool) ORDER BY ord LOOP
+                args := base;
+                args[i + 1] := v.expr;
+                stmt := fuzz.call_sql(f, args);
+                RETURN NEXT;
+            END LOOP;
+        END LOOP;
+    END LOOP;
+
+    SELECT count(*) INTO n_targets FROM fuzz.targets WHERE pronargs > 0;
+    FOR r IN 1 .. CASE WHEN n_targets > 0 THEN n_random ELSE 0 END LOOP
+        pick := floor(random() * n_targets)::int;
+        SELECT * INTO f FROM fuzz.targets WHERE pronargs > 0 ORDER BY qname, oid OFFSET pick LIMIT 1;
+        args := '{}';
+        FOR i IN 0 .. f.pronargs - 1 LOOP
+            args := args || (SELECT x.expr FROM fuzz.values_for(f.argtypes[i + 1],
+                                 fuzz.in_argname(f.argnames, f.argmodes, i), true) x
+                             ORDER BY random() LIMIT 1);
+        END LOOP;
+        fn := f.qname;
+        stmt := fuzz.call_sql(f, args);
+        RETURN NEXT;
+    END LOOP;
+END
+$$;
