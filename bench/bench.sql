@@ -1,0 +1,66 @@
+-- Benchmark data set and timing helpers. Times are taken inside the server
+-- (clock_timestamp around EXECUTE), so client round trips do not count.
+CREATE SCHEMA bench;
+
+-- One million rows of the value kinds that migrated code works on, with
+-- some NULLs.
+CREATE TABLE bench.t AS
+SELECT i,
+       CASE WHEN i % 10 = 0 THEN NULL ELSE i % 1000 END AS x,
+       (i % 100000) / 7.0 AS n,
+       date '2000-01-01' + (i % 20000) AS d,
+       timestamp '2000-01-01' + (i % 20000000) * interval '17 seconds' AS ts,
+       CASE WHEN i % 20 = 0 THEN NULL ELSE 'abc' || (i % 977) || 'bbc' END AS s,
+       'žluťoučký ' || (i % 313) || ' 日本語' AS m
+FROM generate_series(1, :rows) AS g(i);
+ANALYZE bench.t;
+
+-- Milliseconds one statement takes.
+CREATE FUNCTION bench.ms(q text) RETURNS float8 LANGUAGE plpgsql AS $$
+DECLARE
+    t0 timestamptz;
+BEGIN
+    t0 := clock_timestamp();
+    EXECUTE q;
+    RETURN extract(epoch FROM clock_timestamp() - t0) * 1000;
+END
+$$;
+
+-- Median of an array of numbers.
+CREATE FUNCTION bench.median(a float8[]) RETURNS float8 LANGUAGE sql IMMUTABLE AS $$
+    SELECT percentile_cont(0.5) WITHIN GROUP (ORDER BY v) FROM unnest(a) v
+$$;
+
+-- Runs base, A and B in turn `runs` times and reports net nanoseconds per
+-- row of A and B (their time minus the base time) and the ratio A/B.
+CREATE FUNCTION bench.compare(base text, a text, b text, runs int, rows bigint,
+                              OUT a_ns float8, OUT b_ns float8,
+                              OUT ratio float8, OUT ratio_min float8, OUT ratio_max float8)
+LANGUAGE plpgsql AS $$
+DECLARE
+    ta float8[] := '{}';
+    tb float8[] := '{}';
+    r float8[] := '{}';
+    t_base float8;
+    t_a float8;
+    t_b float8;
+BEGIN
+    -- warm the cache and the plans
+    PERFORM bench.ms(base);
+    PERFORM bench.ms(a);
+    PERFORM bench.ms(b);
+    FOR k IN 1 .. runs LOOP
+        t_base := CASE WHEN base = '' THEN 0 ELSE bench.ms(base) END;
+        t_a := bench.ms(a) - t_base;
+        t_base := CASE WHEN base = '' THEN 0 ELSE bench.ms(base) END;
+        t_b := bench.ms(b) - t_base;
+        ta := ta || (t_a * 1e6 / rows);
+        tb := tb || (t_b * 1e6 / rows);
+        r := r || CASE WHEN t_b > 0 THEN t_a / t_b END;
+    END LOOP;
+    a_ns := bench.median(ta);
+    b_ns := bench.median(tb);
+    ratio := bench.median(r);
+    SELECT min(v), max(v) INTO ratio_min, ratio_max FROM unnest(r) v;
+END
+$$;
