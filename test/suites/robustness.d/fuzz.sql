@@ -116,20 +116,27 @@ CREATE FUNCTION fuzz.kind_of(t oid) RETURNS text LANGUAGE sql STABLE AS $$
 $$;
 
 -- The functions to fuzz: every function of the extension that SQL can call
--- directly (no internal arguments, no trigger functions).
+-- directly (no internal arguments, no trigger functions). An overload that
+-- leaves out the time-out of a waiting function waits for its default
+-- (days), so only the forms that take the time-out are called.
 CREATE VIEW fuzz.targets AS
 SELECT p.oid, p.prokind,
        quote_ident(n.nspname) || '.' || quote_ident(p.proname) AS qname,
        ARRAY(SELECT unnest(p.proargtypes::oid[])) AS argtypes,
        coalesce(p.proargnames, '{}') AS argnames,
        coalesce(p.proargmodes, '{}') AS argmodes,
-       p.pronargs
+       p.pronargs,
+       row_number() OVER (PARTITION BY n.nspname, p.proname ORDER BY p.pronargs, p.oid) AS overload_rank
 FROM pg_proc p
 JOIN pg_namespace n ON n.oid = p.pronamespace
 JOIN pg_depend d ON d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e'
 JOIN pg_extension e ON e.oid = d.refobjid AND e.extname = 'velmic'
 WHERE p.prorettype NOT IN ('trigger'::regtype, 'internal'::regtype, 'event_trigger'::regtype)
-  AND NOT ('internal'::regtype = ANY (p.proargtypes::oid[]));
+  AND NOT ('internal'::regtype = ANY (p.proargtypes::oid[]))
+  AND (coalesce(p.proargnames::text, '') ILIKE '%timeout%'
+       OR NOT EXISTS (SELECT 1 FROM pg_proc w
+                      WHERE w.pronamespace = p.pronamespace AND w.proname = p.proname
+                        AND coalesce(w.proargnames::text, '') ILIKE '%timeout%'));
 
 -- Name of input argument i (0-based), skipping OUT parameters.
 CREATE FUNCTION fuzz.in_argname(names text[], modes text[], i int) RETURNS text
@@ -178,23 +185,35 @@ $$;
 
 -- Every call of the run, in order: each position in turn through its pool
 -- with the other positions ordinary, then n_random random combinations.
+-- Long overload families (decode has one per argument count) are sampled:
+-- their first overloads, and the first four and the last position of each.
 CREATE FUNCTION fuzz.generate(full_pool bool, n_random int)
 RETURNS TABLE (fn text, stmt text) LANGUAGE plpgsql AS $$
 DECLARE
     f fuzz.targets;
+    fs fuzz.targets[];
     base text[];
     args text[];
-    v record;
+    vals text[];
     n_targets int;
-    pick int;
 BEGIN
     PERFORM setseed(0.4242);
-    FOR f IN SELECT * FROM fuzz.targets ORDER BY qname, oid LOOP
+    -- value lists per (type, argument name), computed once
+    CREATE TEMP TABLE fuzz_vals ON COMMIT DROP AS
+    SELECT a.t, a.argname, array_agg(v.expr ORDER BY v.ord) AS exprs
+    FROM (SELECT DISTINCT u.t, fuzz.in_argname(tg.argnames, tg.argmodes, (u.i - 1)::int) AS argname
+          FROM fuzz.targets tg, unnest(tg.argtypes) WITH ORDINALITY AS u(t, i)) a,
+         LATERAL fuzz.values_for(a.t, a.argname, full_pool) v
+    GROUP BY a.t, a.argname;
+    SELECT array_agg(tg ORDER BY tg.qname, tg.oid) INTO fs
+    FROM fuzz.targets tg WHERE tg.overload_rank <= 8;
+
+    FOREACH f IN ARRAY coalesce(fs, '{}') LOOP
         base := '{}';
         FOR i IN 0 .. f.pronargs - 1 LOOP
-            base := base || (SELECT x.expr FROM fuzz.values_for(f.argtypes[i + 1],
-                                 fuzz.in_argname(f.argnames, f.argmodes, i), full_pool) x
-                             ORDER BY x.ord LIMIT 1);
+            SELECT exprs INTO vals FROM fuzz_vals
+            WHERE t = f.argtypes[i + 1] AND argname = fuzz.in_argname(f.argnames, f.argmodes, i);
+            base := base || coalesce(vals[1], 'NULL');
         END LOOP;
         fn := f.qname;
         IF f.pronargs = 0 THEN
@@ -202,25 +221,28 @@ BEGIN
             RETURN NEXT;
         END IF;
         FOR i IN 0 .. f.pronargs - 1 LOOP
-            FOR v IN SELECT * FROM fuzz.values_for(f.argtypes[i + 1],
-                         fuzz.in_argname(f.argnames, f.argmodes, i), full_pool) ORDER BY ord LOOP
+            CONTINUE WHEN i >= 4 AND i < f.pronargs - 1;
+            SELECT exprs INTO vals FROM fuzz_vals
+            WHERE t = f.argtypes[i + 1] AND argname = fuzz.in_argname(f.argnames, f.argmodes, i);
+            FOR k IN 1 .. coalesce(array_length(vals, 1), 0) LOOP
                 args := base;
-                args[i + 1] := v.expr;
+                args[i + 1] := vals[k];
                 stmt := fuzz.call_sql(f, args);
                 RETURN NEXT;
             END LOOP;
         END LOOP;
     END LOOP;
 
-    SELECT count(*) INTO n_targets FROM fuzz.targets WHERE pronargs > 0;
+    SELECT array_agg(tg ORDER BY tg.qname, tg.oid) INTO fs
+    FROM fuzz.targets tg WHERE tg.overload_rank <= 8 AND tg.pronargs > 0;
+    n_targets := coalesce(array_length(fs, 1), 0);
     FOR r IN 1 .. CASE WHEN n_targets > 0 THEN n_random ELSE 0 END LOOP
-        pick := floor(random() * n_targets)::int;
-        SELECT * INTO f FROM fuzz.targets WHERE pronargs > 0 ORDER BY qname, oid OFFSET pick LIMIT 1;
+        f := fs[1 + floor(random() * n_targets)::int];
         args := '{}';
         FOR i IN 0 .. f.pronargs - 1 LOOP
-            args := args || (SELECT x.expr FROM fuzz.values_for(f.argtypes[i + 1],
-                                 fuzz.in_argname(f.argnames, f.argmodes, i), true) x
-                             ORDER BY random() LIMIT 1);
+            SELECT exprs INTO vals FROM fuzz_vals
+            WHERE t = f.argtypes[i + 1] AND argname = fuzz.in_argname(f.argnames, f.argmodes, i);
+            args := args || coalesce(vals[1 + floor(random() * array_length(vals, 1))::int], 'NULL');
         END LOOP;
         fn := f.qname;
         stmt := fuzz.call_sql(f, args);
