@@ -99,6 +99,11 @@ SELECT name, items, "limit" FROM dbms_pipe.list_pipes() WHERE name = 'dbms_pipe_
 SELECT dbms_pipe.remove_pipe('dbms_pipe_raise');
 
 -- without a count limit a pipe takes messages while they fit in 8192 bytes
+-- (first a message of the full 8176 bytes: its 12064-byte block does not
+-- fit the segment's free room, so it is refused like a time-out, and the
+-- failed request merges the free blocks earlier tests left scattered)
+SELECT dbms_pipe.pack_message(repeat('z', 8144));
+SELECT dbms_pipe.send_message('dbms_pipe_bytes', 0);
 SELECT dbms_pipe.pack_message(repeat('a', 4000));
 SELECT dbms_pipe.send_message('dbms_pipe_bytes', 0);
 SELECT dbms_pipe.pack_message(repeat('b', 4200));
@@ -146,6 +151,15 @@ DROP ROLE dbms_pipe_other;
 SELECT dbms_pipe.create_pipe('dbms_pipe_l1', NULL, false), dbms_pipe.create_pipe('dbms_pipe_l2', NULL, false);
 SELECT count(*) FROM (SELECT * FROM dbms_pipe.list_pipes() LIMIT 1) s;
 SELECT dbms_pipe.remove_pipe('dbms_pipe_l1'), dbms_pipe.remove_pipe('dbms_pipe_l2');
+
+-- a full pipe table: sends and receives to new names fail like a time-out
+SELECT count(*) FROM (SELECT dbms_pipe.create_pipe('dbms_pipe_slot' || i, NULL, false)
+                      FROM generate_series(1, 30) i) s;
+SELECT dbms_pipe.send_message('dbms_pipe_no_slot', 0), dbms_pipe.receive_message('dbms_pipe_no_slot', 0);
+SELECT dbms_pipe.remove_pipe('dbms_pipe_slot30');
+SELECT dbms_pipe.send_message('dbms_pipe_no_slot', 0);
+SELECT count(*) FROM (SELECT dbms_pipe.remove_pipe('dbms_pipe_slot' || i) FROM generate_series(1, 29) i) s;
+SELECT dbms_pipe.receive_message('dbms_pipe_no_slot', 0);
 
 -- argument errors
 SELECT dbms_pipe.send_message(NULL, 0);
