@@ -62,6 +62,25 @@ is($node->safe_psql('postgres',
 	"SELECT dbms_alert.register('tap_e'); SELECT dbms_alert.signal('tap_e', 'x'); SELECT message FROM dbms_alert.waitone('tap_e', 1)"),
 	"\n\nx", 'alerts work after the terminated wait');
 
+# create_pipe retries for ten seconds while the pipe table is full; a
+# cancel ends the retry with the cancel error instead of a late 1
+$node->safe_psql('postgres',
+	"SELECT dbms_pipe.create_pipe('tap_slot' || i, NULL, false) FROM generate_series(1, 30) i");
+my $create = $node->background_psql('postgres', on_error_stop => 0);
+my $create_pid = $create->query_safe('SELECT pg_backend_pid()');
+$create->query_until(qr/started/, "\\echo started\nSELECT dbms_pipe.create_pipe('tap_more');\n");
+$node->poll_query_until('postgres',
+	"SELECT state = 'active' AND query LIKE '%tap_more%' FROM pg_stat_activity WHERE pid = $create_pid")
+  or die 'create_pipe never started';
+$node->safe_psql('postgres', "SELECT pg_cancel_backend($create_pid)");
+$start = time;
+$create->{run}->pump() until $create->{stderr} =~ /canceling statement|ERROR/ || time - $start > 30;
+like($create->{stderr}, qr/canceling statement due to user request/, 'create_pipe retry answers a cancel');
+ok(time - $start < 9, 'before its ten-second retry is over');
+$create->quit;
+$node->safe_psql('postgres',
+	"SELECT dbms_pipe.remove_pipe('tap_slot' || i) FROM generate_series(1, 30) i");
+
 ok(slurp_file($node->logfile) !~ /PANIC|server process .* was terminated by signal/,
 	'no crash in the server log');
 $node->stop;
