@@ -1,12 +1,737 @@
-// Alerts: named events signalled in a transaction and delivered at commit.
+// Alerts: named events signalled in a transaction and delivered at commit
+// to every session registered for them; receivers wait for any or one.
 
+#include <cmath>
+#include <cstring>
+
+#include "frame/callconv.hpp"
+#include "frame/shmmc.hpp"
 #include "frame/xact.hpp"
+#include "messaging/pipe.hpp"
+
+extern "C" {
+#include "commands/trigger.h"
+#include "portability/instr_time.h"
+#include "storage/proc.h"
+#include "storage/procarray.h"
+#include "utils/wait_event.h"
+}
 
 namespace velmic::alert {
+namespace {
+
+using namespace velmic::messaging;
+using shmem::session;
+
+// An alert signalled in the current transaction and not yet delivered.
+struct Pending {
+    text *name;
+    text *message;
+    Pending *next;
+    bool failed;
+};
+
+AlertLock *session_lock = nullptr;
+Pending *pending_head = nullptr;
+Pending *pending_tail = nullptr;
+MemoryContext pending_context = nullptr;
+LocalTransactionId pending_lxid = InvalidLocalTransactionId;
+
+// True when a stored name has exactly the text's bytes.
+[[nodiscard]] bool name_equals(const char *stored, const text *name)
+{
+    const std::size_t len = VARSIZE_ANY_EXHDR(name);
+    return std::strlen(stored) == len && std::memcmp(stored, VARDATA_ANY(name), len) == 0;
+}
+
+// Messages are equal when both are absent or have the same bytes.
+[[nodiscard]] bool same_message(const char *stored, const text *message)
+{
+    if (stored == nullptr || message == nullptr)
+        return stored == nullptr && message == nullptr;
+    return name_equals(stored, message);
+}
+
+// Too many sessions for the session-lock table or one event.
+void raise_lock_error()
+{
+    ereport(ERROR,
+            (errcode(MAKE_SQLSTATE('3', '0', '0', '0', '1')),
+             errmsg("lock request error"),
+             errdetail("Failed to create session lock."),
+             errhint("There are too many collaborating sessions. Increase MAX_LOCKS in 'pipe'.")));
+}
+
+// Unlinks an item from its event and frees it.
+void free_item(AlertItem *item)
+{
+    AlertEvent *ev = &session.events[item->event_id];
+    if (item->prev != nullptr)
+        item->prev->next = item->next;
+    else
+        ev->messages = item->next;
+    if (item->next != nullptr)
+        item->next->prev = item->prev;
+    if (item->message != nullptr)
+        shmem::ora_sfree(item->message);
+    shmem::ora_sfree(item->receivers);
+    shmem::ora_sfree(item);
+}
+
+// Takes one entry of a session's queue: the session leaves the item's
+// receivers and the item goes once nobody still waits for it. The message
+// is copied into the current memory context when wanted.
+void take_entry(AlertLock *lk, AlertEcho *prev, AlertEcho *entry, char **message)
+{
+    AlertItem *item = entry->item;
+    bool others = false;
+    bool removed = false;
+    for (int i = 0; i < item->receivers_number; i++) {
+        if (!removed && item->receivers[i] == lk->sid) {
+            item->receivers[i] = -1;
+            removed = true;
+        } else if (item->receivers[i] != -1) {
+            others = true;
+        }
+    }
+    if (message != nullptr)
+        *message = item->message != nullptr ? pstrdup(item->message) : nullptr;
+    if (!others)
+        free_item(item);
+    if (prev != nullptr)
+        prev->next = entry->next;
+    else
+        lk->echo = entry->next;
+    shmem::ora_sfree(entry);
+}
+
+// Takes away every queued alert of one event from a session's queue.
+void drop_event_entries(AlertLock *lk, int event_id)
+{
+    AlertEcho *prev = nullptr;
+    AlertEcho *e = lk->echo;
+    while (e != nullptr) {
+        AlertEcho *next = e->next;
+        if (e->event_id == event_id)
+            take_entry(lk, prev, e, nullptr);
+        else
+            prev = e;
+        e = next;
+    }
+}
+
+// Removes a session from an event's receivers, freeing the slot after the last.
+void remove_receiver(int event_id, int32 sid)
+{
+    AlertEvent *ev = &session.events[event_id];
+    for (unsigned i = 0; i < ev->max_receivers; i++) {
+        if (ev->receivers[i] != sid)
+            continue;
+        ev->receivers[i] = -1;
+        if (--ev->receivers_number <= 0) {
+            shmem::ora_sfree(ev->receivers);
+            shmem::ora_sfree(ev->name);
+            ev->receivers = nullptr;
+            ev->name = nullptr;
+            ev->max_receivers = 0;
+            ev->receivers_number = 0;
+            ev->messages = nullptr;
+        }
+        return;
+    }
+}
+
+// Forgets a session entirely: its queued alerts, registrations and slot.
+void remove_session(AlertLock *lk)
+{
+    for (int i = 0; i < MAX_EVENTS; i++) {
+        if (session.events[i].name == nullptr)
+            continue;
+        drop_event_entries(lk, i);
+        remove_receiver(i, lk->sid);
+    }
+    lk->sid = -1;
+    lk->pid = 0;
+    lk->echo = nullptr;
+}
+
+// Cleans up the slots of sessions whose backend has ended.
+void cleanup_dead_sessions()
+{
+    bool dead[MAX_LOCKS] = {};
+    bool any = false;
+    LWLockAcquire(ProcArrayLock, LW_SHARED);
+    for (int i = 0; i < MAX_LOCKS; i++) {
+        const AlertLock *lk = &session.locks[i];
+        if (lk->sid != -1 && lk->pid != MyProcPid && BackendPidGetProcWithLock(lk->pid) == nullptr)
+            dead[i] = any = true;
+    }
+    LWLockRelease(ProcArrayLock);
+    if (!any)
+        return;
+    for (int i = 0; i < MAX_LOCKS; i++)
+        if (dead[i])
+            remove_session(&session.locks[i]);
+}
+
+// The session's lock slot; created on demand.
+AlertLock *find_lock(int32 sid, bool create)
+{
+    if (session_lock != nullptr)
+        return session_lock;
+    AlertLock *free_slot = nullptr;
+    for (int i = 0; i < MAX_LOCKS; i++) {
+        AlertLock *lk = &session.locks[i];
+        if (lk->sid == sid)
+            return lk;
+        if (lk->sid == -1 && free_slot == nullptr)
+            free_slot = lk;
+    }
+    if (!create)
+        return nullptr;
+    if (free_slot == nullptr) {
+        cleanup_dead_sessions();
+        for (int i = 0; i < MAX_LOCKS && free_slot == nullptr; i++)
+            if (session.locks[i].sid == -1)
+                free_slot = &session.locks[i];
+        if (free_slot == nullptr)
+            raise_lock_error();
+    }
+    free_slot->sid = sid;
+    free_slot->pid = MyProcPid;
+    free_slot->echo = nullptr;
+    session_lock = free_slot;
+    return free_slot;
+}
+
+// The event slot of a name, created on demand.
+AlertEvent *find_event(const text *name, bool create, int *index)
+{
+    for (int i = 0; i < MAX_EVENTS; i++) {
+        AlertEvent *ev = &session.events[i];
+        if (ev->name != nullptr && name_equals(ev->name, name)) {
+            *index = i;
+            return ev;
+        }
+    }
+    if (!create)
+        return nullptr;
+    for (int i = 0; i < MAX_EVENTS; i++) {
+        AlertEvent *ev = &session.events[i];
+        if (ev->name != nullptr)
+            continue;
+        ev->name = shmem::ora_scstring(name);
+        ev->max_receivers = 0;
+        ev->receivers = nullptr;
+        ev->receivers_number = 0;
+        ev->messages = nullptr;
+        *index = i;
+        return ev;
+    }
+    ereport(ERROR,
+            (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+             errmsg("event registration error"),
+             errdetail("Too many registered events."),
+             errhint("There are too many collaborating sessions. Increase MAX_EVENTS in 'pipe'.")));
+    return nullptr;
+}
+
+// Adds the session to an event's receivers, growing the array by 16.
+void register_event(const text *name)
+{
+    const int32 sid = session.sid;
+    find_lock(sid, true);
+    int index = 0;
+    AlertEvent *ev = find_event(name, true, &index);
+    int first_free = -1;
+    for (unsigned i = 0; i < ev->max_receivers; i++) {
+        if (ev->receivers[i] == sid)
+            return;
+        if (ev->receivers[i] == -1 && first_free == -1)
+            first_free = static_cast<int>(i);
+    }
+    if (first_free != -1) {
+        ev->receivers[first_free] = sid;
+        ev->receivers_number++;
+        return;
+    }
+    if (ev->max_receivers + 16 > MAX_LOCKS)
+        raise_lock_error();
+    auto *grown = static_cast<int32 *>(shmem::salloc(sizeof(int32) * (ev->max_receivers + 16)));
+    for (unsigned i = 0; i < ev->max_receivers + 16; i++)
+        grown[i] = i < ev->max_receivers ? ev->receivers[i] : -1;
+    if (ev->receivers != nullptr)
+        shmem::ora_sfree(ev->receivers);
+    grown[ev->max_receivers] = sid;
+    ev->receivers = grown;
+    ev->max_receivers += 16;
+    ev->receivers_number++;
+}
+
+// True while the session has not taken the item.
+[[nodiscard]] bool item_pending_for(const AlertItem *item, int32 sid)
+{
+    for (int i = 0; i < item->receivers_number; i++)
+        if (item->receivers[i] == sid)
+            return true;
+    return false;
+}
+
+// The lock slot of a session id, if it has one.
+[[nodiscard]] AlertLock *lock_of(int32 sid)
+{
+    for (int i = 0; i < MAX_LOCKS; i++)
+        if (session.locks[i].sid == sid)
+            return &session.locks[i];
+    return nullptr;
+}
+
+// Delivers one alert to every registered session, without raising: false
+// when the segment has no room, with nothing changed.
+bool deliver(const Pending *a)
+{
+    int index = 0;
+    AlertEvent *ev = find_event(a->name, false, &index);
+    if (ev == nullptr || ev->receivers_number <= 0)
+        return true;
+
+    // Merge only with an alert that every present receiver still has
+    // pending; otherwise a receiver that already took it would miss this one.
+    for (AlertItem *item = ev->messages; item != nullptr; item = item->next) {
+        if (!same_message(item->message, a->message))
+            continue;
+        bool all = true;
+        for (unsigned i = 0; i < ev->max_receivers && all; i++)
+            if (ev->receivers[i] != -1 && !item_pending_for(item, ev->receivers[i]))
+                all = false;
+        if (all)
+            return true;
+    }
+
+    char *message = nullptr;
+    if (a->message != nullptr) {
+        const std::size_t len = VARSIZE_ANY_EXHDR(a->message);
+        message = static_cast<char *>(shmem::try_reserve(len + 1));
+        if (message == nullptr)
+            return false;
+        std::memcpy(message, VARDATA_ANY(a->message), len);
+        message[len] = '\0';
+    }
+    auto *item = static_cast<AlertItem *>(shmem::try_reserve(sizeof(AlertItem)));
+    auto *receivers = static_cast<int32 *>(shmem::try_reserve(sizeof(int32) * ev->receivers_number));
+    AlertEcho *echoes[MAX_LOCKS];
+    AlertLock *targets[MAX_LOCKS];
+    int n = 0;
+    bool ok = item != nullptr && receivers != nullptr;
+    for (unsigned i = 0; ok && i < ev->max_receivers; i++) {
+        if (ev->receivers[i] == -1 || n >= ev->receivers_number)
+            continue;
+        AlertLock *lk = lock_of(ev->receivers[i]);
+        receivers[n] = ev->receivers[i];
+        targets[n] = lk;
+        echoes[n] = nullptr;
+        if (lk != nullptr) {
+            echoes[n] = static_cast<AlertEcho *>(shmem::try_reserve(sizeof(AlertEcho)));
+            ok = echoes[n] != nullptr;
+        }
+        n++;
+    }
+    if (!ok) {
+        for (int i = 0; i < n; i++)
+            if (echoes[i] != nullptr)
+                shmem::ora_sfree(echoes[i]);
+        if (receivers != nullptr)
+            shmem::ora_sfree(receivers);
+        if (item != nullptr)
+            shmem::ora_sfree(item);
+        if (message != nullptr)
+            shmem::ora_sfree(message);
+        return false;
+    }
+    for (int i = n; i < ev->receivers_number; i++)
+        receivers[i] = -1;
+    item->message = message;
+    item->event_id = static_cast<unsigned char>(index);
+    item->receivers = receivers;
+    item->receivers_number = ev->receivers_number;
+    item->next = nullptr;
+    for (int i = 0; i < n; i++) {
+        AlertEcho *e = echoes[i];
+        if (e == nullptr) {
+            // A receiver without a lock slot can never take it.
+            receivers[i] = -1;
+            continue;
+        }
+        e->item = item;
+        e->event_id = item->event_id;
+        e->next = nullptr;
+        AlertEcho **tail = &targets[i]->echo;
+        while (*tail != nullptr)
+            tail = &(*tail)->next;
+        *tail = e;
+    }
+    AlertItem **tail = &ev->messages;
+    AlertItem *prev = nullptr;
+    while (*tail != nullptr) {
+        prev = *tail;
+        tail = &(*tail)->next;
+    }
+    item->prev = prev;
+    *tail = item;
+    return true;
+}
+
+// Reports the alerts that could not be delivered after a commit.
+void warn_undelivered(const Pending *a, const char *reason)
+{
+    ereport(WARNING,
+            (errcode(ERRCODE_OUT_OF_MEMORY),
+             errmsg("alert \"%s\" could not be delivered",
+                    text_to_cstring(a->name)),
+             errdetail("%s", reason),
+             errhint("The transaction that signalled it has committed; signal it again once receivers have taken their alerts.")));
+}
+
+// Delivers the pending list after the commit. Nothing may raise here: an
+// error is turned into a WARNING, the locks are let go and the session
+// goes on.
+void deliver_pending()
+{
+    Pending *volatile current = pending_head;
+    MemoryContext old = CurrentMemoryContext;
+    volatile bool any_failed = false;
+    PG_TRY();
+    {
+        shmem::lock_shmem();
+        cleanup_dead_sessions();
+        while (current != nullptr) {
+            if (!deliver(current)) {
+                current->failed = true;
+                any_failed = true;
+            }
+            current = current->next;
+        }
+        shmem::unlock_shmem();
+    }
+    PG_CATCH();
+    {
+        MemoryContextSwitchTo(old);
+        ErrorData *edata = CopyErrorData();
+        FlushErrorState();
+        // errfinish cleared the interrupt holdoff the lock acquisition set;
+        // set it again for the release to undo (HOLD_INTERRUPTS, spelled
+        // out for C++20's volatile rules).
+        if (session.lock != nullptr && LWLockHeldByMe(session.lock)) {
+            InterruptHoldoffCount = InterruptHoldoffCount + 1;
+            LWLockRelease(session.lock);
+        }
+        if (LWLockHeldByMe(AddinShmemInitLock)) {
+            InterruptHoldoffCount = InterruptHoldoffCount + 1;
+            LWLockRelease(AddinShmemInitLock);
+        }
+        for (Pending *a = current; a != nullptr; a = a->next)
+            warn_undelivered(a, edata->message);
+        FreeErrorData(edata);
+    }
+    PG_END_TRY();
+    if (any_failed)
+        for (Pending *a = pending_head; a != nullptr; a = a->next)
+            if (a->failed)
+                warn_undelivered(a, "The shared memory segment has no room for it.");
+    if (session.alert_cv != nullptr)
+        ConditionVariableBroadcast(session.alert_cv);
+}
+
+// Drops the pending list; its memory goes with the transaction.
+void forget_pending()
+{
+    pending_head = pending_tail = nullptr;
+    pending_context = nullptr;
+    pending_lxid = InvalidLocalTransactionId;
+}
+
+// The event name argument; NULL is refused.
+[[nodiscard]] text *event_name_arg(FunctionCallInfo fcinfo)
+{
+    if (PG_ARGISNULL(0))
+        ereport(ERROR,
+                (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED),
+                 errmsg("event name is NULL"),
+                 errdetail("Eventname may not be NULL.")));
+    return PG_GETARG_TEXT_P(0);
+}
+
+// Time-out in whole seconds: NULL is the maximum; NaN, negative and too
+// large values are refused.
+int32 timeout_arg(FunctionCallInfo fcinfo, int n)
+{
+    if (!frame::has_arg(fcinfo, n))
+        return MAXWAIT;
+    const double t = PG_GETARG_FLOAT8(n);
+    if (t < 0)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("negative timeout is not allowed")));
+    if (!(t <= MAXWAIT))
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                 errmsg("timeout is too large (maximum: %d)", MAXWAIT)));
+    return static_cast<int32>(std::trunc(t));
+}
+
+struct Taken {
+    bool found;
+    char *name;
+    char *message;
+};
+
+// One attempt to take an alert: of any event, or of the named one only
+// (leaving the others queued).
+Taken try_take(const text *name)
+{
+    Taken r = {false, nullptr, nullptr};
+    shmem::lock_shmem();
+    AlertLock *lk = find_lock(session.sid, false);
+    if (lk != nullptr && lk->echo != nullptr) {
+        if (name == nullptr) {
+            AlertEcho *e = lk->echo;
+            r.name = pstrdup(session.events[e->event_id].name);
+            take_entry(lk, nullptr, e, &r.message);
+            r.found = true;
+        } else {
+            int index = 0;
+            if (find_event(name, false, &index) != nullptr) {
+                AlertEcho *prev = nullptr;
+                for (AlertEcho *e = lk->echo; e != nullptr; prev = e, e = e->next) {
+                    if (e->event_id != index)
+                        continue;
+                    take_entry(lk, prev, e, &r.message);
+                    r.found = true;
+                    break;
+                }
+            }
+        }
+    }
+    shmem::unlock_shmem();
+    return r;
+}
+
+// Milliseconds left of a time-out that started at start.
+int64 remaining_ms(int32 timeout, instr_time start)
+{
+    instr_time now;
+    INSTR_TIME_SET_CURRENT(now);
+    INSTR_TIME_SUBTRACT(now, start);
+    return static_cast<int64>(timeout) * 1000 - static_cast<int64>(INSTR_TIME_GET_MILLISEC(now));
+}
+
+// Waits for an alert, sleeping without the lock in steps of at most a second.
+Taken wait_alert(const text *name, int32 timeout)
+{
+    instr_time start;
+    INSTR_TIME_SET_CURRENT(start);
+    Taken r;
+    for (;;) {
+        r = try_take(name);
+        if (r.found || timeout <= 0)
+            break;
+        CHECK_FOR_INTERRUPTS();
+        const int64 left = remaining_ms(timeout, start);
+        if (left <= 0)
+            break;
+        ConditionVariableTimedSleep(session.alert_cv, static_cast<long>(Min(left, 1000)), PG_WAIT_EXTENSION);
+        CHECK_FOR_INTERRUPTS();
+        if (remaining_ms(timeout, start) <= 0) {
+            r = try_take(name);
+            break;
+        }
+    }
+    ConditionVariableCancelSleep();
+    return r;
+}
+
+// The (name, message, status) row of waitany.
+Datum waitany_row(FunctionCallInfo fcinfo, const Taken &r)
+{
+    Datum values[3] = {0, 0, Int32GetDatum(r.found ? 0 : 1)};
+    bool nulls[3] = {r.name == nullptr, r.message == nullptr, false};
+    if (r.name != nullptr)
+        values[0] = PointerGetDatum(cstring_to_text(r.name));
+    if (r.message != nullptr)
+        values[1] = PointerGetDatum(cstring_to_text(r.message));
+    return frame::return_row(fcinfo, values, nulls);
+}
+
+// The (message, status) row of waitone.
+Datum waitone_row(FunctionCallInfo fcinfo, const Taken &r)
+{
+    Datum values[2] = {0, Int32GetDatum(r.found ? 0 : 1)};
+    bool nulls[2] = {r.message == nullptr, false};
+    if (r.message != nullptr)
+        values[0] = PointerGetDatum(cstring_to_text(r.message));
+    return frame::return_row(fcinfo, values, nulls);
+}
+
+} // namespace
 
 // Delivers the alerts signalled in the committing transaction.
-void xact_callback([[maybe_unused]] XactEvent event, [[maybe_unused]] void *arg)
+void xact_callback(XactEvent event, [[maybe_unused]] void *arg)
 {
+    switch (event) {
+    case XACT_EVENT_PRE_COMMIT:
+        if (pending_lxid != MyProc->lxid)
+            forget_pending();
+        break;
+    case XACT_EVENT_PRE_PREPARE:
+        // A prepared transaction has no commit callback to deliver from.
+        if (pending_head != nullptr && pending_lxid == MyProc->lxid)
+            ereport(ERROR,
+                    (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+                     errmsg("cannot PREPARE a transaction that has signalled alerts")));
+        break;
+    case XACT_EVENT_COMMIT:
+        if (pending_head != nullptr)
+            deliver_pending();
+        forget_pending();
+        break;
+    case XACT_EVENT_ABORT:
+    case XACT_EVENT_PREPARE:
+    case XACT_EVENT_PARALLEL_ABORT:
+    case XACT_EVENT_PARALLEL_COMMIT:
+        forget_pending();
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace velmic::alert
+
+using namespace velmic::alert;
+using velmic::shmem::session;
+
+// dbms_alert.register(name): registers the session for an event.
+VELMIC_FUNCTION(dbms_alert_register)
+{
+    text *name = PG_GETARG_TEXT_P(0);
+    velmic::shmem::lock_shmem();
+    register_event(name);
+    velmic::shmem::unlock_shmem();
+    PG_RETURN_VOID();
+}
+
+// dbms_alert.remove(name): unregisters and drops that event's queued alerts.
+VELMIC_FUNCTION(dbms_alert_remove)
+{
+    text *name = PG_GETARG_TEXT_P(0);
+    velmic::shmem::lock_shmem();
+    int index = 0;
+    if (find_event(name, false, &index) != nullptr) {
+        AlertLock *lk = find_lock(session.sid, false);
+        if (lk != nullptr)
+            drop_event_entries(lk, index);
+        remove_receiver(index, session.sid);
+    }
+    velmic::shmem::unlock_shmem();
+    PG_RETURN_VOID();
+}
+
+// dbms_alert.removeall(): unregisters from everything and frees the slot.
+VELMIC_FUNCTION(dbms_alert_removeall)
+{
+    velmic::shmem::lock_shmem();
+    AlertLock *lk = find_lock(session.sid, false);
+    for (int i = 0; i < velmic::messaging::MAX_EVENTS; i++) {
+        if (session.events[i].name == nullptr)
+            continue;
+        if (lk != nullptr)
+            drop_event_entries(lk, i);
+        remove_receiver(i, session.sid);
+    }
+    if (lk != nullptr) {
+        lk->sid = -1;
+        lk->pid = 0;
+        lk->echo = nullptr;
+    }
+    session_lock = nullptr;
+    velmic::shmem::unlock_shmem();
+    PG_RETURN_VOID();
+}
+
+// dbms_alert.signal(name, message): remembers the alert until commit;
+// repeats within the transaction are folded.
+VELMIC_FUNCTION(dbms_alert_signal)
+{
+    text *name = event_name_arg(fcinfo);
+    text *message = PG_ARGISNULL(1) ? nullptr : PG_GETARG_TEXT_P(1);
+    if (pending_lxid != MyProc->lxid || pending_context == nullptr) {
+        pending_context = AllocSetContextCreate(TopTransactionContext, "dbms_alert local buffer",
+                                                0, 1024, 8 * 1024 * 1024);
+        pending_head = pending_tail = nullptr;
+        pending_lxid = MyProc->lxid;
+    }
+    for (Pending *a = pending_head; a != nullptr; a = a->next) {
+        const bool same_name = VARSIZE(a->name) == VARSIZE(name) &&
+            std::memcmp(VARDATA(a->name), VARDATA(name), VARSIZE(name) - VARHDRSZ) == 0;
+        const bool same_msg = (a->message == nullptr && message == nullptr) ||
+            (a->message != nullptr && message != nullptr && VARSIZE(a->message) == VARSIZE(message) &&
+             std::memcmp(VARDATA(a->message), VARDATA(message), VARSIZE(message) - VARHDRSZ) == 0);
+        if (same_name && same_msg)
+            PG_RETURN_VOID();
+    }
+    MemoryContext old = MemoryContextSwitchTo(pending_context);
+    auto *node = static_cast<Pending *>(palloc(sizeof(Pending)));
+    node->name = static_cast<text *>(PG_DETOAST_DATUM_COPY(PointerGetDatum(name)));
+    node->message = message != nullptr ? static_cast<text *>(PG_DETOAST_DATUM_COPY(PointerGetDatum(message))) : nullptr;
+    node->next = nullptr;
+    node->failed = false;
+    MemoryContextSwitchTo(old);
+    if (pending_tail != nullptr)
+        pending_tail->next = node;
+    else
+        pending_head = node;
+    pending_tail = node;
+    PG_RETURN_VOID();
+}
+
+// dbms_alert.waitany(timeout): the oldest queued alert of any event.
+VELMIC_FUNCTION(dbms_alert_waitany)
+{
+    const int32 timeout = timeout_arg(fcinfo, 0);
+    return waitany_row(fcinfo, wait_alert(nullptr, timeout));
+}
+
+// dbms_alert.waitany(): waitany with the longest time-out.
+VELMIC_FUNCTION(dbms_alert_waitany_maxwait)
+{
+    return waitany_row(fcinfo, wait_alert(nullptr, velmic::messaging::MAXWAIT));
+}
+
+// dbms_alert.waitone(name, timeout): the oldest queued alert of one event.
+VELMIC_FUNCTION(dbms_alert_waitone)
+{
+    text *name = event_name_arg(fcinfo);
+    const int32 timeout = timeout_arg(fcinfo, 1);
+    return waitone_row(fcinfo, wait_alert(name, timeout));
+}
+
+// dbms_alert.waitone(name): waitone with the longest time-out.
+VELMIC_FUNCTION(dbms_alert_waitone_maxwait)
+{
+    text *name = event_name_arg(fcinfo);
+    return waitone_row(fcinfo, wait_alert(name, velmic::messaging::MAXWAIT));
+}
+
+// dbms_alert.set_defaults(sensitivity): polling sensitivity is not supported.
+VELMIC_FUNCTION(dbms_alert_set_defaults)
+{
+    ereport(ERROR,
+            (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+             errmsg("feature not supported"),
+             errdetail("Sensitivity isn't supported.")));
+    PG_RETURN_VOID();
+}
+
+// Trigger entry kept for scripts that install it; it does nothing.
+VELMIC_FUNCTION(dbms_alert_defered_signal)
+{
+    return PointerGetDatum(nullptr);
+}

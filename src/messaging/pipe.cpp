@@ -1,0 +1,824 @@
+// dbms_pipe: typed messages packed into a session buffer and sent whole to
+// named pipes in the shared segment, received oldest first.
+
+#include <cstring>
+
+#include "frame/callconv.hpp"
+#include "frame/shmmc.hpp"
+#include "messaging/pipe.hpp"
+
+extern "C" {
+#include "catalog/pg_type.h"
+#include "lib/stringinfo.h"
+#include "portability/instr_time.h"
+#include "utils/date.h"
+#include "utils/numeric.h"
+#include "utils/timestamp.h"
+#include "utils/wait_event.h"
+}
+
+namespace velmic::messaging {
+namespace {
+
+using shmem::session;
+
+Message *output_buffer = nullptr;
+Message *input_buffer = nullptr;
+
+// Padded payload length of an item.
+[[nodiscard]] constexpr int32 padded(int32 size)
+{
+    return size > 0 ? static_cast<int32>(TYPEALIGN(8, size)) : 0;
+}
+
+// Where an item's payload begins.
+[[nodiscard]] char *item_payload(MessageItem *item)
+{
+    return reinterpret_cast<char *>(item) + sizeof(MessageItem);
+}
+
+// The first item of a message.
+[[nodiscard]] MessageItem *first_item(Message *msg)
+{
+    return reinterpret_cast<MessageItem *>(reinterpret_cast<char *>(msg) + sizeof(Message));
+}
+
+// The item after this one.
+[[nodiscard]] MessageItem *next_item(MessageItem *item)
+{
+    return reinterpret_cast<MessageItem *>(item_payload(item) + padded(item->size));
+}
+
+// Empties the output buffer without freeing it.
+void init_buffer(Message *buf)
+{
+    std::memset(reinterpret_cast<char *>(buf) + sizeof(Message), 0, LOCALMSGSZ - sizeof(Message));
+    buf->size = sizeof(Message);
+    buf->items_count = 0;
+    buf->next = first_item(buf);
+}
+
+// The output buffer, created on first use.
+Message *check_buffer()
+{
+    if (output_buffer != nullptr)
+        return output_buffer;
+    auto *buf = static_cast<Message *>(MemoryContextAllocExtended(TopMemoryContext, LOCALMSGSZ,
+                                                                  MCXT_ALLOC_NO_OOM));
+    if (buf == nullptr)
+        ereport(ERROR,
+                (errcode(ERRCODE_OUT_OF_MEMORY),
+                 errmsg("out of memory"),
+                 errdetail("Failed while allocation block %d bytes in memory.", LOCALMSGSZ)));
+    init_buffer(buf);
+    output_buffer = buf;
+    return buf;
+}
+
+// Appends one item; size -1 packs a NULL of that type.
+void pack_field(Message *buf, ItemType type, int32 size, const void *data, Oid tuple_type)
+{
+    const int32 len = static_cast<int32>(sizeof(MessageItem)) + padded(size);
+    if (static_cast<int64>(TYPEALIGN(8, buf->size)) + len > MAX_MESSAGE_SIZE)
+        ereport(ERROR,
+                (errcode(ERRCODE_OUT_OF_MEMORY),
+                 errmsg("out of memory"),
+                 errdetail("Packed message is bigger than local buffer."),
+                 errhint("Increase LOCALMSGSZ in 'pipe' and recompile library.")));
+    MessageItem *item = buf->next != nullptr ? buf->next : first_item(buf);
+    item->size = size;
+    item->type = static_cast<int32>(type);
+    item->tuple_type = tuple_type;
+    item->reserved = 0;
+    if (size > 0)
+        std::memcpy(item_payload(item), data, size);
+    buf->size += len;
+    buf->items_count++;
+    buf->next = next_item(item);
+}
+
+// Packs a value of a by-reference type from its payload bytes.
+void pack_varlena(FunctionCallInfo fcinfo, ItemType type)
+{
+    Message *buf = check_buffer();
+    if (PG_ARGISNULL(0)) {
+        pack_field(buf, type, -1, nullptr, InvalidOid);
+        return;
+    }
+    std::string_view v = frame::text_arg(fcinfo, 0);
+    pack_field(buf, type, static_cast<int32>(v.size()), v.data(), InvalidOid);
+}
+
+// Packs a numeric, read fully de-toasted.
+void pack_numeric(Datum value, bool isnull)
+{
+    Message *buf = check_buffer();
+    if (isnull) {
+        pack_field(buf, ItemType::number, -1, nullptr, InvalidOid);
+        return;
+    }
+    struct varlena *v = PG_DETOAST_DATUM(value);
+    pack_field(buf, ItemType::number, static_cast<int32>(VARSIZE(v) - VARHDRSZ), VARDATA(v), InvalidOid);
+}
+
+// Takes the next item of the expected type from the input buffer; the
+// item stays when the type does not match.
+Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
+{
+    Message *buf = input_buffer;
+    if (buf == nullptr || buf->items_count <= 0 || buf->next == nullptr ||
+        buf->next->type == static_cast<int32>(ItemType::none))
+        PG_RETURN_NULL();
+    MessageItem *item = buf->next;
+    if (item->type != static_cast<int32>(expected))
+        ereport(ERROR,
+                (errcode(ERRCODE_DATATYPE_MISMATCH),
+                 errmsg("datatype mismatch"),
+                 errdetail("unpack unexpected type: %d", item->type)));
+    buf->items_count--;
+    buf->next = buf->items_count > 0 ? next_item(item) : nullptr;
+
+    Datum result = 0;
+    bool isnull = item->size < 0;
+    if (!isnull) {
+        char *data = item_payload(item);
+        switch (expected) {
+        case ItemType::number:
+        case ItemType::text:
+        case ItemType::bytea:
+            result = PointerGetDatum(cstring_to_text_with_len(data, item->size));
+            break;
+        case ItemType::date: {
+            DateADT d;
+            std::memcpy(&d, data, sizeof(d));
+            result = DateADTGetDatum(d);
+            break;
+        }
+        case ItemType::timestamp: {
+            Timestamp t;
+            std::memcpy(&t, data, sizeof(t));
+            result = TimestampGetDatum(t);
+            break;
+        }
+        case ItemType::record: {
+            StringInfoData si;
+            si.data = data;
+            si.len = item->size;
+            si.maxlen = item->size;
+            si.cursor = 0;
+            LOCAL_FCINFO(locfcinfo, 3);
+            InitFunctionCallInfoData(*locfcinfo, fcinfo->flinfo, 3, InvalidOid, nullptr, nullptr);
+            locfcinfo->args[0].value = PointerGetDatum(&si);
+            locfcinfo->args[0].isnull = false;
+            locfcinfo->args[1].value = ObjectIdGetDatum(item->tuple_type);
+            locfcinfo->args[1].isnull = false;
+            locfcinfo->args[2].value = Int32GetDatum(-1);
+            locfcinfo->args[2].isnull = false;
+            result = record_recv(locfcinfo);
+            break;
+        }
+        default:
+            elog(ERROR, "unexpected type: %d", item->type);
+        }
+    }
+    if (buf->items_count == 0) {
+        pfree(input_buffer);
+        input_buffer = nullptr;
+    }
+    if (isnull)
+        PG_RETURN_NULL();
+    return result;
+}
+
+// The pipe limit as stored: 16 bits, so anything outside is refused.
+int16 pipe_limit(int32 limit)
+{
+    if (limit < 0 || limit > PG_INT16_MAX)
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                 errmsg("pipe limit %d is out of range", limit),
+                 errdetail("A pipe limit must be between 0 and %d.", PG_INT16_MAX)));
+    return static_cast<int16>(limit);
+}
+
+// The pipe name argument; NULL is refused.
+[[nodiscard]] text *pipe_name_arg(FunctionCallInfo fcinfo)
+{
+    if (PG_ARGISNULL(0))
+        ereport(ERROR,
+                (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED),
+                 errmsg("pipe name is NULL"),
+                 errdetail("Pipename may not be NULL.")));
+    return PG_GETARG_TEXT_PP(0);
+}
+
+// Time-out argument n: NULL is the maximum; negative or too large refused.
+int32 timeout_arg(FunctionCallInfo fcinfo, int n)
+{
+    if (!frame::has_arg(fcinfo, n))
+        return MAXWAIT;
+    const int32 t = PG_GETARG_INT32(n);
+    if (t < 0)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("negative timeout is not allowed")));
+    if (t > MAXWAIT)
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                 errmsg("timeout is too large (maximum: %d)", MAXWAIT)));
+    return t;
+}
+
+// True when a stored name has exactly the text's bytes.
+[[nodiscard]] bool name_equals(const char *stored, const text *name)
+{
+    const std::size_t len = VARSIZE_ANY_EXHDR(name);
+    return std::strlen(stored) == len && std::memcmp(stored, VARDATA_ANY(name), len) == 0;
+}
+
+// Raises when the pipe is private to another user.
+void check_owner(const Pipe *p)
+{
+    if (p->creator != nullptr && p->uid != GetUserId())
+        ereport(ERROR,
+                (errcode(ERRCODE_INSUFFICIENT_PRIVILEGE),
+                 errmsg("insufficient privilege"),
+                 errdetail("Insufficient privilege to access pipe")));
+}
+
+// Looks the name up (valid slots, in order) and checks ownership.
+Pipe *lookup_pipe(const text *name)
+{
+    for (int i = 0; i < MAX_PIPES; i++) {
+        Pipe *p = &session.pipes[i];
+        if (p->is_valid && name_equals(p->name, name)) {
+            check_owner(p);
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+// Fills the first free slot with an empty public, unregistered pipe.
+Pipe *new_pipe(const text *name)
+{
+    for (int i = 0; i < MAX_PIPES; i++) {
+        Pipe *p = &session.pipes[i];
+        if (p->is_valid)
+            continue;
+        p->name = shmem::ora_scstring(name);
+        p->is_valid = true;
+        p->registered = false;
+        p->creator = nullptr;
+        p->uid = static_cast<Oid>(-1);
+        p->first = p->last = nullptr;
+        p->count = 0;
+        p->size = 0;
+        p->limit = -1;
+        return p;
+    }
+    return nullptr;
+}
+
+// Frees a pipe's strings and its slot.
+void drop_pipe(Pipe *p)
+{
+    shmem::ora_sfree(p->name);
+    if (p->creator != nullptr)
+        shmem::ora_sfree(p->creator);
+    p->name = nullptr;
+    p->creator = nullptr;
+    p->is_valid = false;
+}
+
+// Finds the pipe a send or receive works on, creating it when missing. A
+// caller that already used a pipe of this name (pipe_id >= 0) learns through
+// replaced when that pipe has gone or was made anew.
+Pipe *find_pipe(const text *name, bool *created, bool only_look, int32 *pipe_id, bool *replaced)
+{
+    *created = false;
+    if (replaced != nullptr)
+        *replaced = false;
+    for (int i = 0; i < MAX_PIPES; i++) {
+        Pipe *p = &session.pipes[i];
+        if (!p->is_valid || !name_equals(p->name, name))
+            continue;
+        if (pipe_id != nullptr && *pipe_id >= 0 && *pipe_id != p->pipe_id) {
+            if (replaced != nullptr)
+                *replaced = true;
+            return nullptr;
+        }
+        check_owner(p);
+        if (pipe_id != nullptr)
+            *pipe_id = p->pipe_id;
+        return p;
+    }
+    if (only_look)
+        return nullptr;
+    if (pipe_id != nullptr && *pipe_id >= 0) {
+        if (replaced != nullptr)
+            *replaced = true;
+        return nullptr;
+    }
+    Pipe *p = new_pipe(name);
+    if (p == nullptr)
+        return nullptr;
+    *created = true;
+    if (pipe_id != nullptr) {
+        p->pipe_id = (*session.pipe_id_counter)++;
+        *pipe_id = p->pipe_id;
+    }
+    return p;
+}
+
+// Frees every queued message of a pipe.
+void empty_pipe(Pipe *p)
+{
+    QueueNode *n = p->first;
+    while (n != nullptr) {
+        QueueNode *next = n->next;
+        shmem::ora_sfree(n->message);
+        shmem::ora_sfree(n);
+        n = next;
+    }
+    p->first = p->last = nullptr;
+    p->count = 0;
+    p->size = 0;
+}
+
+// One send attempt under the segment lock.
+bool try_send(const text *name, Message *msg, bool has_limit, int16 limit, int32 *pipe_id, bool *replaced)
+{
+    bool created = false;
+    bool sent = false;
+    shmem::lock_shmem();
+    Pipe *p = find_pipe(name, &created, false, pipe_id, replaced);
+    if (p != nullptr) {
+        if (created)
+            p->registered = false;
+        if (has_limit && (created || p->limit < limit))
+            p->limit = limit;
+        auto *copy = static_cast<Message *>(shmem::ora_sreserve(msg->size));
+        if (copy != nullptr) {
+            std::memcpy(copy, msg, msg->size);
+            const bool accepts = p->limit != -1
+                ? p->count < p->limit
+                : (p->count <= 0 || p->size + msg->size + 16 <= PIPE_BYTE_LIMIT);
+            QueueNode *node = accepts ? static_cast<QueueNode *>(shmem::ora_sreserve(sizeof(QueueNode))) : nullptr;
+            if (node == nullptr) {
+                shmem::ora_sfree(copy);
+            } else {
+                node->message = copy;
+                node->next = nullptr;
+                if (p->last != nullptr)
+                    p->last->next = node;
+                else
+                    p->first = node;
+                p->last = node;
+                p->count++;
+                p->size += msg->size;
+                sent = true;
+            }
+        }
+        if (!sent && created)
+            drop_pipe(p);
+    }
+    shmem::unlock_shmem();
+    return sent;
+}
+
+// One receive attempt; on success the message becomes the input buffer.
+bool try_receive(const text *name, int32 *pipe_id, bool *replaced)
+{
+    bool created = false;
+    shmem::lock_shmem();
+    Pipe *p = find_pipe(name, &created, false, pipe_id, replaced);
+    if (p == nullptr || created || p->first == nullptr) {
+        shmem::unlock_shmem();
+        return false;
+    }
+    QueueNode *node = p->first;
+    Message *shared = node->message;
+    // Room for the local copy comes first, so that a failure leaves the
+    // message queued.
+    auto *local = static_cast<Message *>(MemoryContextAllocExtended(TopMemoryContext, shared->size,
+                                                                    MCXT_ALLOC_NO_OOM));
+    if (local == nullptr) {
+        const int32 size = shared->size;
+        shmem::unlock_shmem();
+        ereport(ERROR,
+                (errcode(ERRCODE_OUT_OF_MEMORY),
+                 errmsg("out of memory"),
+                 errdetail("Failed while allocation block %d bytes in memory.", size)));
+    }
+    std::memcpy(local, shared, shared->size);
+    p->first = node->next;
+    if (p->first == nullptr)
+        p->last = nullptr;
+    p->count--;
+    p->size -= shared->size;
+    shmem::ora_sfree(node);
+    shmem::ora_sfree(shared);
+    if (p->first == nullptr && !p->registered)
+        drop_pipe(p);
+    shmem::unlock_shmem();
+    local->next = local->items_count > 0 ? first_item(local) : nullptr;
+    input_buffer = local;
+    return true;
+}
+
+// Milliseconds left of a time-out that started at start.
+int64 remaining_ms(int32 timeout, instr_time start)
+{
+    instr_time now;
+    INSTR_TIME_SET_CURRENT(now);
+    INSTR_TIME_SUBTRACT(now, start);
+    return static_cast<int64>(timeout) * 1000 - static_cast<int64>(INSTR_TIME_GET_MILLISEC(now));
+}
+
+// Sleeps on the pipe condition variable for at most a second of what is
+// left; false when the time-out has passed. Never called with the lock held.
+bool wait_pipe(int32 timeout, instr_time start)
+{
+    CHECK_FOR_INTERRUPTS();
+    const int64 left = remaining_ms(timeout, start);
+    if (left <= 0)
+        return false;
+    ConditionVariableTimedSleep(session.pipe_cv, static_cast<long>(Min(left, 1000)), PG_WAIT_EXTENSION);
+    CHECK_FOR_INTERRUPTS();
+    return remaining_ms(timeout, start) > 0;
+}
+
+// Creates a registered pipe, waiting up to 10 seconds for a free slot.
+int32 create_pipe(const text *name, int32 limit, bool is_private)
+{
+    instr_time start;
+    INSTR_TIME_SET_CURRENT(start);
+    for (;;) {
+        shmem::lock_shmem();
+        if (lookup_pipe(name) != nullptr)
+            ereport(ERROR,
+                    (errcode(ERRCODE_DUPLICATE_OBJECT),
+                     errmsg("pipe creation error"),
+                     errdetail("Pipe is registered.")));
+        Pipe *p = new_pipe(name);
+        if (p != nullptr) {
+            if (is_private) {
+                p->uid = GetUserId();
+                p->creator = shmem::ora_sstrcpy(GetUserNameFromId(p->uid, false));
+            }
+            p->limit = static_cast<int16>(limit);
+            p->registered = true;
+            shmem::unlock_shmem();
+            return 0;
+        }
+        shmem::unlock_shmem();
+        CHECK_FOR_INTERRUPTS();
+        if (remaining_ms(10, start) <= 0)
+            return 1;
+        pg_usleep(10000);
+    }
+}
+
+// A row of list_pipes, copied out of the segment.
+struct PipeRow {
+    char *name;
+    int32 items;
+    int32 size;
+    int32 limit;
+    bool is_private;
+    char *owner;
+};
+
+struct PipeListing {
+    PipeRow *rows;
+    int count;
+};
+
+} // namespace
+} // namespace velmic::messaging
+
+using namespace velmic::messaging;
+using velmic::shmem::session;
+namespace frame = velmic::frame;
+
+// dbms_pipe.pack_message(text): appends a text item.
+VELMIC_FUNCTION(dbms_pipe_pack_message_text)
+{
+    pack_varlena(fcinfo, ItemType::text);
+    PG_RETURN_VOID();
+}
+
+// dbms_pipe.pack_message(bytea): appends a bytea item.
+VELMIC_FUNCTION(dbms_pipe_pack_message_bytea)
+{
+    pack_varlena(fcinfo, ItemType::bytea);
+    PG_RETURN_VOID();
+}
+
+// dbms_pipe.pack_message(numeric): appends a number item.
+VELMIC_FUNCTION(dbms_pipe_pack_message_number)
+{
+    pack_numeric(PG_ARGISNULL(0) ? 0 : PG_GETARG_DATUM(0), PG_ARGISNULL(0));
+    PG_RETURN_VOID();
+}
+
+// dbms_pipe.pack_message(integer): appends the value as a number item.
+VELMIC_FUNCTION(dbms_pipe_pack_message_integer)
+{
+    if (PG_ARGISNULL(0))
+        pack_numeric(0, true);
+    else
+        pack_numeric(DirectFunctionCall1(int4_numeric, PG_GETARG_DATUM(0)), false);
+    PG_RETURN_VOID();
+}
+
+// dbms_pipe.pack_message(bigint): appends the value as a number item.
+VELMIC_FUNCTION(dbms_pipe_pack_message_bigint)
+{
+    if (PG_ARGISNULL(0))
+        pack_numeric(0, true);
+    else
+        pack_numeric(DirectFunctionCall1(int8_numeric, PG_GETARG_DATUM(0)), false);
+    PG_RETURN_VOID();
+}
+
+// dbms_pipe.pack_message(date): appends a date item.
+VELMIC_FUNCTION(dbms_pipe_pack_message_date)
+{
+    Message *buf = check_buffer();
+    if (PG_ARGISNULL(0)) {
+        pack_field(buf, ItemType::date, -1, nullptr, InvalidOid);
+    } else {
+        DateADT d = PG_GETARG_DATEADT(0);
+        pack_field(buf, ItemType::date, sizeof(d), &d, InvalidOid);
+    }
+    PG_RETURN_VOID();
+}
+
+// dbms_pipe.pack_message(timestamp): appends a timestamp item.
+VELMIC_FUNCTION(dbms_pipe_pack_message_timestamp)
+{
+    Message *buf = check_buffer();
+    if (PG_ARGISNULL(0)) {
+        pack_field(buf, ItemType::timestamp, -1, nullptr, InvalidOid);
+    } else {
+        Timestamp t = PG_GETARG_TIMESTAMP(0);
+        pack_field(buf, ItemType::timestamp, sizeof(t), &t, InvalidOid);
+    }
+    PG_RETURN_VOID();
+}
+
+// dbms_pipe.pack_message(record): appends a row in its binary send form;
+// record_send caches its column lookups in our call site.
+VELMIC_FUNCTION(dbms_pipe_pack_message_record)
+{
+    Message *buf = check_buffer();
+    if (PG_ARGISNULL(0)) {
+        pack_field(buf, ItemType::record, -1, nullptr, InvalidOid);
+        PG_RETURN_VOID();
+    }
+    HeapTupleHeader rec = PG_GETARG_HEAPTUPLEHEADER(0);
+    const Oid tup_type = HeapTupleHeaderGetTypeId(rec);
+    LOCAL_FCINFO(locfcinfo, 3);
+    InitFunctionCallInfoData(*locfcinfo, fcinfo->flinfo, 3, InvalidOid, nullptr, nullptr);
+    locfcinfo->args[0].value = PointerGetDatum(rec);
+    locfcinfo->args[0].isnull = false;
+    locfcinfo->args[1].value = ObjectIdGetDatum(tup_type);
+    locfcinfo->args[1].isnull = false;
+    locfcinfo->args[2].value = Int32GetDatum(-1);
+    locfcinfo->args[2].isnull = false;
+    bytea *data = DatumGetByteaP(record_send(locfcinfo));
+    pack_field(buf, ItemType::record, static_cast<int32>(VARSIZE(data) - VARHDRSZ), VARDATA(data), tup_type);
+    PG_RETURN_VOID();
+}
+
+// dbms_pipe.unpack_message_text(): the next item, which must be text.
+VELMIC_FUNCTION(dbms_pipe_unpack_message_text)
+{
+    return unpack(fcinfo, ItemType::text);
+}
+
+// dbms_pipe.unpack_message_number(): the next item, which must be a number.
+VELMIC_FUNCTION(dbms_pipe_unpack_message_number)
+{
+    return unpack(fcinfo, ItemType::number);
+}
+
+// dbms_pipe.unpack_message_date(): the next item, which must be a date.
+VELMIC_FUNCTION(dbms_pipe_unpack_message_date)
+{
+    return unpack(fcinfo, ItemType::date);
+}
+
+// dbms_pipe.unpack_message_timestamp(): the next item, a timestamp.
+VELMIC_FUNCTION(dbms_pipe_unpack_message_timestamp)
+{
+    return unpack(fcinfo, ItemType::timestamp);
+}
+
+// dbms_pipe.unpack_message_bytea(): the next item, which must be bytea.
+VELMIC_FUNCTION(dbms_pipe_unpack_message_bytea)
+{
+    return unpack(fcinfo, ItemType::bytea);
+}
+
+// dbms_pipe.unpack_message_record(): the next item, which must be a row.
+VELMIC_FUNCTION(dbms_pipe_unpack_message_record)
+{
+    return unpack(fcinfo, ItemType::record);
+}
+
+// dbms_pipe.next_item_type(): type code of the next item, 0 when none.
+VELMIC_FUNCTION(dbms_pipe_next_item_type)
+{
+    if (input_buffer == nullptr || input_buffer->items_count <= 0 || input_buffer->next == nullptr)
+        PG_RETURN_INT32(0);
+    PG_RETURN_INT32(input_buffer->next->type);
+}
+
+// dbms_pipe.reset_buffer(): drops both message buffers.
+VELMIC_FUNCTION(dbms_pipe_reset_buffer)
+{
+    if (output_buffer != nullptr) {
+        pfree(output_buffer);
+        output_buffer = nullptr;
+    }
+    if (input_buffer != nullptr) {
+        pfree(input_buffer);
+        input_buffer = nullptr;
+    }
+    PG_RETURN_VOID();
+}
+
+// dbms_pipe.send_message(name, timeout, limit): sends the packed message,
+// waiting for room; the buffer is emptied whether or not it was sent.
+VELMIC_FUNCTION(dbms_pipe_send_message)
+{
+    text *name = pipe_name_arg(fcinfo);
+    Message *msg = check_buffer();
+    const int32 timeout = timeout_arg(fcinfo, 1);
+    const bool has_limit = frame::has_arg(fcinfo, 2);
+    const int16 limit = has_limit ? pipe_limit(PG_GETARG_INT32(2)) : -1;
+
+    int32 pipe_id = -1;
+    bool replaced = false;
+    bool sent = false;
+    instr_time start;
+    INSTR_TIME_SET_CURRENT(start);
+    for (;;) {
+        sent = try_send(name, msg, has_limit, limit, &pipe_id, &replaced);
+        if (sent || replaced || timeout <= 0 || !wait_pipe(timeout, start))
+            break;
+    }
+    ConditionVariableCancelSleep();
+    if (sent)
+        ConditionVariableBroadcast(session.pipe_cv);
+    init_buffer(msg);
+    PG_RETURN_INT32(sent ? 0 : 1);
+}
+
+// dbms_pipe.receive_message(name, timeout): takes the oldest message into
+// the input buffer, waiting for one to arrive.
+VELMIC_FUNCTION(dbms_pipe_receive_message)
+{
+    text *name = pipe_name_arg(fcinfo);
+    const int32 timeout = timeout_arg(fcinfo, 1);
+    if (input_buffer != nullptr) {
+        pfree(input_buffer);
+        input_buffer = nullptr;
+    }
+    int32 pipe_id = -1;
+    bool replaced = false;
+    bool received = false;
+    instr_time start;
+    INSTR_TIME_SET_CURRENT(start);
+    for (;;) {
+        received = try_receive(name, &pipe_id, &replaced);
+        if (received || replaced || timeout <= 0 || !wait_pipe(timeout, start))
+            break;
+    }
+    ConditionVariableCancelSleep();
+    if (received)
+        ConditionVariableBroadcast(session.pipe_cv);
+    PG_RETURN_INT32(received ? 0 : 1);
+}
+
+// dbms_pipe.create_pipe(name, limit, private): creates a registered pipe.
+VELMIC_FUNCTION(dbms_pipe_create_pipe)
+{
+    text *name = pipe_name_arg(fcinfo);
+    const int32 limit = frame::has_arg(fcinfo, 1) ? pipe_limit(PG_GETARG_INT32(1)) : -1;
+    const bool is_private = frame::has_arg(fcinfo, 2) && PG_GETARG_BOOL(2);
+    PG_RETURN_INT32(create_pipe(name, limit, is_private));
+}
+
+// create_pipe(name, limit): a public registered pipe.
+VELMIC_FUNCTION(dbms_pipe_create_pipe_2)
+{
+    text *name = pipe_name_arg(fcinfo);
+    const int32 limit = frame::has_arg(fcinfo, 1) ? pipe_limit(PG_GETARG_INT32(1)) : -1;
+    create_pipe(name, limit, false);
+    PG_RETURN_VOID();
+}
+
+// create_pipe(name): a public registered pipe without count limit.
+VELMIC_FUNCTION(dbms_pipe_create_pipe_1)
+{
+    text *name = pipe_name_arg(fcinfo);
+    create_pipe(name, -1, false);
+    PG_RETURN_VOID();
+}
+
+// dbms_pipe.remove_pipe(name): removes a pipe and its messages; 0 as
+// Oracle returns.
+VELMIC_FUNCTION(dbms_pipe_remove_pipe)
+{
+    text *name = PG_GETARG_TEXT_PP(0);
+    velmic::shmem::lock_shmem();
+    Pipe *p = lookup_pipe(name);
+    if (p != nullptr) {
+        empty_pipe(p);
+        drop_pipe(p);
+    }
+    velmic::shmem::unlock_shmem();
+    PG_RETURN_INT32(0);
+}
+
+// dbms_pipe.purge(name): empties a pipe; an unregistered one goes too.
+VELMIC_FUNCTION(dbms_pipe_purge)
+{
+    text *name = PG_GETARG_TEXT_PP(0);
+    velmic::shmem::lock_shmem();
+    Pipe *p = lookup_pipe(name);
+    if (p != nullptr) {
+        empty_pipe(p);
+        if (!p->registered)
+            drop_pipe(p);
+    }
+    velmic::shmem::unlock_shmem();
+    PG_RETURN_VOID();
+}
+
+// Lists the pipes; the rows are copied on the first call so that the lock
+// is never held between calls, whether or not the caller reads them all.
+VELMIC_FUNCTION(dbms_pipe_list_pipes)
+{
+    FuncCallContext *fctx;
+    if (SRF_IS_FIRSTCALL()) {
+        fctx = SRF_FIRSTCALL_INIT();
+        MemoryContext old = MemoryContextSwitchTo(fctx->multi_call_memory_ctx);
+        TupleDesc desc = CreateTemplateTupleDesc(6);
+        TupleDescInitEntry(desc, 1, "name", VARCHAROID, -1, 0);
+        TupleDescInitEntry(desc, 2, "items", INT4OID, -1, 0);
+        TupleDescInitEntry(desc, 3, "size", INT4OID, -1, 0);
+        TupleDescInitEntry(desc, 4, "limit", INT4OID, -1, 0);
+        TupleDescInitEntry(desc, 5, "private", BOOLOID, -1, 0);
+        TupleDescInitEntry(desc, 6, "owner", VARCHAROID, -1, 0);
+        fctx->attinmeta = TupleDescGetAttInMetadata(desc);
+        auto *listing = static_cast<PipeListing *>(palloc0(sizeof(PipeListing)));
+        listing->rows = static_cast<PipeRow *>(palloc0(sizeof(PipeRow) * MAX_PIPES));
+        velmic::shmem::lock_shmem();
+        for (int i = 0; i < MAX_PIPES; i++) {
+            const Pipe *p = &session.pipes[i];
+            if (!p->is_valid)
+                continue;
+            PipeRow &r = listing->rows[listing->count++];
+            // palloc of small strings; an out-of-memory error here leaves
+            // through abort processing, which releases the lock.
+            r.name = pstrdup(p->name);
+            r.items = p->count;
+            r.size = p->size;
+            r.limit = p->limit;
+            r.is_private = p->creator != nullptr;
+            r.owner = p->creator != nullptr ? pstrdup(p->creator) : nullptr;
+        }
+        velmic::shmem::unlock_shmem();
+        fctx->user_fctx = listing;
+        MemoryContextSwitchTo(old);
+    }
+    fctx = SRF_PERCALL_SETUP();
+    auto *listing = static_cast<PipeListing *>(fctx->user_fctx);
+    if (fctx->call_cntr >= static_cast<uint64>(listing->count))
+        SRF_RETURN_DONE(fctx);
+    const PipeRow &r = listing->rows[fctx->call_cntr];
+    char items[16];
+    char size[16];
+    char limit[16];
+    snprintf(items, sizeof(items), "%d", r.items);
+    snprintf(size, sizeof(size), "%d", r.size);
+    snprintf(limit, sizeof(limit), "%d", r.limit);
+    char *values[6] = {
+        r.name, items, size, r.limit == -1 ? nullptr : limit,
+        const_cast<char *>(r.is_private ? "true" : "false"), r.owner,
+    };
+    HeapTuple tuple = BuildTupleFromCStrings(fctx->attinmeta, values);
+    SRF_RETURN_NEXT(fctx, HeapTupleGetDatum(tuple));
+}
+
+// dbms_pipe.unique_session_name(): a name built from the session id and pid.
+VELMIC_FUNCTION(dbms_pipe_unique_session_name)
+{
+    velmic::shmem::lock_shmem();
+    const int32 sid = session.sid;
+    velmic::shmem::unlock_shmem();
+    PG_RETURN_TEXT_P(cstring_to_text(psprintf("PG$PIPE$%d$%d", sid, MyProcPid)));
+}

@@ -1,0 +1,110 @@
+// Messaging limits and the plain structs that pipes and alerts keep in the
+// shared segment, plus the message layout a pipe carries byte for byte.
+#pragma once
+
+#include <cstddef>
+
+#include "frame/pg.hpp"
+
+namespace velmic::messaging {
+
+// Size of a session's output message buffer; a message may use all of it
+// but its own 16-byte header.
+inline constexpr int LOCALMSGSZ = 8192;
+inline constexpr int MAX_MESSAGE_SIZE = LOCALMSGSZ - 16;
+
+inline constexpr int MAX_PIPES = 30;
+inline constexpr int MAX_EVENTS = 30;
+inline constexpr int MAX_LOCKS = 256;
+
+// Byte limit of a pipe that has no count limit.
+inline constexpr int PIPE_BYTE_LIMIT = 8192;
+
+// Largest time-out of a send, receive or wait, in seconds.
+inline constexpr int MAXWAIT = 86400000;
+
+// Item type codes, also the results of next_item_type.
+enum class ItemType : int32 {
+    none = 0,
+    number = 9,
+    text = 11,
+    date = 12,
+    timestamp = 13,
+    bytea = 23,
+    record = 24,
+};
+
+// One typed item; its payload begins 16 bytes after the item and is padded
+// with zeros to a multiple of 8. A payload size of -1 marks a NULL item.
+struct MessageItem {
+    int32 size;
+    int32 type;
+    Oid tuple_type;
+    int32 reserved;
+};
+static_assert(sizeof(MessageItem) == 16);
+
+// A message: header, then its items. In a pipe the position is meaningless.
+struct Message {
+    int32 size;
+    int32 items_count;
+    MessageItem *next;
+};
+static_assert(sizeof(Message) == 16);
+
+struct QueueNode {
+    Message *message;
+    QueueNode *next;
+};
+
+// One slot of the pipe table.
+struct Pipe {
+    int32 pipe_id;
+    bool is_valid;
+    bool registered;
+    char *name;
+    char *creator;
+    Oid uid;
+    QueueNode *first;
+    QueueNode *last;
+    int16 count;
+    int16 limit;
+    int32 size;
+};
+
+struct AlertItem;
+
+// One slot of the event table; a free slot has no name.
+struct AlertEvent {
+    char *name;
+    unsigned max_receivers;
+    int32 *receivers;
+    int32 receivers_number;
+    AlertItem *messages;
+};
+
+// An alert delivered and not yet taken by all of its receivers.
+struct AlertItem {
+    char *message;
+    AlertItem *next;
+    AlertItem *prev;
+    unsigned char event_id;
+    int32 *receivers;
+    int32 receivers_number;
+};
+
+// One entry in a session's queue of delivered alerts.
+struct AlertEcho {
+    AlertItem *item;
+    unsigned char event_id;
+    AlertEcho *next;
+};
+
+// One slot of the session-lock table; sid -1 marks a free slot.
+struct AlertLock {
+    int32 sid;
+    int32 pid;
+    AlertEcho *echo;
+};
+
+} // namespace velmic::messaging

@@ -1,0 +1,62 @@
+# Delivery at commit: sessions that ended while registered do not fill the
+# shared segment, and a commit whose alerts find no room still commits,
+# warns about each undelivered alert and leaves the segment usable.
+use strict;
+use warnings;
+use PostgreSQL::Test::Utils;
+use Test::More;
+use VelmicNode;
+
+my $node = VelmicNode::new_node('delivery');
+$node->start;
+$node->safe_psql('postgres', 'CREATE EXTENSION velmic');
+
+# twenty sessions register and end without removeall
+$node->safe_psql('postgres', "SELECT dbms_alert.register('tap_dead')") for 1 .. 20;
+
+# a live receiver, then forty separate commits of distinct alerts: queued
+# for the dead sessions as well, they would need far more than the segment
+my $live = $node->background_psql('postgres');
+$live->query_safe("SELECT dbms_alert.register('tap_dead')");
+my ($ret, $out, $err) = $node->psql('postgres',
+	join('', map { "SELECT dbms_alert.signal('tap_dead', 'm$_');\n" } 1 .. 40));
+is($ret, 0, 'forty commits signal');
+unlike($err, qr/WARNING/, 'every alert was delivered');
+is($live->query_safe(
+	"SELECT string_agg(message, ',') FROM (SELECT (dbms_alert.waitany(0)).message FROM generate_series(1, 41)) s"),
+	join(',', map { "m$_" } 1 .. 40), 'the live receiver gets all forty, in order');
+
+# the live receiver holds what it does not take; a commit whose alerts do
+# not fit is still a commit
+($ret, $out, $err) = $node->psql('postgres', q{
+CREATE TABLE tap_committed (a integer);
+BEGIN;
+INSERT INTO tap_committed VALUES (1);
+SELECT dbms_alert.signal('tap_dead', repeat('a', 3000));
+SELECT dbms_alert.signal('tap_dead', repeat('b', 3000));
+SELECT dbms_alert.signal('tap_dead', repeat('c', 3000));
+COMMIT;
+SELECT count(*) FROM tap_committed;
+});
+is($ret, 0, 'the commit succeeds');
+note $err;
+like($err, qr/WARNING:  alert "tap_dead" could not be delivered/, 'the undelivered alert is named');
+is(scalar(() = $err =~ /could not be delivered/g), 1, 'only the alert that found no room');
+like($out, qr/\n1\z/, 'the session goes on after the warning and the row is committed');
+
+# the segment lock was released: pipes and alerts work for everyone
+is($node->safe_psql('postgres',
+	"SELECT dbms_pipe.pack_message('ok'); SELECT dbms_pipe.send_message('tap_p', 1); SELECT dbms_pipe.receive_message('tap_p', 1); SELECT dbms_pipe.unpack_message_text()"),
+	"\n0\n0\nok", 'pipes work after the failed delivery');
+is($live->query_safe("SELECT left(message, 1) FROM dbms_alert.waitany(0) UNION ALL SELECT left(message, 1) FROM dbms_alert.waitany(0)"),
+	"a\nb", 'the receiver gets the alerts that were delivered');
+is($live->query_safe("SELECT status FROM dbms_alert.waitany(0)"), '1', 'and nothing else');
+
+# with room again, delivery works
+$node->safe_psql('postgres', "SELECT dbms_alert.signal('tap_dead', 'again')");
+is($live->query_safe("SELECT message FROM dbms_alert.waitany(0)"), 'again', 'delivery works again');
+$live->quit;
+
+ok(slurp_file($node->logfile) !~ /PANIC|was terminated by signal/, 'no crash in the server log');
+$node->stop;
+done_testing();
