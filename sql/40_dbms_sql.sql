@@ -71,25 +71,25 @@ RETURNS void AS 'MODULE_PATHNAME', 'dbms_sql_bind_variable_f'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_sql.bind_variable_f(integer, text, "any") IS 'Binds a value to a bind variable (same as bind_variable)';
 
-CREATE FUNCTION dbms_sql.bind_array(c integer, name text, table_variable anyarray)
+CREATE FUNCTION dbms_sql.bind_array(c integer, name text, table_variable anycompatiblearray)
 RETURNS void AS 'MODULE_PATHNAME', 'dbms_sql_bind_array_3'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_sql.bind_array(integer, text, anyarray) IS 'Binds an array to a bind variable: the statement runs once per element';
+COMMENT ON FUNCTION dbms_sql.bind_array(integer, text, anycompatiblearray) IS 'Binds an array to a bind variable: the statement runs once per element';
 
-CREATE FUNCTION dbms_sql.bind_array(c integer, name text, table_variable anyarray, index1 integer, index2 integer)
+CREATE FUNCTION dbms_sql.bind_array(c integer, name text, table_variable anycompatiblearray, index1 integer, index2 integer)
 RETURNS void AS 'MODULE_PATHNAME', 'dbms_sql_bind_array_5'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_sql.bind_array(integer, text, anyarray, integer, integer) IS 'Binds an array to a bind variable, running the statement for elements index1 to index2';
+COMMENT ON FUNCTION dbms_sql.bind_array(integer, text, anycompatiblearray, integer, integer) IS 'Binds an array to a bind variable, running the statement for elements index1 to index2';
 
 CREATE FUNCTION dbms_sql.define_column(c integer, "position" integer, "column" "any", column_size integer DEFAULT -1)
 RETURNS void AS 'MODULE_PATHNAME', 'dbms_sql_define_column'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_sql.define_column(integer, integer, "any", integer) IS 'Defines the type (and size) of a result column';
 
-CREATE FUNCTION dbms_sql.define_array(c integer, "position" integer, table_variable anyarray, cnt integer, lower_bnd integer DEFAULT 1)
+CREATE FUNCTION dbms_sql.define_array(c integer, "position" integer, table_variable anycompatiblearray, cnt integer, lower_bnd integer DEFAULT 1)
 RETURNS void AS 'MODULE_PATHNAME', 'dbms_sql_define_array'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_sql.define_array(integer, integer, anyarray, integer, integer) IS 'Defines a result column read cnt rows at a time as an array';
+COMMENT ON FUNCTION dbms_sql.define_array(integer, integer, anycompatiblearray, integer, integer) IS 'Defines a result column read cnt rows at a time as an array';
 
 CREATE FUNCTION dbms_sql.execute(c integer)
 RETURNS bigint AS 'MODULE_PATHNAME', 'dbms_sql_execute'

@@ -656,10 +656,12 @@ void execute_query(Cursor *c)
         for (int k = 0; k < portal->tupDesc->natts; k++)
             if (!TupleDescAttr(portal->tupDesc, k)->attisdropped)
                 live++;
-        if (live != c->max_column_position)
+        if (live != c->max_column_position) {
+            SPI_cursor_close(portal);
             ereport(ERROR,
                     (errcode(ERRCODE_DATA_EXCEPTION),
                      errmsg("number of defined columns is different than number of query's columns")));
+        }
     }
     c->executed = true;
 }

@@ -78,6 +78,16 @@ BEGIN
 END
 $$;
 
+-- calls with bare literals resolve
+SELECT dbms_sql.open_cursor() AS c \gset
+SELECT dbms_sql.parse(:c, 'select :a, :b, :c, :d', 1);
+SELECT dbms_sql.bind_variable(:c, 'a', 'text'), dbms_sql.bind_variable(:c, 'b', 1),
+       dbms_sql.bind_variable(:c, 'c', 2.5), dbms_sql.bind_array(:c, 'd', '{x,y}', 1, 2);
+SELECT dbms_sql.define_column(:c, 1, 'abc'), dbms_sql.define_column(:c, 2, 1, 10),
+       dbms_sql.define_column(:c, 3, 'abc', 10), dbms_sql.define_array(:c, 4, '{1}', 10);
+SELECT dbms_sql.debug_cursor(:c);
+SELECT dbms_sql.close_cursor(:c);
+
 -- binding and definition errors
 SELECT dbms_sql.open_cursor() AS c \gset
 SELECT dbms_sql.parse(:c, 'select :a, :b');

@@ -35,7 +35,7 @@ END
 $$;
 SELECT label, r FROM (VALUES
     ('varchar(5) cuts',        read_as('SELECT ''abcdefgh''::text', ''::varchar, 5, ''::varchar)),
-    ('char(3) pads',           read_as('SELECT ''ab''::text', ''::char(1), 3, ''::char(1))),
+    ('char(3) cuts',           read_as('SELECT ''abcdef''::text', ''::char(1), 3, ''::char(1))),
     ('text unlimited',         read_as('SELECT ''abcdefgh''::varchar(8)', ''::text, -1, ''::text)),
     ('integer into bigint',    read_as('SELECT 42', 0::bigint, -1, 0::bigint)),
     ('numeric into integer',   read_as('SELECT 2.6', 0, -1, 0)),
