@@ -28,6 +28,12 @@ SELECT stmt, dbms_sql_t.try(stmt) FROM (VALUES
     ('SELECT dbms_sql.parse(3, ''select 1'')'),
     ('SELECT dbms_sql.execute(3)')) t(stmt);
 SELECT dbms_sql.is_open(3);
+-- an open cursor that was never parsed
+SELECT dbms_sql.open_cursor() AS c \gset
+SELECT dbms_sql_t.try('SELECT dbms_sql.execute(' || :c || ')'),
+       dbms_sql_t.try('SELECT dbms_sql.describe_columns_f(' || :c || ')'),
+       dbms_sql_t.try('SELECT dbms_sql.fetch_rows(' || :c || ')');
+SELECT dbms_sql.close_cursor(:c);
 
 -- parse: bind variables become $n in order of first appearance; strings,
 -- quoted identifiers, dollar quotes and block comments are left alone
