@@ -77,6 +77,7 @@ struct CastEntry {
     void *array_domain_extra;
 };
 
+// One slot of the session's cursor table.
 struct Cursor {
     int16 cursor_id;
     char *parsed_query;
@@ -226,6 +227,7 @@ Variable *get_var(Cursor *c, const char *name, bool append)
 
 // ---- parsing ---------------------------------------------------------------
 
+// Kinds of lexeme the statement scanner tells apart.
 enum class Lexeme {
     end,
     spaces,
@@ -241,6 +243,7 @@ enum class Lexeme {
     other,
 };
 
+// One lexeme found by the scanner and the parts of it the rewriter copies.
 struct Token {
     Lexeme kind;
     const char *start;
@@ -249,16 +252,19 @@ struct Token {
     const char *next;      // first byte after the lexeme
 };
 
+// Bytes that may start a name (any byte of a multibyte character counts).
 [[nodiscard]] constexpr bool ident_start_byte(unsigned char b)
 {
     return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b >= 128;
 }
 
+// Bytes that may continue a name.
 [[nodiscard]] constexpr bool ident_byte(unsigned char b)
 {
     return ident_start_byte(b) || (b >= '0' && b <= '9');
 }
 
+// ASCII digits, independent of the locale.
 [[nodiscard]] constexpr bool digit(unsigned char b)
 {
     return b >= '0' && b <= '9';
@@ -587,6 +593,7 @@ Oid *parameter_types(Cursor *c)
     return types;
 }
 
+// Connects to SPI for one execution or fetch.
 void connect_spi()
 {
     if (SPI_connect() != SPI_OK_CONNECT)
@@ -1081,6 +1088,7 @@ int char_length(const char *s)
 
 using namespace velmic::dynsql;
 
+// dbms_sql.open_cursor(): takes the lowest free slot.
 VELMIC_FUNCTION(dbms_sql_open_cursor)
 {
     for (int i = 0; i < MAX_CURSORS; i++) {
@@ -1096,11 +1104,13 @@ VELMIC_FUNCTION(dbms_sql_open_cursor)
     PG_RETURN_NULL();
 }
 
+// dbms_sql.is_open(c).
 VELMIC_FUNCTION(dbms_sql_is_open)
 {
     PG_RETURN_BOOL(get_cursor(fcinfo, false)->assigned);
 }
 
+// dbms_sql.close_cursor(c): a slot that is not open is left as it is.
 VELMIC_FUNCTION(dbms_sql_close_cursor)
 {
     Cursor *c = get_cursor(fcinfo, false);
@@ -1112,6 +1122,7 @@ VELMIC_FUNCTION(dbms_sql_close_cursor)
     PG_RETURN_VOID();
 }
 
+// dbms_sql.parse(c, statement): a cursor parsed before starts afresh.
 VELMIC_FUNCTION(dbms_sql_parse)
 {
     Cursor *c = get_idle_cursor(fcinfo);
@@ -1131,24 +1142,28 @@ VELMIC_FUNCTION(dbms_sql_parse)
     PG_RETURN_VOID();
 }
 
+// dbms_sql.bind_variable(c, name, value).
 VELMIC_FUNCTION(dbms_sql_bind_variable)
 {
     bind_variable(fcinfo);
     PG_RETURN_VOID();
 }
 
+// dbms_sql.bind_variable_f(c, name, value), the same as bind_variable.
 VELMIC_FUNCTION(dbms_sql_bind_variable_f)
 {
     bind_variable(fcinfo);
     PG_RETURN_VOID();
 }
 
+// dbms_sql.bind_array(c, name, array) over all elements.
 VELMIC_FUNCTION(dbms_sql_bind_array_3)
 {
     bind_array(fcinfo, -1, -1);
     PG_RETURN_VOID();
 }
 
+// dbms_sql.bind_array(c, name, array, index1, index2) over an element range.
 VELMIC_FUNCTION(dbms_sql_bind_array_5)
 {
     if (PG_ARGISNULL(3) || PG_ARGISNULL(4))
@@ -1163,6 +1178,7 @@ VELMIC_FUNCTION(dbms_sql_bind_array_5)
     PG_RETURN_VOID();
 }
 
+// dbms_sql.debug_cursor(c): the cursor's state as notices.
 VELMIC_FUNCTION(dbms_sql_debug_cursor)
 {
     Cursor *c = get_cursor(fcinfo, false);
@@ -1194,6 +1210,7 @@ VELMIC_FUNCTION(dbms_sql_debug_cursor)
     PG_RETURN_VOID();
 }
 
+// dbms_sql.define_column(c, position, column, column_size).
 VELMIC_FUNCTION(dbms_sql_define_column)
 {
     Cursor *c = get_idle_cursor(fcinfo);
@@ -1219,6 +1236,7 @@ VELMIC_FUNCTION(dbms_sql_define_column)
     PG_RETURN_VOID();
 }
 
+// dbms_sql.define_array(c, position, array, cnt, lower_bnd).
 VELMIC_FUNCTION(dbms_sql_define_array)
 {
     Cursor *c = get_idle_cursor(fcinfo);
@@ -1253,18 +1271,21 @@ VELMIC_FUNCTION(dbms_sql_define_array)
     PG_RETURN_VOID();
 }
 
+// dbms_sql.execute(c).
 VELMIC_FUNCTION(dbms_sql_execute)
 {
     Cursor *c = get_idle_cursor(fcinfo);
     PG_RETURN_INT64(execute(c));
 }
 
+// dbms_sql.fetch_rows(c).
 VELMIC_FUNCTION(dbms_sql_fetch_rows)
 {
     Cursor *c = get_idle_cursor(fcinfo);
     PG_RETURN_INT32(static_cast<int32>(fetch_rows(c, false)));
 }
 
+// dbms_sql.execute_and_fetch(c, exact).
 VELMIC_FUNCTION(dbms_sql_execute_and_fetch)
 {
     Cursor *c = get_idle_cursor(fcinfo);
@@ -1275,11 +1296,13 @@ VELMIC_FUNCTION(dbms_sql_execute_and_fetch)
     PG_RETURN_INT32(static_cast<int32>(fetch_rows(c, exact)));
 }
 
+// dbms_sql.last_row_count().
 VELMIC_FUNCTION(dbms_sql_last_row_count)
 {
     PG_RETURN_INT32(static_cast<int32>(last_row_count));
 }
 
+// CALL dbms_sql.column_value(c, position, v): the value as a one-field row.
 VELMIC_FUNCTION(dbms_sql_column_value)
 {
     Cursor *c = column_value_cursor(fcinfo);
@@ -1295,6 +1318,7 @@ VELMIC_FUNCTION(dbms_sql_column_value)
     PG_RETURN_DATUM(HeapTupleGetDatum(tuple));
 }
 
+// dbms_sql.column_value_f(c, position, v): the value itself.
 VELMIC_FUNCTION(dbms_sql_column_value_f)
 {
     Cursor *c = column_value_cursor(fcinfo);
@@ -1409,11 +1433,13 @@ static Datum describe_columns(FunctionCallInfo fcinfo)
     return HeapTupleGetDatum(tuple);
 }
 
+// CALL dbms_sql.describe_columns(c, col_cnt, desc_t).
 VELMIC_FUNCTION(dbms_sql_describe_columns)
 {
     return describe_columns(fcinfo);
 }
 
+// dbms_sql.describe_columns_f(c).
 VELMIC_FUNCTION(dbms_sql_describe_columns_f)
 {
     return describe_columns(fcinfo);
