@@ -1,0 +1,1446 @@
+// dbms_sql: numbered cursors that run SQL text known only at run time, with
+// named bind variables, scalar and array binding, column definitions,
+// single and bulk execution, batched fetching, typed column values and
+// result descriptions.
+
+#include <cstring>
+
+#include "frame/callconv.hpp"
+
+extern "C" {
+#include "access/tupdesc.h"
+#include "catalog/pg_type.h"
+#include "executor/spi.h"
+#include "mb/pg_wchar.h"
+#include "nodes/parsenodes.h"
+#include "parser/parse_coerce.h"
+#include "parser/scansup.h"
+#include "utils/array.h"
+#include "utils/datum.h"
+#include "utils/lsyscache.h"
+#include "utils/plancache.h"
+#include "utils/portal.h"
+#include "utils/syscache.h"
+#include "utils/typcache.h"
+}
+
+namespace velmic::dynsql {
+namespace {
+
+constexpr int MAX_CURSORS = 100;
+constexpr uint64 MAX_FETCH_BLOCK = 1000;
+
+// One distinct bind variable of a parsed statement.
+struct Variable {
+    Variable *next;
+    char *name;
+    Datum value;
+    Oid type_id;
+    bool type_by_value;
+    int16 type_length;
+    bool is_null;
+    int number;
+    bool is_array;
+    Oid element_type_id;
+    bool element_by_value;
+    int16 element_length;
+    int index1;
+    int index2;
+};
+
+// One defined output column.
+struct Column {
+    Column *next;
+    int position;
+    Oid type_id;
+    int32 type_mod;
+    Oid array_type_id;
+    uint64 row_count;
+};
+
+// How values of one column position are converted to the defined type.
+struct CastEntry {
+    bool valid;
+    bool without_cast;
+    Oid target_domain;
+    int32 target_type_mod;
+    bool is_array;
+    CoercionPathType path;
+    CoercionPathType typmod_path;
+    FmgrInfo cast_function;
+    int cast_nargs;
+    FmgrInfo typmod_function;
+    FmgrInfo output_function;
+    FmgrInfo input_function;
+    Oid input_type_param;
+    void *domain_extra;
+    void *array_domain_extra;
+};
+
+// One slot of the session's cursor table.
+struct Cursor {
+    int16 cursor_id;
+    char *parsed_query;
+    char *original_query;
+    int variable_count;
+    int max_column_position;
+    Variable *variables;
+    Variable *last_variable;
+    Column *columns;
+    Column *last_column;
+    char portal_name[32];
+    SPIPlanPtr plan;
+    Oid *plan_types;
+    MemoryContext cursor_context;
+    MemoryContext transaction_context;
+    MemoryContext tuples_context;
+    MemoryContext short_life_context;
+    HeapTuple *tuples;
+    TupleDesc column_descriptor;
+    TupleDesc fetched_descriptor;
+    CastEntry *casts;
+    bool *array_columns;
+    uint64 rows_buffered;
+    uint64 rows_read;
+    uint64 batch_start;
+    uint64 batch_rows;
+    uint64 last_fetched;
+    bool assigned;
+    bool executed;
+    bool busy;
+    MemoryContextCallback reset_callback;
+};
+
+Cursor cursors[MAX_CURSORS];
+MemoryContext persist_context = nullptr;
+uint64 last_row_count = 0;
+
+// Forgets everything of a cursor that lived in its transaction context;
+// runs whenever that context is emptied or deleted.
+void cursor_xact_reset(void *arg)
+{
+    auto *c = static_cast<Cursor *>(arg);
+    c->transaction_context = nullptr;
+    c->short_life_context = nullptr;
+    c->tuples_context = nullptr;
+    c->tuples = nullptr;
+    c->rows_buffered = 0;
+    c->rows_read = 0;
+    c->batch_start = 0;
+    c->last_fetched = 0;
+    c->executed = false;
+    c->fetched_descriptor = nullptr;
+    c->column_descriptor = nullptr;
+    c->casts = nullptr;
+    c->array_columns = nullptr;
+}
+
+// Returns the slot named by argument 0, optionally requiring it to be open.
+Cursor *get_cursor(FunctionCallInfo fcinfo, bool must_be_open)
+{
+    if (PG_ARGISNULL(0))
+        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("cursor id is NULL")));
+    const int32 id = PG_GETARG_INT32(0);
+    if (static_cast<uint32>(id) > MAX_CURSORS - 1)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("value of cursor id is out of range")));
+    Cursor *c = &cursors[id];
+    if (must_be_open && !c->assigned)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_NAME), errmsg("cursor is not valid")));
+    return c;
+}
+
+// As get_cursor with the open check, for calls that change the cursor: a
+// statement run by the cursor itself must not pull its state away.
+Cursor *get_idle_cursor(FunctionCallInfo fcinfo)
+{
+    Cursor *c = get_cursor(fcinfo, true);
+    if (c->busy)
+        ereport(ERROR,
+                (errcode(ERRCODE_OBJECT_IN_USE),
+                 errmsg("cursor %d is in use by the statement it is running", c->cursor_id)));
+    return c;
+}
+
+// Turns a zeroed slot into an open cursor.
+void init_cursor(Cursor *c, int id)
+{
+    if (persist_context == nullptr) {
+        // Kept under TopMemoryContext so the memory shows in the server's
+        // context statistics.
+        persist_context = AllocSetContextCreate(TopMemoryContext, "dbms_sql persist context", ALLOCSET_DEFAULT_SIZES);
+        memset(cursors, 0, sizeof(cursors));
+    }
+    c->cursor_id = static_cast<int16>(id);
+    c->cursor_context = AllocSetContextCreate(persist_context, "dbms_sql cursor context", ALLOCSET_DEFAULT_SIZES);
+    c->assigned = true;
+}
+
+// The cursor's portal when the cursor is executed and the portal still
+// exists under its name; a portal closed or dropped behind our back makes
+// the cursor not executed.
+Portal live_portal(Cursor *c)
+{
+    if (!c->executed)
+        return nullptr;
+    Portal portal = GetPortalByName(c->portal_name);
+    if (portal == nullptr || portal->status == PORTAL_FAILED) {
+        c->executed = false;
+        return nullptr;
+    }
+    return portal;
+}
+
+// Frees everything a cursor holds and leaves the slot zeroed.
+void discard_cursor(Cursor *c)
+{
+    if (Portal portal = live_portal(c))
+        SPI_cursor_close(portal);
+    if (c->cursor_context != nullptr)
+        MemoryContextDelete(c->cursor_context);
+    if (c->transaction_context != nullptr)
+        MemoryContextDelete(c->transaction_context);
+    if (c->plan != nullptr)
+        SPI_freeplan(c->plan);
+    memset(c, 0, sizeof(Cursor));
+}
+
+// Finds a variable by exact name; appends it when asked to, else it must exist.
+Variable *get_var(Cursor *c, const char *name, bool append)
+{
+    for (Variable *v = c->variables; v != nullptr; v = v->next)
+        if (strcmp(v->name, name) == 0)
+            return v;
+    if (!append)
+        ereport(ERROR,
+                (errcode(ERRCODE_UNDEFINED_PARAMETER), errmsg("variable \"%s\" doesn't exists", name)));
+    auto *v = static_cast<Variable *>(MemoryContextAllocZero(c->cursor_context, sizeof(Variable)));
+    v->name = MemoryContextStrdup(c->cursor_context, name);
+    v->number = ++c->variable_count;
+    v->index1 = v->index2 = -1;
+    if (c->last_variable != nullptr)
+        c->last_variable->next = v;
+    else
+        c->variables = v;
+    c->last_variable = v;
+    return v;
+}
+
+// ---- parsing ---------------------------------------------------------------
+
+// Kinds of lexeme the statement scanner tells apart.
+enum class Lexeme {
+    end,
+    spaces,
+    dollar_string,
+    block_comment,
+    number,
+    double_colon,
+    bind_variable,
+    escape_string,
+    string,
+    quoted_identifier,
+    identifier,
+    other,
+};
+
+// One lexeme found by the scanner and the parts of it the rewriter copies.
+struct Token {
+    Lexeme kind;
+    const char *start;
+    const char *body;      // dollar strings: after the opening delimiter; quoted forms: after the quote
+    const char *body_end;  // end of the body (before the closing delimiter or quote)
+    const char *next;      // first byte after the lexeme
+};
+
+// Bytes that may start a name (any byte of a multibyte character counts).
+[[nodiscard]] constexpr bool ident_start_byte(unsigned char b)
+{
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b >= 128;
+}
+
+// Bytes that may continue a name.
+[[nodiscard]] constexpr bool ident_byte(unsigned char b)
+{
+    return ident_start_byte(b) || (b >= '0' && b <= '9');
+}
+
+// ASCII digits, independent of the locale.
+[[nodiscard]] constexpr bool digit(unsigned char b)
+{
+    return b >= '0' && b <= '9';
+}
+
+// Ends a quoted body at the first quote not followed by another one.
+const char *scan_quoted(const char *p, char quote, const char **body_end)
+{
+    while (*p != '\0') {
+        if (*p == quote) {
+            if (p[1] == quote) {
+                p += 2;
+                continue;
+            }
+            *body_end = p;
+            return p + 1;
+        }
+        p++;
+    }
+    *body_end = p;
+    return p;
+}
+
+// Returns the lexeme that starts at p.
+Token next_sql_token(const char *p)
+{
+    Token t{Lexeme::other, p, nullptr, nullptr, p + 1};
+    const auto b = static_cast<unsigned char>(*p);
+
+    if (b == '\0') {
+        t.kind = Lexeme::end;
+        t.next = p;
+        return t;
+    }
+    if (b == ' ') {
+        const char *q = p;
+        while (*q == ' ')
+            q++;
+        t.kind = Lexeme::spaces;
+        t.next = q;
+        return t;
+    }
+    if (b == '$' && !digit(static_cast<unsigned char>(p[1]))) {
+        const char *q = p + 1;
+        while (ident_byte(static_cast<unsigned char>(*q)))
+            q++;
+        if (*q == '$') {
+            const std::size_t delim_len = static_cast<std::size_t>(q - p) + 1;
+            const char *body = q + 1;
+            const char *r = body;
+            while (*r != '\0' && strncmp(r, p, delim_len) != 0)
+                r++;
+            t.kind = Lexeme::dollar_string;
+            t.body = body;
+            t.body_end = r;
+            t.next = *r != '\0' ? r + delim_len : r;
+            return t;
+        }
+    }
+    if (b == '/' && p[1] == '*') {
+        const char *q = strstr(p + 2, "*/");
+        t.kind = Lexeme::block_comment;
+        t.next = q != nullptr ? q + 2 : p + strlen(p);
+        return t;
+    }
+    if (digit(b) || (b == '.' && digit(static_cast<unsigned char>(p[1])))) {
+        bool seen_point = false;
+        const char *q = p;
+        while (digit(static_cast<unsigned char>(*q)) || (*q == '.' && !seen_point)) {
+            if (*q == '.')
+                seen_point = true;
+            q++;
+        }
+        t.kind = Lexeme::number;
+        t.next = q;
+        return t;
+    }
+    if (b == ':' && p[1] == ':') {
+        t.kind = Lexeme::double_colon;
+        t.next = p + 2;
+        return t;
+    }
+    if (b == ':' && ident_start_byte(static_cast<unsigned char>(p[1]))) {
+        const char *q = p + 2;
+        while (ident_byte(static_cast<unsigned char>(*q)))
+            q++;
+        t.kind = Lexeme::bind_variable;
+        t.body = p + 1;
+        t.body_end = q;
+        t.next = q;
+        return t;
+    }
+    if ((b == 'E' || b == 'e') && p[1] == '\'') {
+        const char *q = p + 2;
+        t.kind = Lexeme::escape_string;
+        t.body = q;
+        while (*q != '\0') {
+            if (*q == '\\' && (q[1] == '\'' || q[1] == '\\')) {
+                q += 2;
+                continue;
+            }
+            if (*q == '\'')
+                break;
+            q++;
+        }
+        t.body_end = q;
+        t.next = *q != '\0' ? q + 1 : q;
+        return t;
+    }
+    if (b == '\'' || b == '"') {
+        t.kind = b == '\'' ? Lexeme::string : Lexeme::quoted_identifier;
+        t.body = p + 1;
+        t.next = scan_quoted(p + 1, static_cast<char>(b), &t.body_end);
+        return t;
+    }
+    if (ident_start_byte(b)) {
+        const char *q = p + 1;
+        while (ident_byte(static_cast<unsigned char>(*q)))
+            q++;
+        t.kind = Lexeme::identifier;
+        t.next = q;
+        return t;
+    }
+    return t;
+}
+
+// Normalises a bind variable name as the server does an unquoted identifier.
+char *variable_name(const char *s, std::size_t len)
+{
+    return downcase_identifier(s, static_cast<int>(len), false, true);
+}
+
+// Rewrites the statement with $n parameters in place of its bind variables.
+void rewrite_statement(Cursor *c, const char *stmt, StringInfo out)
+{
+    const char *p = stmt;
+    for (;;) {
+        const Token t = next_sql_token(p);
+        switch (t.kind) {
+        case Lexeme::end:
+            return;
+        case Lexeme::spaces:
+            appendStringInfoChar(out, ' ');
+            break;
+        case Lexeme::dollar_string: {
+            const int delim_len = static_cast<int>(t.body - t.start);
+            appendBinaryStringInfo(out, t.start, delim_len);
+            appendBinaryStringInfo(out, t.body, static_cast<int>(t.body_end - t.body));
+            appendBinaryStringInfo(out, t.start, delim_len);
+            break;
+        }
+        case Lexeme::bind_variable: {
+            char *name = variable_name(t.body, static_cast<std::size_t>(t.body_end - t.body));
+            const Variable *v = get_var(c, name, true);
+            pfree(name);
+            appendStringInfo(out, "$%d", v->number);
+            break;
+        }
+        case Lexeme::escape_string:
+            appendStringInfoString(out, "e'");
+            appendBinaryStringInfo(out, t.body, static_cast<int>(t.body_end - t.body));
+            appendStringInfoChar(out, '\'');
+            break;
+        case Lexeme::string:
+        case Lexeme::quoted_identifier: {
+            const char quote = t.kind == Lexeme::string ? '\'' : '"';
+            appendStringInfoChar(out, quote);
+            appendBinaryStringInfo(out, t.body, static_cast<int>(t.body_end - t.body));
+            appendStringInfoChar(out, quote);
+            break;
+        }
+        default:
+            appendBinaryStringInfo(out, t.start, static_cast<int>(t.next - t.start));
+            break;
+        }
+        p = t.next;
+    }
+}
+
+// ---- binding -----------------------------------------------------------------
+
+// Copies a value into the given context, detoasted so it outlives its source row.
+Datum copy_value(Datum value, bool by_value, int16 length, MemoryContext cxt)
+{
+    MemoryContext old = MemoryContextSwitchTo(cxt);
+    Datum result;
+    if (!by_value && length == -1)
+        result = PointerGetDatum(PG_DETOAST_DATUM_COPY(value));
+    else
+        result = datumCopy(value, by_value, length);
+    MemoryContextSwitchTo(old);
+    return result;
+}
+
+// The variable named by argument 1, for binding.
+Variable *bind_target(FunctionCallInfo fcinfo, Cursor *c)
+{
+    if (PG_ARGISNULL(1))
+        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("name of bind variable is NULL")));
+    std::string_view name = frame::text_arg(fcinfo, 1);
+    if (!name.empty() && name.front() == ':')
+        name.remove_prefix(1);
+    char *normalised = variable_name(name.data(), name.size());
+    Variable *v = get_var(c, normalised, false);
+    pfree(normalised);
+    return v;
+}
+
+// The type of polymorphic argument n, taken from the call expression.
+Oid argument_type(FunctionCallInfo fcinfo, int n)
+{
+    const Oid type = get_fn_expr_argtype(fcinfo->flinfo, n);
+    if (!OidIsValid(type))
+        elog(ERROR, "could not determine the data type of argument %d", n + 1);
+    return type;
+}
+
+// Releases the old value of a variable about to be bound again.
+void release_value(Variable *v)
+{
+    if (v->type_id != InvalidOid && !v->is_null && !v->type_by_value)
+        pfree(DatumGetPointer(v->value));
+    v->is_null = true;
+}
+
+// Binds a scalar value to a variable.
+void bind_variable(FunctionCallInfo fcinfo)
+{
+    Cursor *c = get_idle_cursor(fcinfo);
+    Variable *v = bind_target(fcinfo, c);
+
+    Oid type = argument_type(fcinfo, 2);
+    if (type == RECORDOID)
+        ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED), errmsg("cannot to bind a value of record type")));
+    type = getBaseType(type);
+    const bool unknown = type == UNKNOWNOID;
+    if (unknown)
+        type = TEXTOID;
+
+    release_value(v);
+    v->type_id = type;
+    v->is_array = false;
+    if (PG_ARGISNULL(2))
+        return;
+
+    get_typlenbyval(type, &v->type_length, &v->type_by_value);
+    if (unknown) {
+        MemoryContext old = MemoryContextSwitchTo(c->cursor_context);
+        v->value = PointerGetDatum(cstring_to_text(DatumGetCString(PG_GETARG_DATUM(2))));
+        MemoryContextSwitchTo(old);
+    } else {
+        v->value = copy_value(PG_GETARG_DATUM(2), v->type_by_value, v->type_length, c->cursor_context);
+    }
+    v->is_null = false;
+}
+
+// Binds an array to a variable: one execution per element.
+void bind_array(FunctionCallInfo fcinfo, int index1, int index2)
+{
+    Cursor *c = get_idle_cursor(fcinfo);
+    Variable *v = bind_target(fcinfo, c);
+
+    Oid type = argument_type(fcinfo, 2);
+    if (type == RECORDOID)
+        ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED), errmsg("cannot to bind a value of record type")));
+    type = getBaseType(type);
+    const Oid element = get_element_type(type);
+    if (!OidIsValid(element))
+        ereport(ERROR, (errcode(ERRCODE_DATATYPE_MISMATCH), errmsg("value is not a array")));
+
+    release_value(v);
+    v->is_array = true;
+    v->type_id = type;
+    v->element_type_id = element;
+    get_typlenbyval(element, &v->element_length, &v->element_by_value);
+    if (!PG_ARGISNULL(2)) {
+        get_typlenbyval(type, &v->type_length, &v->type_by_value);
+        v->value = copy_value(PG_GETARG_DATUM(2), v->type_by_value, v->type_length, c->cursor_context);
+        v->is_null = false;
+    }
+    v->index1 = index1;
+    v->index2 = index2;
+}
+
+// ---- columns, execution, fetching -------------------------------------------------
+
+// Finds the column record of a position, creating an undefined one if missing.
+Column *find_or_create_column(Cursor *c, int position)
+{
+    for (Column *col = c->columns; col != nullptr; col = col->next)
+        if (col->position == position)
+            return col;
+    auto *col = static_cast<Column *>(MemoryContextAllocZero(c->cursor_context, sizeof(Column)));
+    col->position = position;
+    col->type_mod = -1;
+    if (c->last_column != nullptr)
+        c->last_column->next = col;
+    else
+        c->columns = col;
+    c->last_column = col;
+    if (position > c->max_column_position)
+        c->max_column_position = position;
+    return col;
+}
+
+// The defined column of a position.
+Column *get_col(Cursor *c, int position)
+{
+    for (Column *col = c->columns; col != nullptr; col = col->next)
+        if (col->position == position && col->type_id != InvalidOid)
+            return col;
+    ereport(ERROR, (errcode(ERRCODE_UNDEFINED_COLUMN), errmsg("column no %d is not defined", position)));
+    pg_unreachable();
+}
+
+// Parameter types of the statement; an array binding contributes its element type.
+Oid *parameter_types(Cursor *c)
+{
+    Oid *types = static_cast<Oid *>(palloc0(sizeof(Oid) * (c->variable_count + 1)));
+    int i = 0;
+    for (Variable *v = c->variables; v != nullptr; v = v->next, i++) {
+        if (v->type_id == InvalidOid)
+            ereport(ERROR, (errcode(ERRCODE_UNDEFINED_PARAMETER), errmsg("variable \"%s\" has not a value", v->name)));
+        types[i] = v->is_array ? v->element_type_id : v->type_id;
+    }
+    return types;
+}
+
+// Connects to SPI for one execution or fetch.
+void connect_spi()
+{
+    if (SPI_connect() != SPI_OK_CONNECT)
+        elog(ERROR, "SPI_connact failed");
+}
+
+// Opens the cursor's portal over its statement with the current bindings.
+void execute_query(Cursor *c)
+{
+    const int n = c->variable_count;
+    MemoryContext old = MemoryContextSwitchTo(c->transaction_context);
+    Datum *values = static_cast<Datum *>(palloc0(sizeof(Datum) * (n + 1)));
+    Oid *types = static_cast<Oid *>(palloc0(sizeof(Oid) * (n + 1)));
+    char *nulls = static_cast<char *>(palloc0(n + 1));
+    int i = 0;
+    for (Variable *v = c->variables; v != nullptr; v = v->next, i++) {
+        if (v->is_array)
+            ereport(ERROR,
+                    (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+                     errmsg("a array (bulk) variable can be used only when no column is defined")));
+        if (v->type_id == InvalidOid)
+            ereport(ERROR, (errcode(ERRCODE_UNDEFINED_PARAMETER), errmsg("variable \"%s\" has not a value", v->name)));
+        types[i] = v->type_id;
+        if (v->is_null) {
+            nulls[i] = 'n';
+        } else {
+            nulls[i] = ' ';
+            values[i] = datumCopy(v->value, v->type_by_value, v->type_length);
+        }
+    }
+
+    const int ncols = c->max_column_position;
+    TupleDesc desc = CreateTemplateTupleDesc(ncols);
+    bool *array_columns = static_cast<bool *>(palloc0(sizeof(bool) * (ncols + 1)));
+    uint64 batch_rows = 0;
+    bool scalar_seen = false;
+    for (int pos = 1; pos <= ncols; pos++) {
+        const Column *col = get_col(c, pos);
+        char name[32];
+        snprintf(name, sizeof(name), "col%d", pos);
+        TupleDescInitEntry(desc, static_cast<AttrNumber>(pos), name, col->type_id, col->type_mod, 0);
+        if (col->array_type_id != InvalidOid) {
+            array_columns[pos - 1] = true;
+            if (!scalar_seen)
+                batch_rows = batch_rows == 0 ? col->row_count : Min(batch_rows, col->row_count);
+        } else {
+            scalar_seen = true;
+            batch_rows = 1;
+        }
+    }
+    c->column_descriptor = desc;
+    c->array_columns = array_columns;
+    c->batch_rows = batch_rows;
+    c->casts = static_cast<CastEntry *>(palloc0(sizeof(CastEntry) * (ncols + 1)));
+    MemoryContextSwitchTo(old);
+
+    snprintf(c->portal_name, sizeof(c->portal_name), "__velmic_dbms_sql_cursor_%d", c->cursor_id);
+
+    connect_spi();
+    Portal portal = SPI_cursor_open_with_args(c->portal_name, c->parsed_query, n, types, values, nulls, false, 0);
+    if (portal == nullptr)
+        elog(ERROR, "could not open cursor for query \"%s\": %s", c->parsed_query, SPI_result_code_string(SPI_result));
+    SPI_finish();
+
+    if (portal->tupDesc != nullptr) {
+        int live = 0;
+        for (int k = 0; k < portal->tupDesc->natts; k++)
+            if (!TupleDescAttr(portal->tupDesc, k)->attisdropped)
+                live++;
+        if (live != c->max_column_position) {
+            SPI_cursor_close(portal);
+            ereport(ERROR,
+                    (errcode(ERRCODE_DATA_EXCEPTION),
+                     errmsg("number of defined columns is different than number of query's columns")));
+        }
+    }
+    c->executed = true;
+}
+
+// Runs a statement without defined columns, once or once per array element.
+int64 execute_statement(Cursor *c)
+{
+    connect_spi();
+    const int n = c->variable_count;
+    Oid *types = parameter_types(c);
+
+    // The kept plan is only reused with the parameter types it was made
+    // for; a variable bound again with another type gets a fresh plan.
+    if (c->plan != nullptr && memcmp(types, c->plan_types, sizeof(Oid) * n) != 0) {
+        SPI_freeplan(c->plan);
+        c->plan = nullptr;
+    }
+    if (c->plan == nullptr) {
+        SPIPlanPtr plan = SPI_prepare(c->parsed_query, n, types);
+        if (plan == nullptr)
+            elog(ERROR, "cannot to prepare plan");
+        SPI_keepplan(plan);
+        c->plan = plan;
+        if (c->plan_types != nullptr)
+            pfree(c->plan_types);
+        c->plan_types = static_cast<Oid *>(MemoryContextAlloc(c->cursor_context, sizeof(Oid) * (n + 1)));
+        memcpy(c->plan_types, types, sizeof(Oid) * n);
+    }
+
+    MemoryContext old = MemoryContextSwitchTo(c->short_life_context);
+    Datum *values = static_cast<Datum *>(palloc0(sizeof(Datum) * (n + 1)));
+    char *nulls = static_cast<char *>(palloc0(n + 1));
+    ArrayIterator *iterators = static_cast<ArrayIterator *>(palloc0(sizeof(ArrayIterator) * (n + 1)));
+    bool have_arrays = false;
+    bool ranged = false;
+    int lower = 0;
+    int upper = 0;
+    bool skip_all = false;
+    int i = 0;
+    for (Variable *v = c->variables; v != nullptr; v = v->next, i++) {
+        if (!v->is_array) {
+            values[i] = v->value;
+            nulls[i] = v->is_null ? 'n' : ' ';
+            continue;
+        }
+        if (v->is_null) {
+            skip_all = true;
+            break;
+        }
+        have_arrays = true;
+        iterators[i] = array_create_iterator(DatumGetArrayTypeP(v->value), 0, nullptr);
+        if (v->index1 != -1) {
+            if (!ranged) {
+                lower = v->index1;
+                upper = v->index2;
+                ranged = true;
+            } else {
+                lower = Max(lower, v->index1);
+                upper = Min(upper, v->index2);
+            }
+        }
+    }
+    MemoryContextSwitchTo(old);
+
+    int64 rows = 0;
+    if (skip_all) {
+        // a NULL array: nothing to execute
+    } else if (!have_arrays) {
+        const int rc = SPI_execute_plan(c->plan, values, nulls, false, 0);
+        if (rc < 0)
+            elog(ERROR, "cannot to execute a query");
+        rows = static_cast<int64>(SPI_processed);
+    } else {
+        int64 remaining = ranged ? static_cast<int64>(upper) - lower + 1 : -1;
+        bool exhausted = ranged && remaining <= 0;
+        Datum value;
+        bool isnull;
+        for (int skip = 1; !exhausted && ranged && skip < lower; skip++) {
+            for (int k = 0; k < n && !exhausted; k++)
+                if (iterators[k] != nullptr && !array_iterate(iterators[k], &value, &isnull))
+                    exhausted = true;
+        }
+        while (!exhausted && remaining != 0) {
+            for (int k = 0; k < n && !exhausted; k++) {
+                if (iterators[k] == nullptr)
+                    continue;
+                if (!array_iterate(iterators[k], &value, &isnull)) {
+                    exhausted = true;
+                    break;
+                }
+                values[k] = value;
+                nulls[k] = isnull ? 'n' : ' ';
+            }
+            if (exhausted)
+                break;
+            const int rc = SPI_execute_plan(c->plan, values, nulls, false, 0);
+            if (rc < 0)
+                elog(ERROR, "cannot to execute a query");
+            rows += static_cast<int64>(SPI_processed);
+            SPI_freetuptable(SPI_tuptable);
+            if (remaining > 0)
+                remaining--;
+        }
+    }
+    MemoryContextReset(c->short_life_context);
+    SPI_finish();
+    return rows;
+}
+
+// Executes the cursor's statement; returns the rows processed (0 for a query).
+int64 execute(Cursor *c)
+{
+    last_row_count = 0;
+    if (c->parsed_query == nullptr)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not parsed")));
+
+    // A second execution in the same transaction first closes the portal
+    // of the earlier one, so the name is free again.
+    if (Portal portal = live_portal(c))
+        SPI_cursor_close(portal);
+
+    if (c->transaction_context != nullptr) {
+        MemoryContext cxt = c->transaction_context;
+        MemoryContextReset(cxt);
+        cursor_xact_reset(c);
+        c->transaction_context = cxt;
+    } else {
+        c->transaction_context =
+            AllocSetContextCreate(TopTransactionContext, "dbms_sql transaction context", ALLOCSET_DEFAULT_SIZES);
+    }
+    // Reset callbacks fire once; register again for the context's next life.
+    c->reset_callback.func = cursor_xact_reset;
+    c->reset_callback.arg = c;
+    MemoryContextRegisterResetCallback(c->transaction_context, &c->reset_callback);
+    c->short_life_context =
+        AllocSetContextCreate(c->transaction_context, "dbms_sql short life context", ALLOCSET_DEFAULT_SIZES);
+
+    volatile int64 rows = 0;
+    c->busy = true;
+    PG_TRY();
+    {
+        if (c->columns != nullptr)
+            execute_query(c);
+        else
+            rows = execute_statement(c);
+    }
+    PG_FINALLY();
+    {
+        c->busy = false;
+    }
+    PG_END_TRY();
+    return rows;
+}
+
+// Hands out the next batch of rows, refilling the buffer from the portal
+// when it is used up.
+uint64 fetch_rows(Cursor *c, bool exact)
+{
+    Portal portal = live_portal(c);
+    if (portal == nullptr)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not executed")));
+
+    if (c->rows_read == c->rows_buffered) {
+        uint64 request;
+        if (exact)
+            request = 2;
+        else if (c->batch_rows <= 1 || c->array_columns == nullptr)
+            request = MAX_FETCH_BLOCK;
+        else if (c->batch_rows >= MAX_FETCH_BLOCK)
+            // An array batch larger than the block is fetched whole.
+            request = c->batch_rows;
+        else
+            request = MAX_FETCH_BLOCK / c->batch_rows * c->batch_rows;
+
+        c->fetched_descriptor = nullptr;
+        c->tuples = nullptr;
+        c->rows_buffered = c->rows_read = c->batch_start = 0;
+        c->last_fetched = 0;
+        if (c->tuples_context != nullptr)
+            MemoryContextReset(c->tuples_context);
+        else
+            c->tuples_context =
+                AllocSetContextCreate(c->transaction_context, "dbms_sql tuples context", ALLOCSET_DEFAULT_SIZES);
+
+        connect_spi();
+        c->busy = true;
+        PG_TRY();
+        {
+            SPI_cursor_fetch(portal, true, static_cast<long>(request));
+        }
+        PG_FINALLY();
+        {
+            c->busy = false;
+        }
+        PG_END_TRY();
+        if (SPI_tuptable == nullptr)
+            elog(ERROR, "cannot fetch data");
+        const uint64 fetched = SPI_processed;
+        if (exact && fetched > 1)
+            ereport(ERROR,
+                    (errcode(ERRCODE_TOO_MANY_ROWS), errmsg("too many rows"),
+                     errdetail("In exact mode only one row is expected")));
+        if (exact && fetched == 0)
+            ereport(ERROR,
+                    (errcode(ERRCODE_NO_DATA_FOUND), errmsg("no data found"),
+                     errdetail("In exact mode only one row is expected")));
+
+        MemoryContext old = MemoryContextSwitchTo(c->tuples_context);
+        TupleDesc desc = CreateTupleDescCopy(SPI_tuptable->tupdesc);
+        HeapTuple *tuples = static_cast<HeapTuple *>(palloc(sizeof(HeapTuple) * (fetched + 1)));
+        for (uint64 k = 0; k < fetched; k++)
+            tuples[k] = heap_copytuple(SPI_tuptable->vals[k]);
+        MemoryContextSwitchTo(old);
+        SPI_finish();
+        c->fetched_descriptor = desc;
+        c->tuples = tuples;
+        c->rows_buffered = fetched;
+        c->rows_read = 0;
+    }
+
+    c->batch_start = c->rows_read;
+    const uint64 n = Min(c->rows_buffered - c->rows_read, c->batch_rows);
+    c->rows_read += n;
+    c->last_fetched = n;
+    last_row_count = n;
+    return n;
+}
+
+// ---- column values ------------------------------------------------------------
+
+// Prepares how values fetched as type source become values of the defined type.
+void init_cast_cache_entry(Cursor *c, CastEntry *e, Oid defined, int32 type_mod, Oid source)
+{
+    const Oid base = getBaseType(defined);
+    e->target_domain = defined != base ? defined : InvalidOid;
+    e->target_type_mod = type_mod;
+    if (defined == source) {
+        e->without_cast = type_mod == -1;
+        if (e->without_cast) {
+            e->valid = true;
+            return;
+        }
+    } else {
+        e->without_cast = false;
+    }
+
+    Oid funcid = InvalidOid;
+    e->path = find_coercion_pathway(base, source, COERCION_ASSIGNMENT, &funcid);
+    if (e->path == COERCION_PATH_NONE)
+        ereport(ERROR,
+                (errcode(ERRCODE_CANNOT_COERCE),
+                 errmsg("cannot to find cast from source type \"%s\" to target type \"%s\"",
+                        format_type_be(source), format_type_be(base))));
+    if (e->path == COERCION_PATH_FUNC) {
+        fmgr_info_cxt(funcid, &e->cast_function, c->transaction_context);
+        e->cast_nargs = get_func_nargs(funcid);
+    } else if (e->path == COERCION_PATH_COERCEVIAIO) {
+        Oid out;
+        bool varlena;
+        getTypeOutputInfo(source, &out, &varlena);
+        fmgr_info_cxt(out, &e->output_function, c->transaction_context);
+        Oid in;
+        getTypeInputInfo(defined, &in, &e->input_type_param);
+        fmgr_info_cxt(in, &e->input_function, c->transaction_context);
+    }
+    if (type_mod != -1) {
+        Oid typmod_func = InvalidOid;
+        e->typmod_path = find_typmod_coercion_function(base, &typmod_func);
+        if (e->typmod_path == COERCION_PATH_FUNC)
+            fmgr_info_cxt(typmod_func, &e->typmod_function, c->transaction_context);
+    }
+    e->valid = true;
+}
+
+// Converts one fetched value to the defined type and checks its domain.
+Datum cast_value(Cursor *c, CastEntry *e, Datum value, bool isnull)
+{
+    if (!isnull && !e->without_cast) {
+        switch (e->path) {
+        case COERCION_PATH_FUNC:
+            // Cast functions may also take the type modifier and the
+            // explicit flag; pass them as the executor would.
+            if (e->cast_nargs >= 3)
+                value = FunctionCall3Coll(&e->cast_function, InvalidOid, value, Int32GetDatum(-1), BoolGetDatum(false));
+            else if (e->cast_nargs == 2)
+                value = FunctionCall2Coll(&e->cast_function, InvalidOid, value, Int32GetDatum(-1));
+            else
+                value = FunctionCall1Coll(&e->cast_function, InvalidOid, value);
+            break;
+        case COERCION_PATH_RELABELTYPE:
+            break;
+        case COERCION_PATH_COERCEVIAIO: {
+            char *str = OutputFunctionCall(&e->output_function, value);
+            value = InputFunctionCall(&e->input_function, str, e->input_type_param, e->target_type_mod);
+            break;
+        }
+        default:
+            ereport(ERROR,
+                    (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+                     errmsg("unsupported cast path yet %d", static_cast<int>(e->path))));
+        }
+        if (e->target_type_mod != -1 && e->typmod_path == COERCION_PATH_FUNC)
+            value = FunctionCall3Coll(&e->typmod_function, InvalidOid, value, Int32GetDatum(e->target_type_mod),
+                                      BoolGetDatum(true));
+    }
+    if (e->target_domain != InvalidOid)
+        domain_check(value, isnull, e->target_domain, &e->domain_extra, c->transaction_context);
+    return value;
+}
+
+// Reads the value of a column position for the current batch, as the
+// target type; the result lives in the caller's memory context.
+Datum column_value(Cursor *c, int position, Oid target, bool *isnull)
+{
+    if (c->last_fetched == 0)
+        ereport(ERROR, (errcode(ERRCODE_NO_DATA_FOUND), errmsg("no data found")));
+    if (c->fetched_descriptor == nullptr)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not fetched")));
+    if (c->column_descriptor == nullptr)
+        ereport(ERROR, (errcode(ERRCODE_UNDEFINED_COLUMN), errmsg("no column is defined")));
+    const int natts = c->column_descriptor->natts;
+    if (position < 1 || position > natts)
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("column position is of of range [1, %d]", natts)));
+    if (c->rows_read == c->batch_start)
+        ereport(ERROR, (errcode(ERRCODE_NO_DATA_FOUND), errmsg("no data found")));
+    if (position > c->fetched_descriptor->natts)
+        elog(ERROR, "fetched row has no column %d", position);
+
+    const Form_pg_attribute attr = TupleDescAttr(c->column_descriptor, position - 1);
+    const Oid defined = attr->atttypid;
+    CastEntry *e = &c->casts[position - 1];
+    if (!e->valid) {
+        init_cast_cache_entry(c, e, defined, attr->atttypmod, TupleDescAttr(c->fetched_descriptor, position - 1)->atttypid);
+        e->is_array = c->array_columns[position - 1];
+    }
+
+    // The target is checked at every call: the same position may be read
+    // into variables of different types.
+    Oid result_type;
+    Oid array_target_domain = InvalidOid;
+    if (e->is_array) {
+        const Oid target_base = getBaseType(target);
+        const Oid expected = get_array_type(getBaseType(defined));
+        if (target_base != expected)
+            ereport(ERROR,
+                    (errcode(ERRCODE_DATATYPE_MISMATCH),
+                     errmsg("unexpected target type \"%s\" (expected type \"%s\")", format_type_be(target_base),
+                            format_type_be(expected))));
+        if (target != target_base)
+            array_target_domain = target;
+        result_type = target_base;
+    } else {
+        if (target != defined)
+            ereport(ERROR,
+                    (errcode(ERRCODE_DATATYPE_MISMATCH),
+                     errmsg("unexpected target type \"%s\" (expected type \"%s\")", format_type_be(target),
+                            format_type_be(defined))));
+        result_type = getBaseType(target);
+    }
+    int16 result_length;
+    bool result_by_value;
+    get_typlenbyval(result_type, &result_length, &result_by_value);
+
+    MemoryContext caller = MemoryContextSwitchTo(c->short_life_context);
+    Datum result;
+    *isnull = false;
+    if (e->is_array) {
+        const Oid element = getBaseType(defined);
+        int16 elen;
+        bool ebyval;
+        char ealign;
+        get_typlenbyvalalign(element, &elen, &ebyval, &ealign);
+        const uint64 end = Min(c->batch_start + c->batch_rows, c->rows_buffered);
+        const int count = static_cast<int>(end - c->batch_start);
+        Datum *elems = static_cast<Datum *>(palloc(sizeof(Datum) * (count + 1)));
+        bool *nulls = static_cast<bool *>(palloc(sizeof(bool) * (count + 1)));
+        for (int k = 0; k < count; k++) {
+            Datum v = heap_getattr(c->tuples[c->batch_start + k], position, c->fetched_descriptor, &nulls[k]);
+            elems[k] = cast_value(c, e, v, nulls[k]);
+        }
+        int dims[1] = {count};
+        int lbs[1] = {1};
+        result = PointerGetDatum(construct_md_array(elems, nulls, 1, dims, lbs, element, elen, ebyval, ealign));
+        if (array_target_domain != InvalidOid)
+            domain_check(result, false, array_target_domain, &e->array_domain_extra, c->transaction_context);
+    } else {
+        Datum v = heap_getattr(c->tuples[c->batch_start], position, c->fetched_descriptor, isnull);
+        result = cast_value(c, e, v, *isnull);
+    }
+    MemoryContextSwitchTo(caller);
+    if (!*isnull)
+        result = datumCopy(result, result_by_value, result_length);
+    MemoryContextReset(c->short_life_context);
+    return result;
+}
+
+// Common checks of both column value forms; returns the open, executed cursor.
+Cursor *column_value_cursor(FunctionCallInfo fcinfo)
+{
+    Cursor *c = get_cursor(fcinfo, true);
+    if (PG_ARGISNULL(1))
+        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("column position (number) is NULL")));
+    if (live_portal(c) == nullptr)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not executed")));
+    return c;
+}
+
+// Length of a name in characters of the database encoding.
+int char_length(const char *s)
+{
+    return pg_mbstrlen(s);
+}
+
+} // namespace
+} // namespace velmic::dynsql
+
+using namespace velmic::dynsql;
+
+// dbms_sql.open_cursor(): takes the lowest free slot.
+VELMIC_FUNCTION(dbms_sql_open_cursor)
+{
+    for (int i = 0; i < MAX_CURSORS; i++) {
+        if (!cursors[i].assigned) {
+            init_cursor(&cursors[i], i);
+            PG_RETURN_INT32(i);
+        }
+    }
+    ereport(ERROR,
+            (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("too many opened cursors"),
+             errdetail("There is not free slot for new dbms_sql's cursor."),
+             errhint("You should to close unused cursors")));
+    PG_RETURN_NULL();
+}
+
+// dbms_sql.is_open(c).
+VELMIC_FUNCTION(dbms_sql_is_open)
+{
+    PG_RETURN_BOOL(get_cursor(fcinfo, false)->assigned);
+}
+
+// dbms_sql.close_cursor(c): a slot that is not open is left as it is.
+VELMIC_FUNCTION(dbms_sql_close_cursor)
+{
+    Cursor *c = get_cursor(fcinfo, false);
+    if (c->busy)
+        ereport(ERROR,
+                (errcode(ERRCODE_OBJECT_IN_USE),
+                 errmsg("cursor %d is in use by the statement it is running", c->cursor_id)));
+    discard_cursor(c);
+    PG_RETURN_VOID();
+}
+
+// dbms_sql.parse(c, statement): a cursor parsed before starts afresh.
+VELMIC_FUNCTION(dbms_sql_parse)
+{
+    Cursor *c = get_idle_cursor(fcinfo);
+    if (PG_ARGISNULL(1))
+        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("parsed query string is NULL")));
+    if (c->parsed_query != nullptr) {
+        const int id = c->cursor_id;
+        discard_cursor(c);
+        init_cursor(c, id);
+    }
+    char *stmt = text_to_cstring(PG_GETARG_TEXT_PP(1));
+    StringInfoData out;
+    initStringInfo(&out);
+    rewrite_statement(c, stmt, &out);
+    c->original_query = MemoryContextStrdup(c->cursor_context, stmt);
+    c->parsed_query = MemoryContextStrdup(c->cursor_context, out.data);
+    PG_RETURN_VOID();
+}
+
+// dbms_sql.bind_variable(c, name, value).
+VELMIC_FUNCTION(dbms_sql_bind_variable)
+{
+    bind_variable(fcinfo);
+    PG_RETURN_VOID();
+}
+
+// dbms_sql.bind_variable_f(c, name, value), the same as bind_variable.
+VELMIC_FUNCTION(dbms_sql_bind_variable_f)
+{
+    bind_variable(fcinfo);
+    PG_RETURN_VOID();
+}
+
+// dbms_sql.bind_array(c, name, array) over all elements.
+VELMIC_FUNCTION(dbms_sql_bind_array_3)
+{
+    bind_array(fcinfo, -1, -1);
+    PG_RETURN_VOID();
+}
+
+// dbms_sql.bind_array(c, name, array, index1, index2) over an element range.
+VELMIC_FUNCTION(dbms_sql_bind_array_5)
+{
+    if (PG_ARGISNULL(3) || PG_ARGISNULL(4))
+        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("index is NULL")));
+    const int index1 = PG_GETARG_INT32(3);
+    const int index2 = PG_GETARG_INT32(4);
+    if (index1 < 0 || index2 < 0)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("index is below zero")));
+    if (index1 > index2)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("index1 is greater than index2")));
+    bind_array(fcinfo, index1, index2);
+    PG_RETURN_VOID();
+}
+
+// dbms_sql.debug_cursor(c): the cursor's state as notices.
+VELMIC_FUNCTION(dbms_sql_debug_cursor)
+{
+    Cursor *c = get_cursor(fcinfo, false);
+    if (c->assigned) {
+        if (c->original_query != nullptr)
+            elog(NOTICE, "orig query: \"%s\"", c->original_query);
+        if (c->parsed_query != nullptr)
+            elog(NOTICE, "parsed query: \"%s\"", c->parsed_query);
+    } else {
+        elog(NOTICE, "cursor is not assigned");
+    }
+    for (Variable *v = c->variables; v != nullptr; v = v->next) {
+        if (v->type_id == InvalidOid) {
+            elog(NOTICE, "variable \"%s\" is not assigned", v->name);
+        } else if (v->is_null) {
+            elog(NOTICE, "variable \"%s\" is NULL", v->name);
+        } else {
+            Oid out;
+            bool varlena;
+            getTypeOutputInfo(v->type_id, &out, &varlena);
+            elog(NOTICE, "variable \"%s\" is assigned to \"%s\"", v->name, OidOutputFunctionCall(out, v->value));
+        }
+    }
+    for (Column *col = c->columns; col != nullptr; col = col->next) {
+        const Oid shown = col->array_type_id != InvalidOid ? col->array_type_id : col->type_id;
+        elog(NOTICE, "column definition for position %d is %s", col->position,
+             format_type_with_typemod(shown, col->type_mod));
+    }
+    PG_RETURN_VOID();
+}
+
+// dbms_sql.define_column(c, position, column, column_size).
+VELMIC_FUNCTION(dbms_sql_define_column)
+{
+    Cursor *c = get_idle_cursor(fcinfo);
+    if (PG_ARGISNULL(1))
+        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("column position (number) is NULL")));
+    Column *col = find_or_create_column(c, PG_GETARG_INT32(1));
+    Oid type = argument_type(fcinfo, 2);
+    if (type == RECORDOID)
+        ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED), errmsg("cannot to define a column of record type")));
+    if (type == UNKNOWNOID)
+        type = TEXTOID;
+    if (col->type_id != InvalidOid)
+        ereport(ERROR, (errcode(ERRCODE_DUPLICATE_COLUMN), errmsg("column is defined already")));
+    col->type_id = type;
+    if (PG_ARGISNULL(3))
+        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("column_size is NULL")));
+    const int32 size = PG_GETARG_INT32(3);
+    if (TypeCategory(getBaseType(type)) == TYPCATEGORY_STRING && size != -1)
+        col->type_mod = size + VARHDRSZ;
+    else
+        col->type_mod = -1;
+    col->row_count = 1;
+    PG_RETURN_VOID();
+}
+
+// dbms_sql.define_array(c, position, array, cnt, lower_bnd).
+VELMIC_FUNCTION(dbms_sql_define_array)
+{
+    Cursor *c = get_idle_cursor(fcinfo);
+    if (PG_ARGISNULL(1))
+        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("column position (number) is NULL")));
+    Column *col = find_or_create_column(c, PG_GETARG_INT32(1));
+    const Oid type = argument_type(fcinfo, 2);
+    if (type == RECORDOID)
+        ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED), errmsg("cannot to define a column of record type")));
+    if (TypeCategory(type) != TYPCATEGORY_ARRAY)
+        elog(ERROR, "defined value is not array");
+    const Oid element = get_element_type(getBaseType(type));
+    if (!OidIsValid(element))
+        ereport(ERROR, (errcode(ERRCODE_DATATYPE_MISMATCH), errmsg("column is not a array")));
+    if (col->type_id != InvalidOid)
+        ereport(ERROR, (errcode(ERRCODE_DUPLICATE_COLUMN), errmsg("column is defined already")));
+    col->array_type_id = type;
+    col->type_id = element;
+    if (PG_ARGISNULL(3))
+        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("cnt is NULL")));
+    const int32 cnt = PG_GETARG_INT32(3);
+    if (cnt < 1)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("cnt is less or equal to zero")));
+    col->row_count = static_cast<uint64>(cnt);
+    if (PG_ARGISNULL(4))
+        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("lower_bnd is NULL")));
+    const int32 lower_bnd = PG_GETARG_INT32(4);
+    if (lower_bnd < 1)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("lower_bnd is less than one")));
+    if (lower_bnd > 1)
+        ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED), errmsg("lower_bnd can be only only \"1\"")));
+    PG_RETURN_VOID();
+}
+
+// dbms_sql.execute(c).
+VELMIC_FUNCTION(dbms_sql_execute)
+{
+    Cursor *c = get_idle_cursor(fcinfo);
+    PG_RETURN_INT64(execute(c));
+}
+
+// dbms_sql.fetch_rows(c).
+VELMIC_FUNCTION(dbms_sql_fetch_rows)
+{
+    Cursor *c = get_idle_cursor(fcinfo);
+    PG_RETURN_INT32(static_cast<int32>(fetch_rows(c, false)));
+}
+
+// dbms_sql.execute_and_fetch(c, exact).
+VELMIC_FUNCTION(dbms_sql_execute_and_fetch)
+{
+    Cursor *c = get_idle_cursor(fcinfo);
+    if (PG_ARGISNULL(1))
+        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("exact option is NULL")));
+    const bool exact = PG_GETARG_BOOL(1);
+    execute(c);
+    PG_RETURN_INT32(static_cast<int32>(fetch_rows(c, exact)));
+}
+
+// dbms_sql.last_row_count().
+VELMIC_FUNCTION(dbms_sql_last_row_count)
+{
+    PG_RETURN_INT32(static_cast<int32>(last_row_count));
+}
+
+// CALL dbms_sql.column_value(c, position, v): the value as a one-field row.
+VELMIC_FUNCTION(dbms_sql_column_value)
+{
+    Cursor *c = column_value_cursor(fcinfo);
+    TupleDesc desc;
+    if (get_call_result_type(fcinfo, nullptr, &desc) != TYPEFUNC_COMPOSITE)
+        elog(ERROR, "unexpected function result type");
+    if (desc->natts != 1)
+        elog(ERROR, "unexpected number of result composite fields");
+    desc = BlessTupleDesc(desc);
+    bool isnull;
+    Datum value = column_value(c, PG_GETARG_INT32(1), argument_type(fcinfo, 2), &isnull);
+    HeapTuple tuple = heap_form_tuple(desc, &value, &isnull);
+    PG_RETURN_DATUM(HeapTupleGetDatum(tuple));
+}
+
+// dbms_sql.column_value_f(c, position, v): the value itself.
+VELMIC_FUNCTION(dbms_sql_column_value_f)
+{
+    Cursor *c = column_value_cursor(fcinfo);
+    bool isnull;
+    Datum value = column_value(c, PG_GETARG_INT32(1), argument_type(fcinfo, 2), &isnull);
+    if (isnull)
+        PG_RETURN_NULL();
+    PG_RETURN_DATUM(value);
+}
+
+// Describes the result columns of the parsed statement.
+static Datum describe_columns(FunctionCallInfo fcinfo)
+{
+    TupleDesc result_desc;
+    if (get_call_result_type(fcinfo, nullptr, &result_desc) != TYPEFUNC_COMPOSITE)
+        elog(ERROR, "return type must be a row type");
+    if (result_desc->natts < 2)
+        elog(ERROR, "second output field must be an array");
+    const Oid array_type = TupleDescAttr(result_desc, 1)->atttypid;
+    const Oid record_type = get_element_type(getBaseType(array_type));
+    if (!OidIsValid(record_type))
+        elog(ERROR, "second output field must be an array");
+    TupleDesc record_desc = lookup_rowtype_tupdesc_copy(record_type, -1);
+    if (record_desc->natts != 13)
+        elog(ERROR, "description record must have 13 fields");
+    MemoryContext caller = CurrentMemoryContext;
+    ArrayBuildState *astate = initArrayResult(record_type, caller, false);
+
+    Cursor *c = get_cursor(fcinfo, true);
+    if (c->parsed_query == nullptr)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not parsed")));
+    Oid *types = parameter_types(c);
+
+    const bool nonatomic = fcinfo->context != nullptr && IsA(fcinfo->context, CallContext) &&
+                           !castNode(CallContext, fcinfo->context)->atomic;
+    const int rc = SPI_connect_ext(nonatomic ? SPI_OPT_NONATOMIC : 0);
+    if (rc != SPI_OK_CONNECT)
+        elog(ERROR, "SPI_connect failed: %s", SPI_result_code_string(rc));
+
+    SPIPlanPtr plan = SPI_prepare(c->parsed_query, c->variable_count, types);
+    if (plan == nullptr || !SPI_plan_is_valid(plan))
+        elog(ERROR, "plan is not valid");
+    List *sources = SPI_plan_get_plan_sources(plan);
+    if (list_length(sources) != 1)
+        elog(ERROR, "plan is not single execution plany");
+    auto *source = static_cast<CachedPlanSource *>(linitial(sources));
+    TupleDesc desc = source->resultDesc;
+    int count = 0;
+
+    if (desc != nullptr) {
+        for (int i = 0; i < desc->natts; i++) {
+            const Form_pg_attribute attr = TupleDescAttr(desc, i);
+            if (attr->attisdropped)
+                continue;
+            HeapTuple type_tuple = SearchSysCache1(TYPEOID, ObjectIdGetDatum(attr->atttypid));
+            if (!HeapTupleIsValid(type_tuple))
+                elog(ERROR, "cache lookup failed for type %u", attr->atttypid);
+            const auto *type = reinterpret_cast<Form_pg_type>(GETSTRUCT(type_tuple));
+
+            MemoryContext old = MemoryContextSwitchTo(caller);
+            Datum values[13];
+            bool nulls[13] = {};
+            int max_length = 0;
+            if (attr->attlen != -1)
+                max_length = attr->attlen;
+            else if (type->typcategory == TYPCATEGORY_STRING && attr->atttypmod > VARHDRSZ)
+                max_length = attr->atttypmod - VARHDRSZ;
+            int precision = 0;
+            int scale = 0;
+            if (attr->atttypid == NUMERICOID && attr->atttypmod > VARHDRSZ) {
+                const int32 tm = attr->atttypmod - VARHDRSZ;
+                precision = (tm >> 16) & 0xffff;
+                scale = ((tm & 0x7ff) ^ 1024) - 1024;
+            }
+            const char *name = NameStr(attr->attname);
+            char *schema = get_namespace_name(type->typnamespace);
+            if (schema == nullptr)
+                schema = pstrdup("");
+            const char *type_name = NameStr(type->typname);
+            values[0] = ObjectIdGetDatum(attr->atttypid);
+            values[1] = Int32GetDatum(max_length);
+            values[2] = PointerGetDatum(cstring_to_text(name));
+            values[3] = Int32GetDatum(char_length(name));
+            values[4] = PointerGetDatum(cstring_to_text(schema));
+            values[5] = Int32GetDatum(char_length(schema));
+            values[6] = Int32GetDatum(precision);
+            values[7] = Int32GetDatum(scale);
+            values[8] = Int32GetDatum(0);
+            values[9] = Int32GetDatum(0);
+            values[10] = BoolGetDatum(!(attr->attnotnull || (type->typtype == TYPTYPE_DOMAIN && type->typnotnull)));
+            values[11] = PointerGetDatum(cstring_to_text(type_name));
+            values[12] = Int32GetDatum(char_length(type_name));
+            HeapTuple rec = heap_form_tuple(record_desc, values, nulls);
+            accumArrayResult(astate, HeapTupleGetDatum(rec), false, record_type, caller);
+            MemoryContextSwitchTo(old);
+            ReleaseSysCache(type_tuple);
+            count++;
+        }
+    }
+
+    SPI_freeplan(plan);
+    const int frc = SPI_finish();
+    if (frc != SPI_OK_FINISH)
+        elog(ERROR, "SPI_finish failed: %s", SPI_result_code_string(frc));
+    MemoryContextSwitchTo(caller);
+
+    Datum values[2];
+    bool nulls[2] = {false, false};
+    values[0] = Int32GetDatum(count);
+    values[1] = makeArrayResult(astate, caller);
+    HeapTuple tuple = heap_form_tuple(BlessTupleDesc(result_desc), values, nulls);
+    return HeapTupleGetDatum(tuple);
+}
+
+// CALL dbms_sql.describe_columns(c, col_cnt, desc_t).
+VELMIC_FUNCTION(dbms_sql_describe_columns)
+{
+    return describe_columns(fcinfo);
+}
+
+// dbms_sql.describe_columns_f(c).
+VELMIC_FUNCTION(dbms_sql_describe_columns_f)
+{
+    return describe_columns(fcinfo);
+}
