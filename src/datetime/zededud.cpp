@@ -134,6 +134,10 @@ int nonrepeated_count = 0;
 {
     if (n == 0)
         return day;
+    // Every business day is at least one day further, so a target past the
+    // end of the date range is out of reach without walking there.
+    if (!IS_VALID_DATE(static_cast<std::int64_t>(day) + n))
+        date_out_of_range();
     int step = n > 0 ? 1 : -1;
     std::int64_t remaining = n;
     std::int64_t current = day;
