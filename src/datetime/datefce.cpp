@@ -30,6 +30,7 @@ namespace {
 
 constexpr int month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
+// Gregorian leap years, proleptic and astronomical (year 0 is a leap year).
 [[nodiscard]] bool is_leap_year(int y)
 {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -49,6 +50,7 @@ struct Ymd {
     int y, m, d;
 };
 
+// Year, month and day of a Julian day.
 [[nodiscard]] Ymd split(int julian)
 {
     Ymd r;
@@ -128,6 +130,7 @@ const LocalWeekdays *weekday_memo = nullptr;
 // ---------------------------------------------------------------------------
 // Formats for truncation and rounding
 
+// Calendar units the format names select.
 enum class Unit { year, iso_year, quarter, ww, iw, w, week_day, month, century, day, hour, minute };
 
 struct FormatName {
@@ -321,6 +324,7 @@ static_assert(std::size(format_names) == 31);
 // ---------------------------------------------------------------------------
 // Broken-down timestamps
 
+// Raises the error for fields that make no timestamp.
 [[noreturn]] void timestamp_out_of_range()
 {
     ereport(ERROR,

@@ -22,11 +22,13 @@ struct Holiday {
     unsigned char month;
 };
 
+// Calendar order of repeated holidays, for sorting and binary search.
 [[nodiscard]] bool operator<(Holiday a, Holiday b)
 {
     return a.month != b.month ? a.month < b.month : a.day < b.day;
 }
 
+// A country's calendar as default_holidays loads it.
 struct Preset {
     const char *name;
     unsigned char dow_mask;
@@ -71,6 +73,7 @@ int repeated_count = 0;
 DateADT nonrepeated_holidays[MAX_EXCEPTIONS];
 int nonrepeated_count = 0;
 
+// Raises the error for a day outside the date type's range.
 [[noreturn]] void date_out_of_range()
 {
     ereport(ERROR,
@@ -163,6 +166,7 @@ int nonrepeated_count = 0;
     invalid_value(weekday_what, funcname);
 }
 
+// Raises a refused registration with its detail and optional hint.
 [[noreturn]] void registration_error(int sqlstate, const char *detail, const char *hint)
 {
     ereport(ERROR,
@@ -173,6 +177,7 @@ int nonrepeated_count = 0;
     pg_unreachable();
 }
 
+// Raises the error for removing a holiday that is not registered.
 [[noreturn]] void not_registered()
 {
     ereport(ERROR,
