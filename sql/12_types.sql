@@ -1,8 +1,7 @@
 -- varchar2 (declared length in bytes) and nvarchar2 (declared length in
 -- characters): stored as text, with their own length coercions, casts to
--- and from the server's character types, comparison operators and btree
--- and hash operator classes so that columns can be indexed, sorted, grouped
--- and joined.
+-- and from the server's character types, text's comparison operators and
+-- index support, and || for varchar2.
 
 CREATE TYPE varchar2;
 CREATE TYPE nvarchar2;
@@ -89,102 +88,33 @@ COMMENT ON FUNCTION nvarchar2(nvarchar2, integer, boolean) IS 'Applies a declare
 CREATE CAST (varchar2 AS varchar2) WITH FUNCTION varchar2(varchar2, integer, boolean) AS IMPLICIT;
 CREATE CAST (nvarchar2 AS nvarchar2) WITH FUNCTION nvarchar2(nvarchar2, integer, boolean) AS IMPLICIT;
 
--- Casts as the server has them for varchar. From the two types to char,
--- and from nvarchar2 to varchar2, casts apply on assignment only, so that
--- comparing mixed operands never finds two equally good operators; a mix
--- of varchar2 and nvarchar2 becomes nvarchar2, as in Oracle.
+-- Casts as the server has them for varchar: both types are binary
+-- coercible to and from text, varchar and char. A mix of varchar2 and
+-- nvarchar2 becomes nvarchar2, as in Oracle, so only that direction is
+-- implicit.
 CREATE CAST (varchar2 AS text) WITHOUT FUNCTION AS IMPLICIT;
 CREATE CAST (text AS varchar2) WITHOUT FUNCTION AS IMPLICIT;
 CREATE CAST (varchar2 AS varchar) WITHOUT FUNCTION AS IMPLICIT;
 CREATE CAST (varchar AS varchar2) WITHOUT FUNCTION AS IMPLICIT;
 CREATE CAST (bpchar AS varchar2) WITH FUNCTION pg_catalog.text(bpchar) AS IMPLICIT;
-CREATE CAST (varchar2 AS bpchar) WITHOUT FUNCTION AS ASSIGNMENT;
+CREATE CAST (varchar2 AS bpchar) WITHOUT FUNCTION AS IMPLICIT;
 
 CREATE CAST (nvarchar2 AS text) WITHOUT FUNCTION AS IMPLICIT;
 CREATE CAST (text AS nvarchar2) WITHOUT FUNCTION AS IMPLICIT;
 CREATE CAST (nvarchar2 AS varchar) WITHOUT FUNCTION AS IMPLICIT;
 CREATE CAST (varchar AS nvarchar2) WITHOUT FUNCTION AS IMPLICIT;
 CREATE CAST (bpchar AS nvarchar2) WITH FUNCTION pg_catalog.text(bpchar) AS IMPLICIT;
-CREATE CAST (nvarchar2 AS bpchar) WITHOUT FUNCTION AS ASSIGNMENT;
+CREATE CAST (nvarchar2 AS bpchar) WITHOUT FUNCTION AS IMPLICIT;
 
 CREATE CAST (varchar2 AS nvarchar2) WITHOUT FUNCTION AS IMPLICIT;
 CREATE CAST (nvarchar2 AS varchar2) WITHOUT FUNCTION AS ASSIGNMENT;
 
--- Comparison, ordering and hashing as for text (the database collation
--- applies), for each of the two types.
-DO $$
-DECLARE
-    t text;
-BEGIN
-    FOREACH t IN ARRAY ARRAY['varchar2', 'nvarchar2']
-    LOOP
-        EXECUTE format($f$
-            CREATE FUNCTION %1$s_eq(%1$s, %1$s) RETURNS boolean
-            AS 'texteq' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE LEAKPROOF;
-            COMMENT ON FUNCTION %1$s_eq(%1$s, %1$s) IS 'True when two %1$s values are equal';
-            CREATE FUNCTION %1$s_ne(%1$s, %1$s) RETURNS boolean
-            AS 'textne' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE LEAKPROOF;
-            COMMENT ON FUNCTION %1$s_ne(%1$s, %1$s) IS 'True when two %1$s values differ';
-            CREATE FUNCTION %1$s_lt(%1$s, %1$s) RETURNS boolean
-            AS 'text_lt' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
-            COMMENT ON FUNCTION %1$s_lt(%1$s, %1$s) IS 'True when the first %1$s value sorts before the second';
-            CREATE FUNCTION %1$s_le(%1$s, %1$s) RETURNS boolean
-            AS 'text_le' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
-            COMMENT ON FUNCTION %1$s_le(%1$s, %1$s) IS 'True when the first %1$s value sorts before or equal to the second';
-            CREATE FUNCTION %1$s_gt(%1$s, %1$s) RETURNS boolean
-            AS 'text_gt' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
-            COMMENT ON FUNCTION %1$s_gt(%1$s, %1$s) IS 'True when the first %1$s value sorts after the second';
-            CREATE FUNCTION %1$s_ge(%1$s, %1$s) RETURNS boolean
-            AS 'text_ge' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
-            COMMENT ON FUNCTION %1$s_ge(%1$s, %1$s) IS 'True when the first %1$s value sorts after or equal to the second';
-            CREATE FUNCTION %1$s_cmp(%1$s, %1$s) RETURNS integer
-            AS 'bttextcmp' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
-            COMMENT ON FUNCTION %1$s_cmp(%1$s, %1$s) IS 'Compares two %1$s values: -1, 0 or 1';
-            CREATE FUNCTION %1$s_hash(%1$s) RETURNS integer
-            AS 'hashtext' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
-            COMMENT ON FUNCTION %1$s_hash(%1$s) IS 'Hash of a %1$s value';
-            CREATE FUNCTION %1$s_hash_extended(%1$s, bigint) RETURNS bigint
-            AS 'hashtextextended' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
-            COMMENT ON FUNCTION %1$s_hash_extended(%1$s, bigint) IS 'Seeded 64-bit hash of a %1$s value';
-
-            CREATE OPERATOR = (
-                LEFTARG = %1$s, RIGHTARG = %1$s, FUNCTION = %1$s_eq,
-                COMMUTATOR = =, NEGATOR = <>,
-                RESTRICT = eqsel, JOIN = eqjoinsel, HASHES, MERGES);
-            CREATE OPERATOR <> (
-                LEFTARG = %1$s, RIGHTARG = %1$s, FUNCTION = %1$s_ne,
-                COMMUTATOR = <>, NEGATOR = =,
-                RESTRICT = neqsel, JOIN = neqjoinsel);
-            CREATE OPERATOR < (
-                LEFTARG = %1$s, RIGHTARG = %1$s, FUNCTION = %1$s_lt,
-                COMMUTATOR = >, NEGATOR = >=,
-                RESTRICT = scalarltsel, JOIN = scalarltjoinsel);
-            CREATE OPERATOR <= (
-                LEFTARG = %1$s, RIGHTARG = %1$s, FUNCTION = %1$s_le,
-                COMMUTATOR = >=, NEGATOR = >,
-                RESTRICT = scalarlesel, JOIN = scalarlejoinsel);
-            CREATE OPERATOR > (
-                LEFTARG = %1$s, RIGHTARG = %1$s, FUNCTION = %1$s_gt,
-                COMMUTATOR = <, NEGATOR = <=,
-                RESTRICT = scalargtsel, JOIN = scalargtjoinsel);
-            CREATE OPERATOR >= (
-                LEFTARG = %1$s, RIGHTARG = %1$s, FUNCTION = %1$s_ge,
-                COMMUTATOR = <=, NEGATOR = <,
-                RESTRICT = scalargesel, JOIN = scalargejoinsel);
-
-            CREATE OPERATOR CLASS %1$s_ops DEFAULT FOR TYPE %1$s USING btree AS
-                OPERATOR 1 <, OPERATOR 2 <=, OPERATOR 3 =, OPERATOR 4 >=, OPERATOR 5 >,
-                FUNCTION 1 %1$s_cmp(%1$s, %1$s),
-                FUNCTION 2 (%1$s, %1$s) pg_catalog.bttextsortsupport(internal),
-                FUNCTION 4 (%1$s, %1$s) pg_catalog.btvarstrequalimage(oid);
-            CREATE OPERATOR CLASS %1$s_ops DEFAULT FOR TYPE %1$s USING hash AS
-                OPERATOR 1 =,
-                FUNCTION 1 %1$s_hash(%1$s),
-                FUNCTION 2 %1$s_hash_extended(%1$s, bigint);
-        $f$, t);
-    END LOOP;
-END
-$$;
+-- Comparison, ordering and hashing are text's own, as for varchar: the
+-- comparison operators are text's, and an index on a column of either
+-- type takes text's btree or hash operator class. So a column compared
+-- with any character value (a literal, a text variable, upper(x), a
+-- prefix LIKE) can use its index, and sorting, grouping, DISTINCT and
+-- merge and hash joins work as they do for text.
 
 -- || on varchar2, with the NULL handling of velmic.varchar2_null_safe_concat.
 CREATE FUNCTION varchar2_concat(varchar2, varchar2) RETURNS varchar2

@@ -81,6 +81,10 @@ CREATE INDEX k_n ON k USING hash (n);
 ANALYZE k;
 EXPLAIN (COSTS OFF) SELECT * FROM k WHERE v = 'k42';
 SELECT * FROM k WHERE v = 'k42';
+-- Compared with text values the index serves as well.
+EXPLAIN (COSTS OFF) SELECT * FROM k WHERE v = lower('K42');
+EXPLAIN (COSTS OFF) SELECT * FROM k WHERE v LIKE 'k100%';
+SELECT v FROM k WHERE v LIKE 'k100%' ORDER BY v;
 -- A length coercion that cannot fail is dropped, so the index still serves.
 EXPLAIN (COSTS OFF) SELECT * FROM k WHERE v::varchar2(20) = 'k42';
 EXPLAIN (COSTS OFF) SELECT * FROM k WHERE v::varchar2(2) = 'k4';
