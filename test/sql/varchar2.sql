@@ -25,18 +25,20 @@ SELECT a, b FROM t ORDER BY a;
 
 -- Binary input, through a binary COPY of text values; the file goes to
 -- the data directory.
-CREATE FUNCTION varchar2_t.copy_binary(a text, b text) RETURNS void LANGUAGE plpgsql AS $$
+CREATE FUNCTION varchar2_t.copy_binary(q text) RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
     f text := current_setting('data_directory') || '/varchar2_t.bin';
 BEGIN
-    EXECUTE format('COPY (SELECT %L::text, %L::text) TO %L (FORMAT binary)', a, b, f);
+    EXECUTE format('COPY (%s) TO %L (FORMAT binary)', q, f);
     EXECUTE format('COPY varchar2_t.t FROM %L (FORMAT binary)', f);
 END $$;
 \set VERBOSITY terse
-SELECT copy_binary('日本', 'x');
-SELECT copy_binary('x', '日本語日');
-SELECT copy_binary('ab', '日本語');
+SELECT copy_binary($$SELECT '日本'::text, 'x'::text$$);
+SELECT copy_binary($$SELECT 'x'::text, '日本語日'::text$$);
+SELECT copy_binary($$SELECT 'ab'::text, '日本語'::text$$);
 \set VERBOSITY default
+-- and out again: varchar2 and nvarchar2 values sent in binary.
+SELECT copy_binary($$SELECT a, b FROM varchar2_t.t WHERE a = 'ab' LIMIT 1$$);
 SELECT a, b FROM t WHERE a = 'ab' ORDER BY b;
 
 -- Explicit casts cut: varchar2 at the last whole character within the
