@@ -2,6 +2,7 @@
 // locale and the session's date format, full-width and ASCII forms of
 // characters, and decoding of Unicode escapes.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -27,6 +28,7 @@ struct NumericMarks {
     std::string_view thousands_sep;
 };
 
+// The separators of the current lc_numeric, in the database encoding.
 [[nodiscard]] NumericMarks numeric_marks()
 {
     struct lconv *lc = PGLC_localeconv();
@@ -61,6 +63,7 @@ struct WideForm {
 };
 using WideTable = std::array<WideForm, 95>;
 
+// UTF8: U+FF01..U+FF5E, with U+3000 for space and typographic quotes.
 constexpr WideTable make_unicode_table()
 {
     WideTable t{};
@@ -80,6 +83,7 @@ constexpr WideTable make_unicode_table()
     return t;
 }
 
+// EUC_CN: the GB 2312 full-width row, with its ideographic space.
 constexpr WideTable make_gb_table()
 {
     WideTable t{};
@@ -89,6 +93,8 @@ constexpr WideTable make_gb_table()
     return t;
 }
 
+// EUC_JP and EUC_JIS_2004: JIS X 0208 letters and digits, and punctuation
+// from its symbol row.
 constexpr WideTable make_jis_table()
 {
     // Punctuation in ASCII order; letters and digits are computed.
@@ -155,12 +161,15 @@ int hexval(unsigned char c)
     return 0;
 }
 
-// True when the n bytes at p are all hexadecimal digits.
+// True when the n bytes at p are all ASCII hexadecimal digits (whatever
+// the C library's locale says about other bytes).
 bool is_hex(const char *p, int n)
 {
-    for (int i = 0; i < n; i++)
-        if (!isxdigit(static_cast<unsigned char>(p[i])))
+    for (int i = 0; i < n; i++) {
+        const char c = p[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
             return false;
+    }
     return true;
 }
 
@@ -182,6 +191,7 @@ void check_unicode_value(pg_wchar c)
                  errmsg("invalid Unicode escape value")));
 }
 
+// Refuses a lone, unpaired or unfinished UTF-16 surrogate.
 [[noreturn]] void surrogate_error()
 {
     ereport(ERROR,
