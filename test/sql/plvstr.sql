@@ -105,3 +105,7 @@ SELECT plvstr.betwn('a(b)c', '(', ')', 1, 0);
 -- bare literals resolve without casts
 SELECT plvstr.betwn('abcdef', 2, 4, false), plvstr.is_prefix(12, 1), plvstr.is_prefix(12345678901, 1),
        plvstr.rvrs('abc', 2), plvstr.lpart('a-b', '-', nth_in => 1);
+
+-- long multi-byte strings, searched both ways
+SELECT plvstr.instr(repeat('ž', 5000), 'ž', -1, 5000) AS first_from_back, plvstr.instr(repeat('žů', 3000), 'ůž', 1, 2999) AS last_fwd,
+       length(plvstr.rvrs(repeat('žůa', 2000), 2, 5999)) AS rvrs_len, plvstr.rvrs(repeat('žůa', 2000), 5998, 6000) AS rvrs_tail;

@@ -73,3 +73,8 @@ SET search_path = "$user", oracle, pg_catalog, public;
 SELECT regexp_instr('abcabc', 'b', 1, 2), regexp_replace('aaa', 'a', 'b');
 RESET search_path;
 SELECT regexp_replace('aaa', 'a', 'b') AS builtin_first_only;
+
+-- many matches: the position array grows as it fills
+SELECT oracle.regexp_instr(repeat('ab', 3000), 'b', 1, 3000) AS last_b,
+       oracle.regexp_instr(repeat('ž1', 3000), '(ž)([0-9])', 1, 2999, 1, '', 2) AS group_of_late_match,
+       oracle.regexp_instr(repeat('ab', 3000), 'b', 1, 3001) AS past_last;
