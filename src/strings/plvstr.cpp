@@ -44,11 +44,13 @@ using frame::text_view;
     return PG_GETARG_TEXT_PP(n);
 }
 
+// Payload bytes of a de-toasted text value.
 [[nodiscard]] inline std::string_view view_of(text *t)
 {
     return text_view(reinterpret_cast<struct varlena *>(t));
 }
 
+// Narrows a position or length computed in 64 bits to the server's int4.
 [[nodiscard]] inline int32 clamp32(int64 v)
 {
     if (v > INT_MAX)

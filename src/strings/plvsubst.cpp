@@ -43,6 +43,7 @@ void store_keyword(std::string_view kw)
     return {VARDATA(keyword), VARSIZE(keyword) - VARHDRSZ};
 }
 
+// Payload bytes of a de-toasted text value.
 [[nodiscard]] std::string_view view_of(text *t)
 {
     return text_view(reinterpret_cast<struct varlena *>(t));
