@@ -1,0 +1,371 @@
+// Oracle's regexp_instr and regexp_replace over the server's regular
+// expression engine: argument handling, option letters, collection of match
+// positions and the choice of occurrence.
+
+#include "frame/callconv.hpp"
+
+extern "C" {
+#include "mb/pg_wchar.h"
+#include "regex/regex.h"
+#include "utils/varlena.h"
+}
+
+namespace velmic::strings {
+namespace {
+
+// Largest number of offsets the match array may hold (one allocation).
+constexpr int MAX_MATCH_ENTRIES = 0x0FFFFFFF;
+
+// Compile flags for the engine and whether to match globally.
+struct ReFlags {
+    int cflags;
+    bool global;
+};
+
+// Parses a string of option letters; later letters override earlier ones.
+[[nodiscard]] ReFlags parse_re_flags(text *opts)
+{
+    ReFlags flags{REG_ADVANCED, false};
+    if (opts == nullptr)
+        return flags;
+    const char *s = VARDATA_ANY(opts);
+    const int len = static_cast<int>(VARSIZE_ANY_EXHDR(opts));
+    for (int i = 0; i < len; i++) {
+        switch (s[i]) {
+        case 'b':
+        case 'e':
+            flags.cflags &= ~(REG_ADVANCED | REG_QUOTE);
+            break;
+        case 'c':
+            flags.cflags &= ~REG_ICASE;
+            break;
+        case 'g':
+            flags.global = true;
+            break;
+        case 'i':
+            flags.cflags |= REG_ICASE;
+            break;
+        case 'm':
+        case 'n':
+            flags.cflags |= REG_NEWLINE;
+            break;
+        case 'p':
+            flags.cflags |= REG_NLSTOP;
+            flags.cflags &= ~REG_NLANCH;
+            break;
+        case 'q':
+            flags.cflags |= REG_QUOTE;
+            flags.cflags &= ~REG_ADVANCED;
+            break;
+        case 's':
+            flags.cflags &= ~REG_NEWLINE;
+            break;
+        case 't':
+            flags.cflags &= ~REG_EXPANDED;
+            break;
+        case 'w':
+            flags.cflags &= ~REG_NLSTOP;
+            flags.cflags |= REG_NLANCH;
+            break;
+        case 'x':
+            flags.cflags |= REG_EXPANDED;
+            break;
+        default:
+            ereport(ERROR,
+                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                     errmsg("invalid regular expression option: \"%.*s\"", pg_mblen(s + i), s + i)));
+        }
+    }
+    return flags;
+}
+
+// Runs the pattern once from a character offset; engine failures other
+// than "no match" are errors.
+[[nodiscard]] bool re_wchar_execute(regex_t *re, pg_wchar *data, int data_len, int start, int nmatch,
+                                    regmatch_t *pmatch)
+{
+    const int rc = pg_regexec(re, data, data_len, start, nullptr, nmatch, pmatch, 0);
+    if (rc != REG_OKAY && rc != REG_NOMATCH) {
+        char msg[100];
+        CHECK_FOR_INTERRUPTS();
+        pg_regerror(rc, re, msg, sizeof(msg));
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_REGULAR_EXPRESSION), errmsg("regular expression failed: %s", msg)));
+    }
+    return rc == REG_OKAY;
+}
+
+// The matches of one call: for each, npatterns (start, end) pairs of
+// 0-based character offsets (-1 for a group that took no part), followed by
+// the string's length in characters.
+struct Matches {
+    int nmatches;
+    int npatterns;
+    int *offsets;
+};
+
+// Collects matches of pattern in src from character offset start, at most
+// limit of them when matching globally (0: no limit).
+[[nodiscard]] Matches setup_regexp_matches(text *src, text *pattern, ReFlags flags, int start, Oid collation,
+                                           bool use_groups, int limit)
+{
+    const int cflags = use_groups ? flags.cflags : flags.cflags | REG_NOSUB;
+    regex_t *re = RE_compile_and_cache(pattern, cflags, collation);
+
+    const int src_len = static_cast<int>(VARSIZE_ANY_EXHDR(src));
+    pg_wchar *wide = static_cast<pg_wchar *>(palloc(sizeof(pg_wchar) * (src_len + 1)));
+    const int wide_len = pg_mb2wchar_with_len(VARDATA_ANY(src), wide, src_len);
+
+    const bool groups = use_groups && re->re_nsub > 0;
+    Matches m{0, groups ? static_cast<int>(re->re_nsub) : 1, nullptr};
+    const int pmatch_len = groups ? static_cast<int>(re->re_nsub) + 1 : 1;
+    regmatch_t *pmatch = static_cast<regmatch_t *>(palloc(sizeof(regmatch_t) * pmatch_len));
+
+    int array_len = flags.global ? 255 : 31;
+    m.offsets = static_cast<int *>(palloc(sizeof(int) * array_len));
+    int idx = 0;
+    int search = start;
+    while (search <= wide_len && re_wchar_execute(re, wide, wide_len, search, pmatch_len, pmatch)) {
+        const int64 needed = static_cast<int64>(idx) + m.npatterns * 2 + 1;
+        if (needed > array_len) {
+            int64 grown = array_len;
+            while (grown < needed)
+                grown = grown * 2 + 1;
+            if (grown > MAX_MATCH_ENTRIES)
+                ereport(ERROR,
+                        (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("too many regular expression matches")));
+            array_len = static_cast<int>(grown);
+            m.offsets = static_cast<int *>(repalloc(m.offsets, sizeof(int) * array_len));
+        }
+        if (groups) {
+            for (int i = 1; i <= m.npatterns; i++) {
+                m.offsets[idx++] = static_cast<int>(pmatch[i].rm_so);
+                m.offsets[idx++] = static_cast<int>(pmatch[i].rm_eo);
+            }
+        } else {
+            m.offsets[idx++] = static_cast<int>(pmatch[0].rm_so);
+            m.offsets[idx++] = static_cast<int>(pmatch[0].rm_eo);
+        }
+        m.nmatches++;
+        if (!flags.global || m.nmatches == limit)
+            break;
+        search = static_cast<int>(pmatch[0].rm_eo);
+        if (pmatch[0].rm_so == pmatch[0].rm_eo)
+            search++;
+    }
+    m.offsets[idx] = wide_len;
+    return m;
+}
+
+// regexp_instr with however many of its seven arguments were passed.
+Datum regexp_instr_call(FunctionCallInfo fcinfo)
+{
+    if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    const int nargs = PG_NARGS();
+    int position = 1;
+    int occurrence = 1;
+    int return_opt = 0;
+    text *opts = nullptr;
+    int group = 0;
+    if (nargs > 2) {
+        if (PG_ARGISNULL(2))
+            PG_RETURN_NULL();
+        position = PG_GETARG_INT32(2);
+        if (position < 1)
+            ereport(ERROR,
+                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                     errmsg("argument 'position' must be a number greater than 0")));
+    }
+    if (nargs > 3) {
+        if (PG_ARGISNULL(3))
+            PG_RETURN_NULL();
+        occurrence = PG_GETARG_INT32(3);
+        if (occurrence < 1)
+            ereport(ERROR,
+                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                     errmsg("argument 'occurence' must be a number greater than 0")));
+    }
+    if (nargs > 4) {
+        if (PG_ARGISNULL(4))
+            PG_RETURN_NULL();
+        return_opt = PG_GETARG_INT32(4);
+        if (return_opt != 0 && return_opt != 1)
+            ereport(ERROR,
+                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("argument 'return_opt' must be 0 or 1")));
+    }
+    if (nargs > 5 && !PG_ARGISNULL(5))
+        opts = PG_GETARG_TEXT_PP(5);
+    if (nargs > 6) {
+        if (PG_ARGISNULL(6))
+            PG_RETURN_NULL();
+        group = PG_GETARG_INT32(6);
+        if (group < 0)
+            ereport(ERROR,
+                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                     errmsg("argument 'group' must be a positive number")));
+    }
+
+    ReFlags flags = parse_re_flags(opts);
+    flags.global = true;
+    // Matches after the wanted one never change the answer.
+    const Matches m = setup_regexp_matches(PG_GETARG_TEXT_PP(0), PG_GETARG_TEXT_PP(1), flags, position - 1,
+                                           PG_GET_COLLATION(), group > 0, occurrence);
+    if (m.nmatches < occurrence || group > m.npatterns)
+        PG_RETURN_INT32(0);
+    const int pair = group > 0 ? group - 1 : 0;
+    const int offset = m.offsets[(static_cast<int64>(occurrence) - 1) * m.npatterns * 2 + pair * 2 + return_opt];
+    PG_RETURN_INT32(offset < 0 ? 0 : offset + 1);
+}
+
+// Replaces matches of pattern in src from a character offset: all of them
+// when n is 0, else the nth.
+Datum replace(FunctionCallInfo fcinfo, int cflags, int start, int n)
+{
+    PG_RETURN_TEXT_P(replace_text_regexp(PG_GETARG_TEXT_PP(0), PG_GETARG_TEXT_PP(1), PG_GETARG_TEXT_PP(2), cflags,
+                                         PG_GET_COLLATION(), start, n));
+}
+
+// Applies the NULL rules shared by every replace form: a NULL pattern
+// leaves the source, a NULL source or replacement gives NULL. Returns true
+// when the result is decided.
+[[nodiscard]] bool replace_nulls(FunctionCallInfo fcinfo, Datum *result)
+{
+    if (PG_ARGISNULL(1)) {
+        if (PG_ARGISNULL(0)) {
+            fcinfo->isnull = true;
+            *result = static_cast<Datum>(0);
+        } else {
+            *result = PG_GETARG_DATUM(0);
+        }
+        return true;
+    }
+    if (PG_ARGISNULL(0) || PG_ARGISNULL(2)) {
+        fcinfo->isnull = true;
+        *result = static_cast<Datum>(0);
+        return true;
+    }
+    return false;
+}
+
+// regexp_replace with position, occurrence and flags, as far as passed.
+Datum replace_extended(FunctionCallInfo fcinfo)
+{
+    const int nargs = PG_NARGS();
+    if ((nargs > 3 && PG_ARGISNULL(3)) || (nargs > 4 && PG_ARGISNULL(4)))
+        PG_RETURN_NULL();
+    Datum result;
+    if (replace_nulls(fcinfo, &result))
+        return result;
+    int position = 1;
+    int occurrence = 0;
+    if (nargs > 3) {
+        position = PG_GETARG_INT32(3);
+        if (position < 1)
+            ereport(ERROR,
+                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                     errmsg("argument 'position' must be a number greater than 0")));
+    }
+    if (nargs > 4) {
+        occurrence = PG_GETARG_INT32(4);
+        if (occurrence < 0)
+            ereport(ERROR,
+                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                     errmsg("argument 'occurrence' must be a positive number")));
+    }
+    const ReFlags flags = parse_re_flags(nargs > 5 && !PG_ARGISNULL(5) ? PG_GETARG_TEXT_PP(5) : nullptr);
+    if (flags.global)
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("modifier 'g' is not supported by this function")));
+    return replace(fcinfo, flags.cflags, position - 1, occurrence);
+}
+
+} // namespace
+} // namespace velmic::strings
+
+using namespace velmic::strings;
+
+// regexp_instr(source, pattern, position, occurrence, return_opt, flags, group).
+VELMIC_FUNCTION(velmic_regexp_instr)
+{
+    return regexp_instr_call(fcinfo);
+}
+
+// regexp_instr(source, pattern).
+VELMIC_FUNCTION(velmic_regexp_instr_no_start)
+{
+    return regexp_instr_call(fcinfo);
+}
+
+// regexp_instr(source, pattern, position).
+VELMIC_FUNCTION(velmic_regexp_instr_no_n)
+{
+    return regexp_instr_call(fcinfo);
+}
+
+// regexp_instr(source, pattern, position, occurrence).
+VELMIC_FUNCTION(velmic_regexp_instr_no_endoption)
+{
+    return regexp_instr_call(fcinfo);
+}
+
+// regexp_instr(source, pattern, position, occurrence, return_opt).
+VELMIC_FUNCTION(velmic_regexp_instr_no_flags)
+{
+    return regexp_instr_call(fcinfo);
+}
+
+// regexp_instr(source, pattern, position, occurrence, return_opt, flags).
+VELMIC_FUNCTION(velmic_regexp_instr_no_subexpr)
+{
+    return regexp_instr_call(fcinfo);
+}
+
+// regexp_replace(source, pattern, replacement): every match.
+VELMIC_FUNCTION(velmic_textregexreplace_noopt)
+{
+    Datum result;
+    if (replace_nulls(fcinfo, &result))
+        return result;
+    return replace(fcinfo, REG_ADVANCED, 0, 0);
+}
+
+// regexp_replace(source, pattern, replacement, flags): every match, with or
+// without 'g'.
+VELMIC_FUNCTION(velmic_textregexreplace)
+{
+    if (PG_NARGS() > 3 && PG_ARGISNULL(3))
+        PG_RETURN_NULL();
+    Datum result;
+    if (replace_nulls(fcinfo, &result))
+        return result;
+    text *opts = PG_NARGS() > 3 ? PG_GETARG_TEXT_PP(3) : nullptr;
+    if (opts != nullptr && VARSIZE_ANY_EXHDR(opts) > 0) {
+        const char *s = VARDATA_ANY(opts);
+        if (*s >= '0' && *s <= '9')
+            ereport(ERROR,
+                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                     errmsg("invalid regular expression option: \"%.*s\"", pg_mblen(s), s),
+                     errhint("If you meant to use regexp_replace() with a start parameter, cast the fourth "
+                             "argument to integer explicitly.")));
+    }
+    return replace(fcinfo, parse_re_flags(opts).cflags, 0, 0);
+}
+
+// regexp_replace(source, pattern, replacement, position, occurrence, flags).
+VELMIC_FUNCTION(velmic_textregexreplace_extended)
+{
+    return replace_extended(fcinfo);
+}
+
+// regexp_replace(source, pattern, replacement, position).
+VELMIC_FUNCTION(velmic_textregexreplace_extended_no_n)
+{
+    return replace_extended(fcinfo);
+}
+
+// regexp_replace(source, pattern, replacement, position, occurrence).
+VELMIC_FUNCTION(velmic_textregexreplace_extended_no_flags)
+{
+    return replace_extended(fcinfo);
+}
