@@ -90,10 +90,16 @@ Datum median_step(FunctionCallInfo fcinfo, const char *name)
         state->count = 0;
         state->values = static_cast<T *>(MemoryContextAlloc(aggcontext, sizeof(T) * first_capacity));
     } else if (state->count == state->capacity) {
+        // Huge allocations let a group outgrow 1 GB; the capacity stops at
+        // the largest count an int32 can hold.
+        if (state->capacity == PG_INT32_MAX)
+            ereport(ERROR,
+                    (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+                     errmsg("too many values for median")));
         const int32 grown = state->next_capacity;
-        state->next_capacity += state->capacity;
+        state->next_capacity = grown > PG_INT32_MAX - state->capacity ? PG_INT32_MAX : grown + state->capacity;
         state->capacity = grown;
-        state->values = static_cast<T *>(repalloc(state->values, sizeof(T) * static_cast<Size>(grown)));
+        state->values = static_cast<T *>(repalloc_huge(state->values, sizeof(T) * static_cast<Size>(grown)));
     }
 
     T value;
