@@ -1,0 +1,494 @@
+// General SQL functions: null handling, decode, greatest and least; value
+// dumps, collation sort keys, unique identifiers and version texts.
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+
+#include "frame/callconv.hpp"
+#include "frame/settings.hpp"
+
+extern "C" {
+#include "access/genam.h"
+#include "access/table.h"
+#include "access/xact.h"
+#include "catalog/indexing.h"
+#include "catalog/pg_extension.h"
+#include "catalog/pg_proc.h"
+#include "catalog/pg_type.h"
+#include "commands/extension.h"
+#include "lib/stringinfo.h"
+#include "parser/parse_oper.h"
+#include "storage/proc.h"
+#include "utils/array.h"
+#include "utils/catcache.h"
+#include "utils/datum.h"
+#include "utils/fmgroids.h"
+#include "utils/lsyscache.h"
+#include "utils/syscache.h"
+#include "utils/uuid.h"
+}
+
+namespace velmic::general {
+namespace {
+
+// Call-site cache of greatest and least: the element type last seen and the
+// ordering function that goes with it.
+struct OrderingCache {
+    Oid typid;
+    int16 typlen;
+    bool typbyval;
+    char typalign;
+    FmgrInfo cmp;
+};
+
+// Shared worker of greatest and least: argument 0 against every element of
+// the variadic array; any NULL element makes the result NULL.
+Datum pick_extreme(FunctionCallInfo fcinfo, bool greatest)
+{
+    Datum raw = PG_GETARG_DATUM(1);
+    ArrayType *arr = DatumGetArrayTypeP(raw);
+    const bool copied = reinterpret_cast<Pointer>(arr) != DatumGetPointer(raw);
+
+    if (array_contains_nulls(arr))
+        PG_RETURN_NULL();
+
+    const Oid elemtype = ARR_ELEMTYPE(arr);
+    auto *cache = static_cast<OrderingCache *>(fcinfo->flinfo->fn_extra);
+    if (cache == nullptr || cache->typid != elemtype) {
+        Oid lt = InvalidOid;
+        Oid gt = InvalidOid;
+        // The look-up raises the server's own error for a type without
+        // ordering, before anything is cached.
+        get_sort_group_operators(elemtype, !greatest, false, greatest, &lt, nullptr, &gt, nullptr);
+        if (cache == nullptr) {
+            cache = static_cast<OrderingCache *>(
+                MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(OrderingCache)));
+            fcinfo->flinfo->fn_extra = cache;
+        }
+        cache->typid = InvalidOid;
+        get_typlenbyvalalign(elemtype, &cache->typlen, &cache->typbyval, &cache->typalign);
+        fmgr_info_cxt(get_opcode(greatest ? gt : lt), &cache->cmp, fcinfo->flinfo->fn_mcxt);
+        cache->typid = elemtype;
+    }
+
+    Datum result = PG_GETARG_DATUM(0);
+    ArrayIterator it = array_create_iterator(arr, 0, nullptr);
+    Datum value;
+    bool isnull;
+    while (array_iterate(it, &value, &isnull)) {
+        // Among equal values the later one wins.
+        if (!DatumGetBool(FunctionCall2Coll(&cache->cmp, PG_GET_COLLATION(), result, value)))
+            result = value;
+    }
+    result = datumCopy(result, cache->typbyval, cache->typlen);
+    array_free_iterator(it);
+    if (copied)
+        pfree(arr);
+    PG_RETURN_DATUM(result);
+}
+
+// Writes one byte of a dump in the requested format.
+void append_dump_byte(StringInfo out, unsigned char b, int format)
+{
+    switch (format) {
+    case 8:
+        appendStringInfo(out, "%ho", static_cast<unsigned short>(b));
+        break;
+    case 10:
+        appendStringInfo(out, "%hu", static_cast<unsigned short>(b));
+        break;
+    case 16:
+        appendStringInfo(out, "%hx", static_cast<unsigned short>(b));
+        break;
+    case 17:
+        if (b < 32 || b >= 127)
+            appendStringInfoChar(out, '?');
+        else
+            appendStringInfoChar(out, static_cast<char>(b));
+        break;
+    default:
+        elog(ERROR, "unknown format");
+    }
+}
+
+// Writes "Typ=... Len=...: " and the bytes of the value, comma-separated.
+void appendDatum(StringInfo out, Oid typid, Datum value, int format)
+{
+    if (format != 8 && format != 10 && format != 16 && format != 17)
+        elog(ERROR, "unknown format");
+    int16 typlen;
+    bool typbyval;
+    get_typlenbyval(typid, &typlen, &typbyval);
+    const Size size = datumGetSize(value, typbyval, typlen);
+
+    unsigned char local[sizeof(Datum)];
+    const unsigned char *bytes;
+    if (typbyval) {
+        // The value's own machine representation, whatever the Datum width.
+        switch (size) {
+        case 1: {
+            const char v = DatumGetChar(value);
+            memcpy(local, &v, 1);
+            break;
+        }
+        case 2: {
+            const int16 v = DatumGetInt16(value);
+            memcpy(local, &v, 2);
+            break;
+        }
+        case 4: {
+            const int32 v = DatumGetInt32(value);
+            memcpy(local, &v, 4);
+            break;
+        }
+        default: {
+            memcpy(local, &value, sizeof(Datum));
+            break;
+        }
+        }
+        bytes = local;
+    } else {
+        bytes = reinterpret_cast<const unsigned char *>(DatumGetPointer(value));
+    }
+
+    appendStringInfo(out, "Typ=%d Len=%d: ", static_cast<int>(typid), static_cast<int>(size));
+    for (Size i = 0; i < size; i++) {
+        if (i > 0)
+            appendStringInfoChar(out, ',');
+        append_dump_byte(out, bytes[i], format);
+    }
+}
+
+// Session sort locale for nlssort; NULL until set_nls_sort is called.
+char *session_sort_locale = nullptr;
+
+// LC_COLLATE of the process as found at the first nlssort call.
+char *default_collate = nullptr;
+
+// Expected sort-key bytes per input byte, learnt from earlier keys.
+uint64 key_multiplier = 1;
+
+// Builds the strxfrm key of src under the locale currently in force; n
+// receives the key length.
+bytea *_nls_run_strxfrm(const char *src, Size len, Size *n)
+{
+    Size limit = len * key_multiplier + 1;
+    bytea *result = static_cast<bytea *>(palloc(VARHDRSZ + limit));
+    Size got = strxfrm(VARDATA(result), src, limit);
+    while (got >= limit) {
+        limit = got + 1;
+        result = static_cast<bytea *>(repalloc(result, VARHDRSZ + limit));
+        got = strxfrm(VARDATA(result), src, limit);
+        if (len > 0)
+            key_multiplier = got / len + 2;
+    }
+    *n = got;
+    return result;
+}
+
+// Switches LC_COLLATE to name; names that are paths are refused so that
+// only the system's installed locales can be loaded.
+bool switch_collate(const char *name)
+{
+    if (strchr(name, '/') != nullptr)
+        return false;
+    return setlocale(LC_COLLATE, name) != nullptr;
+}
+
+// Looks up the schema an extension was created in.
+Oid extension_schema(Oid ext_oid)
+{
+    Relation rel = table_open(ExtensionRelationId, AccessShareLock);
+    ScanKeyData key;
+    ScanKeyInit(&key, Anum_pg_extension_oid, BTEqualStrategyNumber, F_OIDEQ, ObjectIdGetDatum(ext_oid));
+    SysScanDesc scan = systable_beginscan(rel, ExtensionOidIndexId, true, nullptr, 1, &key);
+    Oid result = InvalidOid;
+    HeapTuple tuple = systable_getnext(scan);
+    if (HeapTupleIsValid(tuple))
+        result = reinterpret_cast<Form_pg_extension>(GETSTRUCT(tuple))->extnamespace;
+    systable_endscan(scan);
+    table_close(rel, AccessShareLock);
+    return result;
+}
+
+// Generator cache: valid for one local transaction and one setting value.
+constexpr std::size_t guid_name_size = 32;
+Oid guid_func = InvalidOid;
+char guid_func_name[guid_name_size];
+LocalTransactionId guid_lxid = InvalidLocalTransactionId;
+FmgrInfo *guid_finfo = nullptr;
+
+// Finds the generator named by velmic.sys_guid_source: the server's own
+// gen_random_uuid, or a uuid-ossp function taken only from that
+// extension's schema.
+Oid get_uuid_generate_func_oid(const char *name)
+{
+    if (strcmp(name, "gen_random_uuid") == 0)
+        return fmgr_internal_function("gen_random_uuid");
+
+    const Oid ext = get_extension_oid("uuid-ossp", true);
+    if (!OidIsValid(ext))
+        ereport(ERROR,
+                (errcode(ERRCODE_UNDEFINED_OBJECT),
+                 errmsg("extension \"uuid-ossp\" is not installed"),
+                 errhint("the extension \"uuid-ossp\" should be installed before using \"sys_guid\" function")));
+    const Oid nsp = extension_schema(ext);
+
+    Oid result = InvalidOid;
+    CatCList *list = SearchSysCacheList1(PROCNAMEARGSNSP, CStringGetDatum(name));
+    for (int i = 0; i < list->n_members; i++) {
+        HeapTuple tuple = &list->members[i]->tuple;
+        auto *proc = reinterpret_cast<Form_pg_proc>(GETSTRUCT(tuple));
+        if (proc->pronamespace == nsp && proc->pronargs == 0 && proc->prorettype == UUIDOID) {
+            result = proc->oid;
+            break;
+        }
+    }
+    ReleaseSysCacheList(list);
+    return result;
+}
+
+// Version texts fixed when the module is built.
+constexpr int major_version = PG_VERSION_NUM / 10000;
+constexpr int minor_version = PG_VERSION_NUM % 100;
+
+} // namespace
+} // namespace velmic::general
+
+using namespace velmic::general;
+
+// lnnvl(condition): true when the condition is false or unknown.
+VELMIC_FUNCTION(ora_lnnvl)
+{
+    if (PG_ARGISNULL(0))
+        PG_RETURN_BOOL(true);
+    PG_RETURN_BOOL(!PG_GETARG_BOOL(0));
+}
+
+// nvl(a, b): a unless it is NULL, else b.
+VELMIC_FUNCTION(ora_nvl)
+{
+    if (!PG_ARGISNULL(0))
+        PG_RETURN_DATUM(PG_GETARG_DATUM(0));
+    if (!PG_ARGISNULL(1))
+        PG_RETURN_DATUM(PG_GETARG_DATUM(1));
+    PG_RETURN_NULL();
+}
+
+// nvl2(x, a, b): a when x is not NULL, else b; a or b may themselves be NULL.
+VELMIC_FUNCTION(ora_nvl2)
+{
+    const int pick = PG_ARGISNULL(0) ? 2 : 1;
+    if (PG_ARGISNULL(pick))
+        PG_RETURN_NULL();
+    PG_RETURN_DATUM(PG_GETARG_DATUM(pick));
+}
+
+// concat(a, b): joins two texts, a NULL side counting as nothing; NULL only
+// when both are NULL.
+VELMIC_FUNCTION(ora_concat)
+{
+    if (PG_ARGISNULL(0)) {
+        if (PG_ARGISNULL(1))
+            PG_RETURN_NULL();
+        PG_RETURN_DATUM(PG_GETARG_DATUM(1));
+    }
+    if (PG_ARGISNULL(1))
+        PG_RETURN_DATUM(PG_GETARG_DATUM(0));
+
+    std::string_view a = velmic::frame::text_arg(fcinfo, 0);
+    std::string_view b = velmic::frame::text_arg(fcinfo, 1);
+    const Size len = a.size() + b.size();
+    text *result = static_cast<text *>(palloc(VARHDRSZ + len));
+    SET_VARSIZE(result, VARHDRSZ + len);
+    memcpy(VARDATA(result), a.data(), a.size());
+    memcpy(VARDATA(result) + a.size(), b.data(), b.size());
+    PG_RETURN_TEXT_P(result);
+}
+
+// decode(expr, search, result [, search, result]... [, default]): the result
+// of the first search equal to expr (NULL matching NULL), else the default.
+VELMIC_FUNCTION(ora_decode)
+{
+    const int nargs = PG_NARGS();
+    int result_pos = (nargs % 2 == 0) ? nargs - 1 : -1;
+    const int pairs_end = (nargs % 2 == 0) ? nargs - 2 : nargs - 1;
+
+    if (PG_ARGISNULL(0)) {
+        for (int i = 1; i < pairs_end; i += 2) {
+            if (PG_ARGISNULL(i)) {
+                result_pos = i + 1;
+                break;
+            }
+        }
+    } else {
+        auto *eq = static_cast<FmgrInfo *>(fcinfo->flinfo->fn_extra);
+        if (eq == nullptr) {
+            const Oid argtype = get_fn_expr_argtype(fcinfo->flinfo, 0);
+            Oid eqop = InvalidOid;
+            get_sort_group_operators(argtype, false, true, false, nullptr, &eqop, nullptr, nullptr);
+            eq = static_cast<FmgrInfo *>(MemoryContextAlloc(fcinfo->flinfo->fn_mcxt, sizeof(FmgrInfo)));
+            fmgr_info_cxt(get_opcode(eqop), eq, fcinfo->flinfo->fn_mcxt);
+            fcinfo->flinfo->fn_extra = eq;
+        }
+        const Datum expr = PG_GETARG_DATUM(0);
+        for (int i = 1; i < pairs_end; i += 2) {
+            if (PG_ARGISNULL(i))
+                continue;
+            if (DatumGetBool(FunctionCall2Coll(eq, PG_GET_COLLATION(), expr, PG_GETARG_DATUM(i)))) {
+                result_pos = i + 1;
+                break;
+            }
+        }
+    }
+
+    if (result_pos < 0 || PG_ARGISNULL(result_pos))
+        PG_RETURN_NULL();
+    PG_RETURN_DATUM(PG_GETARG_DATUM(result_pos));
+}
+
+// greatest(first, VARIADIC rest): the greatest value, NULL if any is NULL.
+VELMIC_FUNCTION(ora_greatest)
+{
+    return pick_extreme(fcinfo, true);
+}
+
+// least(first, VARIADIC rest): the least value, NULL if any is NULL.
+VELMIC_FUNCTION(ora_least)
+{
+    return pick_extreme(fcinfo, false);
+}
+
+// dump(value [, format]): type, stored size and bytes of a value.
+VELMIC_FUNCTION(velmic_dump)
+{
+    const Oid typid = get_fn_expr_argtype(fcinfo->flinfo, 0);
+    if (!OidIsValid(typid))
+        elog(ERROR, "function is called from invalid context");
+    if (PG_ARGISNULL(0))
+        elog(ERROR, "argument is NULL");
+    const int format = velmic::frame::has_arg(fcinfo, 1) ? PG_GETARG_INT32(1) : 10;
+
+    StringInfoData out;
+    initStringInfo(&out);
+    appendDatum(&out, typid, PG_GETARG_DATUM(0), format);
+    PG_RETURN_TEXT_P(cstring_to_text_with_len(out.data, out.len));
+}
+
+// set_nls_sort(locale): the locale nlssort uses when it is given none.
+VELMIC_FUNCTION(ora_set_nls_sort)
+{
+    char *name = MemoryContextStrdup(TopMemoryContext, text_to_cstring(PG_GETARG_TEXT_PP(0)));
+    if (session_sort_locale != nullptr)
+        pfree(session_sort_locale);
+    session_sort_locale = name;
+    PG_RETURN_VOID();
+}
+
+// nlssort(str [, locale]): the binary sort key of str under a collation
+// locale; the process's own collation is restored on every path.
+VELMIC_FUNCTION(ora_nlssort)
+{
+    if (PG_ARGISNULL(0))
+        PG_RETURN_NULL();
+
+    const char *locale;
+    if (!PG_ARGISNULL(1))
+        locale = text_to_cstring(PG_GETARG_TEXT_PP(1));
+    else
+        locale = session_sort_locale != nullptr ? session_sort_locale : "";
+
+    if (default_collate == nullptr) {
+        const char *current = setlocale(LC_COLLATE, nullptr);
+        if (current == nullptr)
+            elog(ERROR, "failed to retrieve the default LC_COLLATE value");
+        default_collate = MemoryContextStrdup(TopMemoryContext, current);
+    }
+
+    text *str = PG_GETARG_TEXT_PP(0);
+    const Size len = VARSIZE_ANY_EXHDR(str);
+    char *src = text_to_cstring(str);
+
+    volatile bool switched = false;
+    if (locale[0] != '\0' && strcmp(locale, default_collate) != 0) {
+        if (!switch_collate(locale))
+            elog(ERROR, "failed to set the requested LC_COLLATE value [%s]", locale);
+        switched = true;
+    }
+
+    bytea *volatile result = nullptr;
+    volatile Size n = 0;
+    PG_TRY();
+    {
+        Size got = 0;
+        result = _nls_run_strxfrm(src, len, &got);
+        n = got;
+    }
+    PG_FINALLY();
+    {
+        if (switched && setlocale(LC_COLLATE, default_collate) == nullptr)
+            ereport(FATAL,
+                    (errmsg_internal("failed to set back the default LC_COLLATE value [%s]", default_collate)));
+    }
+    PG_END_TRY();
+
+    if (len > 0 && n < (len * key_multiplier) / 4)
+        key_multiplier = n / len + 1;
+
+    SET_VARSIZE(result, VARHDRSZ + n);
+    PG_RETURN_BYTEA_P(result);
+}
+
+// sys_guid(): 16 fresh bytes from the generator velmic.sys_guid_source names.
+VELMIC_FUNCTION(velmic_sys_guid)
+{
+    const char *source = velmic::settings::sys_guid_source;
+    if (!(OidIsValid(guid_func) && guid_lxid == MyProc->lxid && strcmp(guid_func_name, source) == 0)) {
+        guid_func = InvalidOid;
+        const Oid func = get_uuid_generate_func_oid(source);
+        if (!OidIsValid(func))
+            elog(ERROR, "function \"%s\" doesn't exist", source);
+        guid_finfo = static_cast<FmgrInfo *>(MemoryContextAlloc(TopTransactionContext, sizeof(FmgrInfo)));
+        fmgr_info_cxt(func, guid_finfo, TopTransactionContext);
+        strlcpy(guid_func_name, source, guid_name_size);
+        guid_lxid = MyProc->lxid;
+        guid_func = func;
+    }
+
+    const Datum uuid = FunctionCall0Coll(guid_finfo, InvalidOid);
+    bytea *result = static_cast<bytea *>(palloc(VARHDRSZ + UUID_LEN));
+    SET_VARSIZE(result, VARHDRSZ + UUID_LEN);
+    memcpy(VARDATA(result), DatumGetUUIDP(uuid)->data, UUID_LEN);
+    PG_RETURN_BYTEA_P(result);
+}
+
+// get_major_version(): "PostgreSQL" and the server version built for.
+VELMIC_FUNCTION(ora_get_major_version)
+{
+    PG_RETURN_TEXT_P(cstring_to_text(psprintf("PostgreSQL %d.%d", major_version, minor_version)));
+}
+
+// get_major_version_num(): the major server version built for.
+VELMIC_FUNCTION(ora_get_major_version_num)
+{
+    PG_RETURN_TEXT_P(cstring_to_text(psprintf("%d", major_version)));
+}
+
+// get_full_version_num(): major and minor server version built for.
+VELMIC_FUNCTION(ora_get_full_version_num)
+{
+    PG_RETURN_TEXT_P(cstring_to_text(psprintf("%d.%d", major_version, minor_version)));
+}
+
+// get_platform(): the pointer width of the build.
+VELMIC_FUNCTION(ora_get_platform)
+{
+    PG_RETURN_TEXT_P(cstring_to_text(sizeof(void *) == 8 ? "64bit" : "32bit"));
+}
+
+// get_status(): the release status of the build.
+VELMIC_FUNCTION(ora_get_status)
+{
+    PG_RETURN_TEXT_P(cstring_to_text("Production"));
+}

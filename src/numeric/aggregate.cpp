@@ -1,0 +1,188 @@
+// Transition and final functions of listagg, wm_concat and median.
+
+#include <cmath>
+
+#include "frame/callconv.hpp"
+
+extern "C" {
+#include "lib/stringinfo.h"
+#include "port.h"
+}
+
+namespace velmic::aggregate {
+namespace {
+
+constexpr int32 first_capacity = 1024;
+constexpr int32 second_capacity = 2048;
+
+// Values of one median group; capacities grow by the sum of the two before.
+template <typename T>
+struct MedianAccumulator {
+    int32 capacity;
+    int32 next_capacity;
+    int32 count;
+    T *values;
+};
+
+// Creates an empty concatenation state in the aggregate's memory context.
+StringInfo makeStringAggState(FunctionCallInfo fcinfo)
+{
+    MemoryContext aggcontext;
+    if (!AggCheckCallContext(fcinfo, &aggcontext))
+        elog(ERROR, "listagg_transfn called in non-aggregate context");
+    MemoryContext old = MemoryContextSwitchTo(aggcontext);
+    StringInfo state = makeStringInfo();
+    MemoryContextSwitchTo(old);
+    return state;
+}
+
+// The concatenation state passed in argument 0, or NULL when there is none.
+StringInfo string_state(FunctionCallInfo fcinfo)
+{
+    return PG_ARGISNULL(0) ? nullptr : reinterpret_cast<StringInfo>(PG_GETARG_POINTER(0));
+}
+
+// Appends the text of argument 1 (if any), optionally after a comma once
+// something is stored.
+Datum concat_step(FunctionCallInfo fcinfo, bool comma)
+{
+    StringInfo state = string_state(fcinfo);
+    if (!PG_ARGISNULL(1)) {
+        std::string_view value = velmic::frame::text_arg(fcinfo, 1);
+        if (state == nullptr)
+            state = makeStringAggState(fcinfo);
+        else if (comma)
+            appendStringInfoChar(state, ',');
+        appendBinaryStringInfo(state, value.data(), static_cast<int>(value.size()));
+    }
+    PG_RETURN_POINTER(state);
+}
+
+// Orders NaN after every other value and equal to itself.
+template <typename T>
+int compare_values(const void *a, const void *b)
+{
+    const T x = *static_cast<const T *>(a);
+    const T y = *static_cast<const T *>(b);
+    const bool xnan = std::isnan(x);
+    const bool ynan = std::isnan(y);
+    if (xnan || ynan)
+        return xnan == ynan ? 0 : (xnan ? 1 : -1);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// Stores one value of a median group, creating or growing the state.
+template <typename T>
+Datum median_step(FunctionCallInfo fcinfo, const char *name)
+{
+    MemoryContext aggcontext;
+    if (!AggCheckCallContext(fcinfo, &aggcontext))
+        elog(ERROR, "%s called in non-aggregate context", name);
+
+    auto *state = PG_ARGISNULL(0) ? nullptr : reinterpret_cast<MedianAccumulator<T> *>(PG_GETARG_POINTER(0));
+    if (PG_ARGISNULL(1))
+        PG_RETURN_POINTER(state);
+
+    if (state == nullptr) {
+        state = static_cast<MedianAccumulator<T> *>(MemoryContextAlloc(aggcontext, sizeof(MedianAccumulator<T>)));
+        state->capacity = first_capacity;
+        state->next_capacity = second_capacity;
+        state->count = 0;
+        state->values = static_cast<T *>(MemoryContextAlloc(aggcontext, sizeof(T) * first_capacity));
+    } else if (state->count == state->capacity) {
+        // Huge allocations let a group outgrow 1 GB; the capacity stops at
+        // the largest count an int32 can hold.
+        if (state->capacity == PG_INT32_MAX)
+            ereport(ERROR,
+                    (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+                     errmsg("too many values for median")));
+        const int32 grown = state->next_capacity;
+        state->next_capacity = grown > PG_INT32_MAX - state->capacity ? PG_INT32_MAX : grown + state->capacity;
+        state->capacity = grown;
+        state->values = static_cast<T *>(repalloc_huge(state->values, sizeof(T) * static_cast<Size>(grown)));
+    }
+
+    T value;
+    if constexpr (sizeof(T) == sizeof(float4))
+        value = PG_GETARG_FLOAT4(1);
+    else
+        value = PG_GETARG_FLOAT8(1);
+    state->values[state->count++] = value;
+    PG_RETURN_POINTER(state);
+}
+
+// Sorts the group in place and returns its middle value or the mean of its
+// two middle values; sorting again later gives the same answer.
+template <typename T>
+bool median_final(FunctionCallInfo fcinfo, T *result)
+{
+    auto *state = PG_ARGISNULL(0) ? nullptr : reinterpret_cast<MedianAccumulator<T> *>(PG_GETARG_POINTER(0));
+    if (state == nullptr || state->count == 0)
+        return false;
+    pg_qsort(state->values, static_cast<size_t>(state->count), sizeof(T), compare_values<T>);
+    const int32 n = state->count;
+    if (n % 2 == 1)
+        *result = state->values[n / 2];
+    else
+        *result = (state->values[n / 2 - 1] + state->values[n / 2]) * static_cast<T>(0.5);
+    return true;
+}
+
+} // namespace
+} // namespace velmic::aggregate
+
+using namespace velmic::aggregate;
+
+// listagg(value): appends each non-NULL value.
+VELMIC_FUNCTION(velmic_listagg1_transfn)
+{
+    return concat_step(fcinfo, false);
+}
+
+// wm_concat(value): appends each non-NULL value after a comma.
+VELMIC_FUNCTION(velmic_wm_concat_transfn)
+{
+    return concat_step(fcinfo, true);
+}
+
+// listagg(value, delimiter): the server's string_agg step.
+VELMIC_FUNCTION(velmic_listagg2_transfn)
+{
+    return string_agg_transfn(fcinfo);
+}
+
+// Final step of the three text aggregates: the server's string_agg result.
+VELMIC_FUNCTION(velmic_listagg_finalfn)
+{
+    return string_agg_finalfn(fcinfo);
+}
+
+// median(real): stores one value.
+VELMIC_FUNCTION(velmic_median4_transfn)
+{
+    return median_step<float4>(fcinfo, "median4_transfn");
+}
+
+// median(real): the median of the stored values.
+VELMIC_FUNCTION(velmic_median4_finalfn)
+{
+    float4 result;
+    if (!median_final<float4>(fcinfo, &result))
+        PG_RETURN_NULL();
+    PG_RETURN_FLOAT4(result);
+}
+
+// median(double precision): stores one value.
+VELMIC_FUNCTION(velmic_median8_transfn)
+{
+    return median_step<float8>(fcinfo, "median8_transfn");
+}
+
+// median(double precision): the median of the stored values.
+VELMIC_FUNCTION(velmic_median8_finalfn)
+{
+    float8 result;
+    if (!median_final<float8>(fcinfo, &result))
+        PG_RETURN_NULL();
+    PG_RETURN_FLOAT8(result);
+}
