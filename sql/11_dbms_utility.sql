@@ -1,0 +1,18 @@
+-- dbms_utility: call stack and timer.
+CREATE SCHEMA dbms_utility;
+GRANT USAGE ON SCHEMA dbms_utility TO PUBLIC;
+
+CREATE FUNCTION dbms_utility.format_call_stack()
+RETURNS text AS 'MODULE_PATHNAME', 'dbms_utility_format_call_stack0'
+LANGUAGE C VOLATILE PARALLEL RESTRICTED;
+COMMENT ON FUNCTION dbms_utility.format_call_stack() IS 'Returns the current PL/pgSQL call stack with its header';
+
+CREATE FUNCTION dbms_utility.format_call_stack(option text)
+RETURNS text AS 'MODULE_PATHNAME', 'dbms_utility_format_call_stack1'
+LANGUAGE C STRICT VOLATILE PARALLEL RESTRICTED;
+COMMENT ON FUNCTION dbms_utility.format_call_stack(text) IS 'Returns the current PL/pgSQL call stack in layout o, p or s';
+
+CREATE FUNCTION dbms_utility.get_time()
+RETURNS integer AS 'MODULE_PATHNAME', 'dbms_utility_get_time'
+LANGUAGE C VOLATILE PARALLEL SAFE;
+COMMENT ON FUNCTION dbms_utility.get_time() IS 'Returns a wall-clock reading in hundredths of a second, for measuring elapsed time';
