@@ -132,6 +132,51 @@ int nonrepeated_count = 0;
     return !std::binary_search(repeated_holidays, repeated_holidays + repeated_count, h);
 }
 
+// Whole years can be counted at once when nothing in them depends on the
+// year itself: no Easter rule and no one-off holiday falls in them. Their
+// count of business days then depends only on leap year and the weekday of
+// January 1, so it is computed once per call for each of the 14 cases.
+class YearSkipper {
+public:
+    // True when year y has no day whose status depends on the year.
+    [[nodiscard]] bool plain(int y) const
+    {
+        if (use_easter || use_great_friday)
+            return false;
+        DateADT first = static_cast<DateADT>(date2j(y, 1, 1) - POSTGRES_EPOCH_JDATE);
+        DateADT next = static_cast<DateADT>(date2j(y + 1, 1, 1) - POSTGRES_EPOCH_JDATE);
+        const DateADT *end = nonrepeated_holidays + nonrepeated_count;
+        const DateADT *it = std::lower_bound(static_cast<const DateADT *>(nonrepeated_holidays), end, first);
+        return it == end || *it >= next;
+    }
+
+    // Business days of a plain year y whose January 1 falls on weekday dow.
+    [[nodiscard]] int count(int y, int dow)
+    {
+        const int leap = is_leap(y) ? 1 : 0;
+        int &slot = memo[leap][dow];
+        if (slot < 0) {
+            slot = 0;
+            int wd = dow;
+            for (int m = 1; m <= 12; m++) {
+                for (int d = 1; d <= day_tab[leap][m - 1]; d++) {
+                    Holiday h{static_cast<unsigned char>(d), static_cast<unsigned char>(m)};
+                    if (!(nonbizday_dow_mask & (1 << wd)) &&
+                        !std::binary_search(repeated_holidays, repeated_holidays + repeated_count, h))
+                        slot++;
+                    wd = (wd + 1) % 7;
+                }
+            }
+        }
+        return slot;
+    }
+
+    [[nodiscard]] static bool is_leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+private:
+    int memo[2][7] = {{-1, -1, -1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1, -1, -1}};
+};
+
 // The day n business days away; n = 0 gives the day itself.
 [[nodiscard]] DateADT shift_bizdays(DateADT day, int32 n)
 {
@@ -145,8 +190,33 @@ int nonrepeated_count = 0;
     std::int64_t remaining = n;
     std::int64_t current = day;
     int dow = j2day(to_julian(day));
+    YearSkipper years;
     while (remaining != 0) {
         CHECK_FOR_INTERRUPTS();
+        // Moving forward from December 31 (or back from January 1), a whole
+        // plain year that the remaining count passes over is skipped at once.
+        int y, m, d;
+        j2date(static_cast<int>(current + POSTGRES_EPOCH_JDATE), &y, &m, &d);
+        if (step > 0 && m == 12 && d == 31 && years.plain(y + 1)) {
+            int c = years.count(y + 1, (dow + 1) % 7);
+            int len = YearSkipper::is_leap(y + 1) ? 366 : 365;
+            if (c > 0 && remaining > c && IS_VALID_DATE(current + len)) {
+                remaining -= c;
+                current += len;
+                dow = static_cast<int>((dow + len) % 7);
+                continue;
+            }
+        } else if (step < 0 && m == 1 && d == 1 && years.plain(y - 1)) {
+            int len = YearSkipper::is_leap(y - 1) ? 366 : 365;
+            int jan1_dow = static_cast<int>(((dow - len) % 7 + 7) % 7);
+            int c = years.count(y - 1, jan1_dow);
+            if (c > 0 && -remaining > c && IS_VALID_DATE(current - len)) {
+                remaining += c;
+                current -= len;
+                dow = jan1_dow;
+                continue;
+            }
+        }
         current += step;
         if (!IS_VALID_DATE(current))
             date_out_of_range();
@@ -255,9 +325,22 @@ VELMIC_FUNCTION(zededud_bizdays_between)
     int dow = j2day(to_julian(start));
     bool start_is_bizday = is_bizday(start, dow);
     int32 count = start_is_bizday ? 1 : 0;
+    YearSkipper years;
     for (std::int64_t day = static_cast<std::int64_t>(start) + 1; day <= end; day++) {
         CHECK_FOR_INTERRUPTS();
         dow = (dow + 1) % 7;
+        // A plain year wholly inside the range counts at once.
+        int y, m, d;
+        j2date(static_cast<int>(day + POSTGRES_EPOCH_JDATE), &y, &m, &d);
+        if (m == 1 && d == 1 && years.plain(y)) {
+            int len = YearSkipper::is_leap(y) ? 366 : 365;
+            if (day + len - 1 <= end) {
+                count += years.count(y, dow);
+                day += len - 1;
+                dow = (dow + len - 1) % 7;
+                continue;
+            }
+        }
         if (is_bizday(static_cast<DateADT>(day), dow))
             count++;
     }

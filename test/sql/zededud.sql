@@ -135,3 +135,23 @@ SET timezone = 'UTC';
 SELECT zededud.isbizday('2024-12-24'), zededud.add_bizdays('2024-12-23', 2), zededud.bizdays_between('2024-05-13', '2024-05-17');
 SELECT zededud.set_nonbizday(timestamp '2024-06-04 10:00'), zededud.isbizday(date '2024-06-04'),
        zededud.unset_nonbizday(timestamp '2024-06-04 18:00'), zededud.isbizday(date '2024-06-04');
+
+-- whole years without Easter rules or one-off holidays are counted at once;
+-- the counts agree with a day-by-day count, one-off holidays included
+SELECT zededud.default_holidays('usa');
+SELECT zededud.set_nonbizday(date '2031-03-17', false);
+SELECT zededud.set_nonbizday(date '1999-07-07', false);
+SELECT zededud.bizdays_between(date '1995-02-03', date '2040-11-15') =
+       (SELECT count(*) FROM generate_series(date '1995-02-03', date '2040-11-15', interval '1 day') g
+        WHERE zededud.isbizday(g::date)) AS between_agrees;
+SELECT zededud.add_bizdays(date '1995-12-31', 9000) =
+       (SELECT g::date FROM generate_series(date '1996-01-01', date '2050-01-01', interval '1 day') g
+        WHERE zededud.isbizday(g::date) ORDER BY g OFFSET 8999 LIMIT 1) AS forward_agrees;
+SELECT zededud.add_bizdays(date '2040-01-01', -9000) =
+       (SELECT g::date FROM generate_series(date '1990-01-01', date '2039-12-31', interval '1 day') g
+        WHERE zededud.isbizday(g::date) ORDER BY g DESC OFFSET 8999 LIMIT 1) AS backward_agrees;
+-- the whole date range answers at once instead of walking two billion days
+SELECT zededud.bizdays_between(date '0001-01-01', date '5874897-12-31');
+SELECT zededud.add_bizdays(date '0001-01-01', 1000000000);
+SELECT zededud.unset_nonbizday(date '2031-03-17');
+SELECT zededud.unset_nonbizday(date '1999-07-07');
