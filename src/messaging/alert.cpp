@@ -28,6 +28,7 @@ struct Pending {
     text *name;
     text *message;
     Pending *next;
+    SubTransactionId subid;
     bool failed;
 };
 
@@ -36,6 +37,7 @@ Pending *pending_head = nullptr;
 Pending *pending_tail = nullptr;
 MemoryContext pending_context = nullptr;
 LocalTransactionId pending_lxid = InvalidLocalTransactionId;
+bool subxact_callback_registered = false;
 
 // True when a stored name has exactly the text's bytes.
 [[nodiscard]] bool name_equals(const char *stored, const text *name)
@@ -450,6 +452,38 @@ void forget_pending()
     pending_lxid = InvalidLocalTransactionId;
 }
 
+// Keeps the pending list in step with subtransactions: alerts signalled in
+// a subtransaction that rolls back are dropped with it, those of one that
+// commits now belong to its parent.
+void subxact_callback(SubXactEvent event, SubTransactionId my_subid, SubTransactionId parent_subid,
+                      [[maybe_unused]] void *arg)
+{
+    if (pending_head == nullptr || pending_lxid != MyProc->lxid)
+        return;
+    if (event == SUBXACT_EVENT_COMMIT_SUB) {
+        for (Pending *a = pending_head; a != nullptr; a = a->next)
+            if (a->subid == my_subid)
+                a->subid = parent_subid;
+    } else if (event == SUBXACT_EVENT_ABORT_SUB) {
+        // Nested subtransactions have ended before this one, so every alert
+        // they left behind is already marked with my_subid.
+        Pending *prev = nullptr;
+        for (Pending *a = pending_head; a != nullptr;) {
+            Pending *next = a->next;
+            if (a->subid == my_subid) {
+                if (prev != nullptr)
+                    prev->next = next;
+                else
+                    pending_head = next;
+            } else {
+                prev = a;
+            }
+            a = next;
+        }
+        pending_tail = prev;
+    }
+}
+
 // The event name argument; NULL is refused.
 [[nodiscard]] text *event_name_arg(FunctionCallInfo fcinfo)
 {
@@ -662,6 +696,10 @@ VELMIC_FUNCTION(dbms_alert_signal)
 {
     text *name = event_name_arg(fcinfo);
     text *message = PG_ARGISNULL(1) ? nullptr : PG_GETARG_TEXT_P(1);
+    if (!subxact_callback_registered) {
+        RegisterSubXactCallback(subxact_callback, nullptr);
+        subxact_callback_registered = true;
+    }
     if (pending_lxid != MyProc->lxid || pending_context == nullptr) {
         pending_context = AllocSetContextCreate(TopTransactionContext, "dbms_alert local buffer",
                                                 0, 1024, 8 * 1024 * 1024);
@@ -682,6 +720,7 @@ VELMIC_FUNCTION(dbms_alert_signal)
     node->name = static_cast<text *>(PG_DETOAST_DATUM_COPY(PointerGetDatum(name)));
     node->message = message != nullptr ? static_cast<text *>(PG_DETOAST_DATUM_COPY(PointerGetDatum(message))) : nullptr;
     node->next = nullptr;
+    node->subid = GetCurrentSubTransactionId();
     node->failed = false;
     MemoryContextSwitchTo(old);
     if (pending_tail != nullptr)
