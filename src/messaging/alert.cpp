@@ -259,7 +259,26 @@ void register_event(const text *name)
     }
     if (ev->max_receivers + 16 > MAX_LOCKS)
         raise_lock_error();
-    auto *grown = static_cast<int32 *>(shmem::salloc(sizeof(int32) * (ev->max_receivers + 16)));
+    const std::size_t size = sizeof(int32) * (ev->max_receivers + 16);
+    auto *grown = static_cast<int32 *>(shmem::try_reserve(size));
+    if (grown == nullptr) {
+        // An event created just now would keep its slot with no receiver,
+        // and only the last receiver leaving frees a slot.
+        if (ev->receivers_number <= 0) {
+            shmem::ora_sfree(ev->name);
+            ev->name = nullptr;
+            ev->receivers = nullptr;
+            ev->max_receivers = 0;
+            ev->receivers_number = 0;
+            ev->messages = nullptr;
+        }
+        ereport(ERROR,
+                (errcode(ERRCODE_OUT_OF_MEMORY),
+                 errmsg("out of memory"),
+                 errdetail("Failed while allocation block %lu bytes in shared memory.",
+                           static_cast<unsigned long>(size)),
+                 errhint("Increase SHMEMMSGSZ and recompile package.")));
+    }
     for (unsigned i = 0; i < ev->max_receivers + 16; i++)
         grown[i] = i < ev->max_receivers ? ev->receivers[i] : -1;
     if (ev->receivers != nullptr)
