@@ -64,3 +64,25 @@ BEGIN
     SELECT min(v), max(v) INTO ratio_min, ratio_max FROM unnest(r) v;
 END
 $$;
+
+-- Net nanoseconds per item of one statement (its time minus the base time,
+-- or its whole time when base is empty): median, min and max over runs.
+CREATE FUNCTION bench.net(base text, a text, runs int, items bigint,
+                          OUT ns float8, OUT ns_min float8, OUT ns_max float8)
+LANGUAGE plpgsql AS $$
+DECLARE
+    t float8[] := '{}';
+    t_base float8;
+BEGIN
+    IF base <> '' THEN
+        PERFORM bench.ms(base);
+    END IF;
+    PERFORM bench.ms(a);
+    FOR k IN 1 .. runs LOOP
+        t_base := CASE WHEN base = '' THEN 0 ELSE bench.ms(base) END;
+        t := t || ((bench.ms(a) - t_base) * 1e6 / items);
+    END LOOP;
+    ns := bench.median(t);
+    SELECT min(v), max(v) INTO ns_min, ns_max FROM unnest(t) v;
+END
+$$;
