@@ -32,8 +32,10 @@ CREATE FUNCTION bench.median(a float8[]) RETURNS float8 LANGUAGE sql IMMUTABLE A
 $$;
 
 -- Runs base, A and B in turn `runs` times and reports net nanoseconds per
--- row of A and B (their time minus the base time) and the ratio A/B.
-CREATE FUNCTION bench.compare(base text, a text, b text, runs int, rows bigint,
+-- row of A and B (their time minus the base time) and the ratio A/B. Each
+-- run keeps the fastest of `reps` rounds of each statement: other work on
+-- the machine only ever adds time.
+CREATE FUNCTION bench.compare(base text, a text, b text, runs int, rows bigint, reps int,
                               OUT a_ns float8, OUT b_ns float8,
                               OUT ratio float8, OUT ratio_min float8, OUT ratio_max float8)
 LANGUAGE plpgsql AS $$
@@ -46,14 +48,27 @@ DECLARE
     t_b float8;
 BEGIN
     -- warm the cache and the plans
-    PERFORM bench.ms(base);
+    IF base <> '' THEN
+        PERFORM bench.ms(base);
+    END IF;
     PERFORM bench.ms(a);
     PERFORM bench.ms(b);
     FOR k IN 1 .. runs LOOP
-        t_base := CASE WHEN base = '' THEN 0 ELSE bench.ms(base) END;
-        t_a := bench.ms(a) - t_base;
-        t_base := CASE WHEN base = '' THEN 0 ELSE bench.ms(base) END;
-        t_b := bench.ms(b) - t_base;
+        t_base := CASE WHEN base = '' THEN 0 END;
+        t_a := NULL;
+        t_b := NULL;
+        FOR j IN 1 .. reps LOOP
+            IF base <> '' THEN
+                t_base := least(t_base, bench.ms(base));
+            END IF;
+            t_a := least(t_a, bench.ms(a));
+            IF base <> '' THEN
+                t_base := least(t_base, bench.ms(base));
+            END IF;
+            t_b := least(t_b, bench.ms(b));
+        END LOOP;
+        t_a := t_a - t_base;
+        t_b := t_b - t_base;
         ta := ta || (t_a * 1e6 / rows);
         tb := tb || (t_b * 1e6 / rows);
         r := r || CASE WHEN t_b > 0 THEN t_a / t_b END;
@@ -62,5 +77,36 @@ BEGIN
     b_ns := bench.median(tb);
     ratio := bench.median(r);
     SELECT min(v), max(v) INTO ratio_min, ratio_max FROM unnest(r) v;
+END
+$$;
+
+-- Net nanoseconds per item of one statement (its time minus the base time,
+-- or its whole time when base is empty): median, min and max over runs of
+-- the fastest of `reps` rounds.
+CREATE FUNCTION bench.net(base text, a text, runs int, items bigint, reps int,
+                          OUT ns float8, OUT ns_min float8, OUT ns_max float8)
+LANGUAGE plpgsql AS $$
+DECLARE
+    t float8[] := '{}';
+    t_base float8;
+    t_a float8;
+BEGIN
+    IF base <> '' THEN
+        PERFORM bench.ms(base);
+    END IF;
+    PERFORM bench.ms(a);
+    FOR k IN 1 .. runs LOOP
+        t_base := CASE WHEN base = '' THEN 0 END;
+        t_a := NULL;
+        FOR j IN 1 .. reps LOOP
+            IF base <> '' THEN
+                t_base := least(t_base, bench.ms(base));
+            END IF;
+            t_a := least(t_a, bench.ms(a));
+        END LOOP;
+        t := t || ((t_a - t_base) * 1e6 / items);
+    END LOOP;
+    ns := bench.median(t);
+    SELECT min(v), max(v) INTO ns_min, ns_max FROM unnest(t) v;
 END
 $$;

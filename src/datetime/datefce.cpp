@@ -163,6 +163,34 @@ static_assert(std::size(format_names) == 31);
     invalid_value("round/trunc format string", funcname);
 }
 
+// The last format an expression passed and its unit, kept in fn_extra so a
+// column of calls with one format looks it up once.
+struct UnitMemo {
+    std::size_t len;
+    Unit unit;
+    char name[8];
+};
+
+// The unit of the format in argument n, remembered for the call site.
+[[nodiscard]] Unit format_unit_arg(FunctionCallInfo fcinfo, int n, const char *funcname)
+{
+    const std::string_view fmt = frame::text_arg(fcinfo, n);
+    auto *memo = static_cast<UnitMemo *>(fcinfo->flinfo->fn_extra);
+    if (memo != nullptr && memo->len == fmt.size() && memcmp(memo->name, fmt.data(), fmt.size()) == 0)
+        return memo->unit;
+    const Unit unit = format_unit(fmt, funcname);
+    if (fmt.size() <= sizeof(memo->name)) {
+        if (memo == nullptr) {
+            memo = static_cast<UnitMemo *>(MemoryContextAlloc(fcinfo->flinfo->fn_mcxt, sizeof(UnitMemo)));
+            fcinfo->flinfo->fn_extra = memo;
+        }
+        memo->len = fmt.size();
+        memo->unit = unit;
+        memcpy(memo->name, fmt.data(), fmt.size());
+    }
+    return unit;
+}
+
 // Monday of the week that holds January 4 of the year.
 [[nodiscard]] int iso_start_of(int year)
 {
@@ -465,7 +493,7 @@ template <Op op>
 Datum date_by_format(FunctionCallInfo fcinfo, const char *funcname)
 {
     DateADT day = PG_GETARG_DATEADT(0);
-    Unit unit = format_unit(frame::text_arg(fcinfo, 1), funcname);
+    Unit unit = format_unit_arg(fcinfo, 1, funcname);
     if (DATE_NOT_FINITE(day))
         PG_RETURN_DATEADT(day);
     int j = to_julian(day);
@@ -481,7 +509,26 @@ Datum timestamp_by_format(FunctionCallInfo fcinfo)
     Timestamp ts = PG_GETARG_TIMESTAMP(0);
     if (TIMESTAMP_NOT_FINITE(ts))
         PG_RETURN_TIMESTAMP(ts);
-    Unit unit = format_unit(frame::text_arg(fcinfo, 1), op == Op::trunc ? "tm_trunc" : "tm_round");
+    Unit unit = format_unit_arg(fcinfo, 1, op == Op::trunc ? "tm_trunc" : "tm_round");
+    if constexpr (!with_zone) {
+        // Days, hours and minutes have a fixed length without a zone, so the
+        // value is cut (and for rounding, bumped) by plain arithmetic.
+        Timestamp step = unit == Unit::day      ? USECS_PER_DAY
+                         : unit == Unit::hour   ? USECS_PER_HOUR
+                         : unit == Unit::minute ? USECS_PER_MINUTE
+                                                : 0;
+        if (step != 0) {
+            Timestamp within = ts % step;
+            if (within < 0)
+                within += step;
+            Timestamp result = ts - within;
+            if (op == Op::round && within >= step / 2)
+                result += step;
+            if (!IS_VALID_TIMESTAMP(result))
+                timestamp_out_of_range();
+            PG_RETURN_TIMESTAMP(result);
+        }
+    }
 
     pg_tm tm;
     fsec_t fsec;

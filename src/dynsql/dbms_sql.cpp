@@ -4,6 +4,7 @@
 // result descriptions.
 
 #include <cstring>
+#include <iterator>
 
 #include "frame/callconv.hpp"
 
@@ -1302,16 +1303,54 @@ VELMIC_FUNCTION(dbms_sql_last_row_count)
     PG_RETURN_INT32(static_cast<int32>(last_row_count));
 }
 
-// CALL dbms_sql.column_value(c, position, v): the value as a one-field row.
-VELMIC_FUNCTION(dbms_sql_column_value)
+// A blessed one-field result row of column_value, by the call's variable
+// type and collation. CALL looks the procedure up afresh each time, so
+// fn_extra does not last; this memo saves the catalog work per fetched row.
+namespace {
+
+struct ResultDescMemo {
+    Oid fn_oid;
+    Oid type;
+    Oid collation;
+    TupleDesc desc;
+};
+ResultDescMemo result_desc_memo[8];
+int result_desc_memo_next = 0;
+
+} // namespace
+
+// The result row descriptor of a column_value call.
+TupleDesc column_value_desc(FunctionCallInfo fcinfo)
 {
-    Cursor *c = column_value_cursor(fcinfo);
+    const Oid fn_oid = fcinfo->flinfo->fn_oid;
+    const Oid type = get_fn_expr_argtype(fcinfo->flinfo, 2);
+    const Oid collation = PG_GET_COLLATION();
+    for (const ResultDescMemo &m : result_desc_memo)
+        if (m.desc != nullptr && m.fn_oid == fn_oid && m.type == type && m.collation == collation)
+            return m.desc;
     TupleDesc desc;
     if (get_call_result_type(fcinfo, nullptr, &desc) != TYPEFUNC_COMPOSITE)
         elog(ERROR, "unexpected function result type");
     if (desc->natts != 1)
         elog(ERROR, "unexpected number of result composite fields");
-    desc = BlessTupleDesc(desc);
+    if (!OidIsValid(type))
+        return BlessTupleDesc(desc);
+    MemoryContext old = MemoryContextSwitchTo(TopMemoryContext);
+    TupleDesc kept = BlessTupleDesc(CreateTupleDescCopy(desc));
+    MemoryContextSwitchTo(old);
+    ResultDescMemo &slot = result_desc_memo[result_desc_memo_next];
+    result_desc_memo_next = (result_desc_memo_next + 1) % static_cast<int>(std::size(result_desc_memo));
+    if (slot.desc != nullptr)
+        FreeTupleDesc(slot.desc);
+    slot = {fn_oid, type, collation, kept};
+    return kept;
+}
+
+// CALL dbms_sql.column_value(c, position, v): the value as a one-field row.
+VELMIC_FUNCTION(dbms_sql_column_value)
+{
+    Cursor *c = column_value_cursor(fcinfo);
+    TupleDesc desc = column_value_desc(fcinfo);
     bool isnull;
     Datum value = column_value(c, PG_GETARG_INT32(1), argument_type(fcinfo, 2), &isnull);
     HeapTuple tuple = heap_form_tuple(desc, &value, &isnull);

@@ -1,5 +1,6 @@
 // Transition and final functions of listagg, wm_concat and median.
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame/callconv.hpp"
@@ -58,19 +59,6 @@ Datum concat_step(FunctionCallInfo fcinfo, bool comma)
     PG_RETURN_POINTER(state);
 }
 
-// Orders NaN after every other value and equal to itself.
-template <typename T>
-int compare_values(const void *a, const void *b)
-{
-    const T x = *static_cast<const T *>(a);
-    const T y = *static_cast<const T *>(b);
-    const bool xnan = std::isnan(x);
-    const bool ynan = std::isnan(y);
-    if (xnan || ynan)
-        return xnan == ynan ? 0 : (xnan ? 1 : -1);
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
-
 // Stores one value of a median group, creating or growing the state.
 template <typename T>
 Datum median_step(FunctionCallInfo fcinfo, const char *name)
@@ -111,20 +99,31 @@ Datum median_step(FunctionCallInfo fcinfo, const char *name)
     PG_RETURN_POINTER(state);
 }
 
-// Sorts the group in place and returns its middle value or the mean of its
-// two middle values; sorting again later gives the same answer.
+// Orders NaN after every other value, as a strict "less than" for selection.
+template <typename T>
+bool less_value(T x, T y)
+{
+    if (std::isnan(y))
+        return !std::isnan(x);
+    return x < y;
+}
+
+// Returns the group's middle value or the mean of its two middle values.
+// Only the middle is put in place (linear time, no full sort); the values
+// are reordered, and selecting again later gives the same answer.
 template <typename T>
 bool median_final(FunctionCallInfo fcinfo, T *result)
 {
     auto *state = PG_ARGISNULL(0) ? nullptr : reinterpret_cast<MedianAccumulator<T> *>(PG_GETARG_POINTER(0));
     if (state == nullptr || state->count == 0)
         return false;
-    pg_qsort(state->values, static_cast<size_t>(state->count), sizeof(T), compare_values<T>);
     const int32 n = state->count;
+    T *v = state->values;
+    std::nth_element(v, v + n / 2, v + n, less_value<T>);
     if (n % 2 == 1)
-        *result = state->values[n / 2];
+        *result = v[n / 2];
     else
-        *result = (state->values[n / 2 - 1] + state->values[n / 2]) * static_cast<T>(0.5);
+        *result = (*std::max_element(v, v + n / 2, less_value<T>) + v[n / 2]) * static_cast<T>(0.5);
     return true;
 }
 

@@ -351,6 +351,43 @@ Datum part(FunctionCallInfo fcinfo, bool left)
     return r;
 }
 
+// Bytes from p to the start of the character n characters later (or to e).
+[[nodiscard]] const char *skip_chars(const char *p, const char *e, int64 n)
+{
+    if (!multibyte())
+        return n < e - p ? p + n : e;
+    for (; n > 0 && p < e; n--)
+        p += IS_HIGHBIT_SET(*p) ? pg_mblen(p) : 1;
+    return p < e ? p : e;
+}
+
+// The text holding the characters of [p, e) last character first.
+[[nodiscard]] text *reversed_text(const char *p, const char *e)
+{
+    const std::size_t total = static_cast<std::size_t>(e - p);
+    text *r = static_cast<text *>(palloc(VARHDRSZ + total));
+    SET_VARSIZE(r, VARHDRSZ + total);
+    char *w = VARDATA(r) + total;
+    if (!multibyte()) {
+        while (p < e)
+            *--w = *p++;
+        return r;
+    }
+    while (p < e) {
+        if (!IS_HIGHBIT_SET(*p)) {
+            *--w = *p++;
+            continue;
+        }
+        int len = pg_mblen(p);
+        if (len > e - p)
+            len = static_cast<int>(e - p);
+        w -= len;
+        memcpy(w, p, len);
+        p += len;
+    }
+    return r;
+}
+
 } // namespace
 } // namespace velmic::strings
 
@@ -449,12 +486,24 @@ VELMIC_FUNCTION(plvstr_rvrs)
     if (PG_ARGISNULL(0))
         PG_RETURN_NULL();
     const std::string_view s = view_of(text_value(fcinfo, 0));
-    const int64 L = char_length(s);
     // The whole of an empty string is empty, not a range in the wrong order.
-    if (L == 0 && PG_ARGISNULL(2))
+    if (s.empty() && PG_ARGISNULL(2))
         PG_RETURN_TEXT_P(cstring_to_text(""));
+    const char *const e = s.data() + s.size();
     int64 start = PG_ARGISNULL(1) ? 1 : PG_GETARG_INT32(1);
-    int64 end = PG_ARGISNULL(2) ? (start >= 0 ? L : -L) : PG_GETARG_INT32(2);
+    // From a position to the end, the usual call: one pass, and a start past
+    // the last character is the range in the wrong order.
+    if (PG_ARGISNULL(2) && start >= 0) {
+        const char *p = skip_chars(s.data(), e, start > 1 ? start - 1 : 0);
+        if (p == e)
+            ereport(ERROR,
+                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                     errmsg("invalid parameter"),
+                     errdetail("Second parameter is bigger than third.")));
+        PG_RETURN_TEXT_P(reversed_text(p, e));
+    }
+    const int64 L = char_length(s);
+    int64 end = PG_ARGISNULL(2) ? -L : PG_GETARG_INT32(2);
     if ((start > end && start > 0) || (start < end && start < 0))
         ereport(ERROR,
                 (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
@@ -469,28 +518,8 @@ VELMIC_FUNCTION(plvstr_rvrs)
     const int64 last = end < L ? end : L;
     if (last < first)
         PG_RETURN_TEXT_P(cstring_to_text(""));
-
-    // Byte offsets of the characters first..last, then copied in reverse.
-    const int count = static_cast<int>(last - first + 1);
-    int *offsets = static_cast<int *>(palloc((count + 1) * sizeof(int)));
-    std::size_t b = 0;
-    for (int64 pos = 1; pos < first; pos++)
-        b += char_bytes(s.data() + b);
-    for (int i = 0; i < count; i++) {
-        offsets[i] = static_cast<int>(b);
-        b += char_bytes(s.data() + b);
-    }
-    offsets[count] = static_cast<int>(b);
-    const std::size_t total = b - offsets[0];
-    text *r = static_cast<text *>(palloc(VARHDRSZ + total));
-    SET_VARSIZE(r, VARHDRSZ + total);
-    char *out = VARDATA(r);
-    for (int i = count - 1; i >= 0; i--) {
-        const int len = offsets[i + 1] - offsets[i];
-        memcpy(out, s.data() + offsets[i], len);
-        out += len;
-    }
-    PG_RETURN_TEXT_P(r);
+    const char *p = skip_chars(s.data(), e, first - 1);
+    PG_RETURN_TEXT_P(reversed_text(p, skip_chars(p, e, last - first + 1)));
 }
 
 // plvstr.lpart: the characters before the nth divider.

@@ -100,3 +100,13 @@ SET timezone = 'Asia/Kolkata';
 SELECT trunc(timestamptz '2024-05-15 10:50+05:30', 'HH'), round(timestamptz '2024-05-15 10:20+05:30', 'DD'),
        round(timestamptz '2024-05-15 12:20+05:30', 'DD');
 RESET timezone;
+
+-- days, hours and minutes before 2000 and before the common era, at the
+-- edges of rounding, and a format that changes from row to row
+SELECT ts, fmt, round(ts, fmt), trunc(ts, fmt)
+FROM (VALUES (timestamp '1999-12-31 23:30', 'HH'), ('1999-12-31 23:29:59.999999', 'HH'),
+             ('1969-07-20 20:17:30', 'MI'), ('1969-07-20 20:17:29.5', 'MI'),
+             ('1969-07-20 12:00', 'DD'), ('1969-07-20 11:59:59.999999', 'J'),
+             ('0044-03-15 12:30 BC', 'HH'), ('0044-03-15 12:29 BC', 'MI'), ('0044-03-15 12:00 BC', 'DDD'),
+             ('4714-11-24 00:10 BC', 'HH')) AS t(ts, fmt);
+SELECT round(timestamp '294276-12-31 23:40', 'HH');
