@@ -114,6 +114,62 @@ SELECT 'record', o - 1, e FROM unnest(ARRAY[
 INSERT INTO fuzz.pool
 SELECT 'other', o - 1, e FROM unnest(ARRAY['NULL', $$''$$, '0', '1', '-1']) WITH ORDINALITY AS t(e, o);
 
+-- Live objects for the arguments that name one: dbms_sql cursors in each
+-- state and utl_file handles in each mode. They come first (negative ord),
+-- so the ordinary value of such an argument is a valid object, and the
+-- other positions of a call are fuzzed against it.
+CREATE FUNCTION fuzz.cursor(state int) RETURNS int LANGUAGE plpgsql AS $f$
+DECLARE
+    c int := dbms_sql.open_cursor();
+BEGIN
+    IF state >= 1 THEN
+        PERFORM dbms_sql.parse(c, 'SELECT i, i::text AS t FROM generate_series(1, :n) i');
+        PERFORM dbms_sql.bind_variable(c, 'n', 3);
+    END IF;
+    IF state >= 2 THEN
+        PERFORM dbms_sql.define_column(c, 1, 0);
+        PERFORM dbms_sql.define_column(c, 2, ''::text);
+        PERFORM dbms_sql.execute(c);
+    END IF;
+    IF state >= 3 THEN
+        PERFORM dbms_sql.fetch_rows(c);
+    END IF;
+    RETURN c;
+END
+$f$;
+
+-- A handle on a file of the fuzz directory; 'r' reads a file of three lines.
+CREATE FUNCTION fuzz.file(mode text) RETURNS utl_file.file_type LANGUAGE plpgsql AS $f$
+DECLARE
+    h utl_file.file_type;
+BEGIN
+    IF mode = 'r' THEN
+        h := utl_file.fopen('FUZZ', 'read.txt', 'w');
+        FOR i IN 1 .. 3 LOOP
+            PERFORM utl_file.put_line(h, 'line ' || i);
+        END LOOP;
+        PERFORM utl_file.fclose(h);
+        RETURN utl_file.fopen('FUZZ', 'read.txt', 'r');
+    END IF;
+    RETURN utl_file.fopen('FUZZ', mode || '.txt', mode);
+END
+$f$;
+
+CREATE TABLE fuzz.named_pool (argname text, ord int, expr text);
+INSERT INTO fuzz.named_pool VALUES
+    ('c', -4, 'fuzz.cursor(3)'), ('c', -3, 'fuzz.cursor(2)'), ('c', -2, 'fuzz.cursor(1)'),
+    ('c', -1, 'fuzz.cursor(0)'),
+    ('file', -4, $$fuzz.file('r')$$), ('file', -3, $$fuzz.file('w')$$), ('file', -2, $$fuzz.file('a')$$),
+    ('file', -1, $$fuzz.file('r')$$);
+INSERT INTO fuzz.named_pool
+SELECT a, -2, $$'FUZZ'$$ FROM unnest(ARRAY['location', 'src_location', 'dest_location']) a
+UNION ALL
+SELECT a, -1, $$'FUZZ/'$$ FROM unnest(ARRAY['location', 'src_location', 'dest_location']) a
+UNION ALL
+SELECT a, -2, $$'read.txt'$$ FROM unnest(ARRAY['filename', 'src_filename', 'dest_filename']) a
+UNION ALL
+SELECT a, -1, $$'w.txt'$$ FROM unnest(ARRAY['filename', 'src_filename', 'dest_filename']) a;
+
 -- Which pool serves a base type.
 CREATE FUNCTION fuzz.kind_of_base(t oid) RETURNS text LANGUAGE sql STABLE AS $$
     SELECT CASE
@@ -200,6 +256,10 @@ RETURNS TABLE (ord int, expr text) LANGUAGE sql STABLE AS $$
     WHERE p.kind = fuzz.kind_of(t)
       AND (full_pool OR p.ord < 12)
       AND (argname NOT ILIKE '%timeout%' OR p.expr IN ('0', '1'))
+    UNION ALL
+    SELECT n.ord, '(' || n.expr || ')::' || format_type(t, NULL)
+    FROM fuzz.named_pool n
+    WHERE n.argname = values_for.argname AND fuzz.kind_of(t) IN ('int', 'text')
 $$;
 
 -- One SQL statement calling target f with the given argument expressions.
@@ -224,10 +284,15 @@ $$;
 
 -- Pipes the calls create stay in the shared segment; once its pipe table is
 -- full, creating one waits 10 s by design, so every pipe call is followed by
--- removing them all.
+-- removing them all. Cursors and files the calls open are closed likewise,
+-- so that their tables never fill up.
 CREATE FUNCTION fuzz.cleanup_sql(f fuzz.targets) RETURNS text LANGUAGE sql IMMUTABLE AS $$
     SELECT CASE WHEN f.qname LIKE 'dbms\_pipe.%'
-                THEN 'SELECT count(dbms_pipe.remove_pipe(name)) FROM dbms_pipe.list_pipes()' END
+                THEN 'SELECT count(dbms_pipe.remove_pipe(name)) FROM dbms_pipe.list_pipes()'
+                WHEN f.qname LIKE 'dbms\_sql.%'
+                THEN 'SELECT count(dbms_sql.close_cursor(i)) FROM generate_series(0, 99) i WHERE dbms_sql.is_open(i)'
+                WHEN f.qname LIKE 'utl\_file.%'
+                THEN 'SELECT utl_file.fclose_all()' END
 $$;
 
 -- Every call of the run, in order: each position in turn through its pool
