@@ -206,7 +206,7 @@ $$;
 -- leaves out the time-out of a waiting function waits for its default
 -- (days), so only the forms that take the time-out are called.
 CREATE VIEW fuzz.targets AS
-SELECT p.oid, p.prokind,
+SELECT p.oid, p.prokind, p.prorettype, p.proretset,
        quote_ident(n.nspname) || '.' || quote_ident(p.proname) AS qname,
        ARRAY(SELECT unnest(p.proargtypes::oid[])) AS argtypes,
        coalesce(p.proargnames, '{}') AS argnames,
@@ -296,7 +296,8 @@ CREATE FUNCTION fuzz.cleanup_sql(f fuzz.targets) RETURNS text LANGUAGE sql IMMUT
 $$;
 
 -- Every call of the run, in order: each position in turn through its pool
--- with the other positions ordinary, then n_random random combinations.
+-- with the other positions ordinary, then n_random random combinations, in
+-- which one argument in five is a call of another function.
 -- Long overload families (decode has one per argument count) are sampled:
 -- their first overloads, and the first four and the last position of each.
 CREATE FUNCTION fuzz.generate(full_pool bool, n_random int)
@@ -308,6 +309,8 @@ DECLARE
     args text[];
     vals text[];
     n_targets int;
+    nested text[];
+    k text;
 BEGIN
     PERFORM setseed(0.4242);
     -- value lists per (type, argument name), computed once
@@ -319,6 +322,7 @@ BEGIN
     GROUP BY a.t, a.argname;
     SELECT array_agg(tg ORDER BY tg.qname, tg.oid) INTO fs
     FROM fuzz.targets tg WHERE tg.overload_rank <= 8;
+    CREATE TEMP TABLE fuzz_nested (kind text, expr text) ON COMMIT DROP;
 
     FOREACH f IN ARRAY coalesce(fs, '{}') LOOP
         base := '{}';
@@ -327,6 +331,11 @@ BEGIN
             WHERE t = f.argtypes[i + 1] AND argname = fuzz.in_argname(f.argnames, f.argmodes, i);
             base := base || coalesce(vals[1], 'NULL');
         END LOOP;
+        IF f.prokind = 'f' AND NOT f.proretset
+           AND fuzz.kind_of(f.prorettype) IN ('text', 'int', 'bigint', 'numeric', 'float', 'date', 'timestamp') THEN
+            INSERT INTO fuzz_nested VALUES (fuzz.kind_of(f.prorettype),
+                f.qname || '(' || array_to_string(base, ', ') || ')');
+        END IF;
         fn := f.qname;
         IF f.pronargs = 0 THEN
             stmt := fuzz.call_sql(f, base);
@@ -362,7 +371,19 @@ BEGIN
         FOR i IN 0 .. f.pronargs - 1 LOOP
             SELECT exprs INTO vals FROM fuzz_vals
             WHERE t = f.argtypes[i + 1] AND argname = fuzz.in_argname(f.argnames, f.argmodes, i);
-            args := args || coalesce(vals[1 + floor(random() * array_length(vals, 1))::int], 'NULL');
+            k := fuzz.kind_of(f.argtypes[i + 1]);
+            -- one argument in five is another function's result of its kind
+            IF random() < 0.2 AND k IN ('text', 'int', 'bigint', 'numeric', 'float', 'date', 'timestamp') THEN
+                SELECT array_agg(expr) INTO nested FROM fuzz_nested WHERE kind = k;
+            ELSE
+                nested := NULL;
+            END IF;
+            IF nested IS NOT NULL THEN
+                args := args || ('(' || nested[1 + floor(random() * array_length(nested, 1))::int] || ')::'
+                                 || format_type(f.argtypes[i + 1], NULL));
+            ELSE
+                args := args || coalesce(vals[1 + floor(random() * array_length(vals, 1))::int], 'NULL');
+            END IF;
         END LOOP;
         fn := f.qname;
         stmt := fuzz.call_sql(f, args, floor(random() * 4)::int);
