@@ -373,7 +373,9 @@ BEGIN
             WHERE t = f.argtypes[i + 1] AND argname = fuzz.in_argname(f.argnames, f.argmodes, i);
             k := fuzz.kind_of(f.argtypes[i + 1]);
             -- one argument in five is another function's result of its kind
-            IF random() < 0.2 AND k IN ('text', 'int', 'bigint', 'numeric', 'float', 'date', 'timestamp') THEN
+            -- (time-outs keep their short values)
+            IF random() < 0.2 AND k IN ('text', 'int', 'bigint', 'numeric', 'float', 'date', 'timestamp')
+               AND fuzz.in_argname(f.argnames, f.argmodes, i) NOT ILIKE '%timeout%' THEN
                 SELECT array_agg(expr) INTO nested FROM fuzz_nested WHERE kind = k;
             ELSE
                 nested := NULL;
