@@ -360,11 +360,15 @@ int do_write(std::string_view s, FILE *f, int limit, int encoding)
     return static_cast<int>(len);
 }
 
-// Writes n line terminators.
+// Writes n line terminators; a count in the billions takes long, so the
+// loop answers cancellation.
 void do_new_line(FILE *f, int n)
 {
-    for (int i = 0; i < n; i++)
+    for (int i = 0; i < n; i++) {
         write_bytes(f, "\r\n", 2);
+        if ((i & 0xffff) == 0xffff)
+            CHECK_FOR_INTERRUPTS();
+    }
 }
 
 // Flushes the stream's buffer to the file.

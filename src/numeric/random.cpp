@@ -189,6 +189,10 @@ VELMIC_FUNCTION(dbms_random_string)
                  errmsg("this first parameter value is more than 1 characters long")));
     const std::string_view set = charset(option[0]);
     const int32 len = PG_GETARG_INT32(1);
+    // One byte per character: a length the result cannot hold fails at once
+    // instead of after drawing a gigabyte of characters.
+    if (len > static_cast<int32>(MaxAllocSize - VARHDRSZ - 1))
+        ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("requested length too large")));
 
     StringInfoData out;
     initStringInfo(&out);

@@ -45,4 +45,6 @@ SELECT dbms_random.string('ab', 3);
 SELECT dbms_random.string('', 3);
 SELECT dbms_random.string('a', NULL);
 SELECT dbms_random.string(NULL, 3);
+-- a length no text can hold fails at once instead of drawing for a minute
+SELECT dbms_random.string('x', 2147483647);
 SELECT dbms_random.terminate();

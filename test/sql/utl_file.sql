@@ -212,6 +212,14 @@ SELECT utl_file.put_line(utl_file.fopen('UTL_T', 'w.txt', 'a'), date '2024-02-29
 SELECT utl_file.fclose_all();
 SELECT utl_file_read_all('UTL_T', 'w.txt');
 
+-- a huge new_line count answers cancellation instead of writing gigabytes
+SET statement_timeout = '100ms';
+SELECT utl_file.new_line(utl_file.fopen('UTL_T', 'nl.txt', 'w'), 2147483647);
+RESET statement_timeout;
+SELECT utl_file.fclose_all();
+SELECT (pg_stat_file(:'dir' || '/nl.txt')).size < 2147483647 AS stopped_early;
+SELECT utl_file.fremove('UTL_T', 'nl.txt');
+
 -- putf: %s takes the next value, %% is a percent, \n is a lone LF, other
 -- directives and a sixth %s write nothing, a final % or \ is literal.
 DO $$
