@@ -243,17 +243,24 @@ void *try_reserve(std::size_t size)
     return ora_sreserve(size);
 }
 
+// Raises the error of a failed shared allocation of size bytes.
+void out_of_shared_memory(std::size_t size)
+{
+    ereport(ERROR,
+            (errcode(ERRCODE_OUT_OF_MEMORY),
+             errmsg("out of memory"),
+             errdetail("Failed while allocation block %lu bytes in shared memory.",
+                       static_cast<unsigned long>(size)),
+             errhint("Increase SHMEMMSGSZ and recompile package.")));
+    pg_unreachable();
+}
+
 // Reserves or raises "out of memory".
 void *salloc(std::size_t size)
 {
     void *p = ora_sreserve(size);
     if (p == nullptr)
-        ereport(ERROR,
-                (errcode(ERRCODE_OUT_OF_MEMORY),
-                 errmsg("out of memory"),
-                 errdetail("Failed while allocation block %lu bytes in shared memory.",
-                           static_cast<unsigned long>(size)),
-                 errhint("Increase SHMEMMSGSZ and recompile package.")));
+        out_of_shared_memory(size);
     return p;
 }
 
@@ -279,14 +286,7 @@ namespace {
 // Copies len bytes and a terminator into a new block, or raises.
 char *copy_string(const char *str, std::size_t len)
 {
-    auto *p = static_cast<char *>(ora_sreserve(len + 1));
-    if (p == nullptr)
-        ereport(ERROR,
-                (errcode(ERRCODE_OUT_OF_MEMORY),
-                 errmsg("out of memory"),
-                 errdetail("Failed while allocation block %d bytes in shared memory.",
-                           static_cast<int>(len + 1)),
-                 errhint("Increase SHMEMMSGSZ and recompile package.")));
+    auto *p = static_cast<char *>(salloc(len + 1));
     std::memcpy(p, str, len);
     p[len] = '\0';
     return p;

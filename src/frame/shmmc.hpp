@@ -53,6 +53,9 @@ void unlock_shmem();
 // A block of at least size bytes; raises "out of memory" when there is none.
 [[nodiscard]] void *salloc(std::size_t size);
 
+// Raises the error of a failed shared allocation of size bytes.
+[[noreturn]] void out_of_shared_memory(std::size_t size);
+
 // Returns a block to the arena, filling it with '#'.
 void ora_sfree(void *ptr);
 

@@ -272,12 +272,7 @@ void register_event(const text *name)
             ev->receivers_number = 0;
             ev->messages = nullptr;
         }
-        ereport(ERROR,
-                (errcode(ERRCODE_OUT_OF_MEMORY),
-                 errmsg("out of memory"),
-                 errdetail("Failed while allocation block %lu bytes in shared memory.",
-                           static_cast<unsigned long>(size)),
-                 errhint("Increase SHMEMMSGSZ and recompile package.")));
+        shmem::out_of_shared_memory(size);
     }
     for (unsigned i = 0; i < ev->max_receivers + 16; i++)
         grown[i] = i < ev->max_receivers ? ev->receivers[i] : -1;
