@@ -23,4 +23,29 @@ sub new_node
 	return $node;
 }
 
+
+# Creates velmic_fill_count() in the node's postgres database: how many
+# small messages the shared segment holds at once, a measure of its free
+# space that shows leaks when taken before and after.
+sub create_fill_count
+{
+	my ($node) = @_;
+	$node->safe_psql('postgres', <<'EOF');
+CREATE FUNCTION velmic_fill_count() RETURNS int LANGUAGE plpgsql AS $$
+DECLARE
+    n int := 0;
+BEGIN
+    PERFORM dbms_pipe.create_pipe('velmic_fill', 30000, false);
+    LOOP
+        PERFORM dbms_pipe.pack_message('0123456789');
+        EXIT WHEN dbms_pipe.send_message('velmic_fill', 0) <> 0;
+        n := n + 1;
+    END LOOP;
+    PERFORM dbms_pipe.remove_pipe('velmic_fill');
+    RETURN n;
+END $$;
+EOF
+	return;
+}
+
 1;

@@ -166,25 +166,11 @@ BEGIN
     END LOOP;
     RETURN lo;
 END $$;
-
--- How many small messages the segment holds at once.
-CREATE FUNCTION soak_fill_count() RETURNS int LANGUAGE plpgsql AS $$
-DECLARE
-    n int := 0;
-BEGIN
-    PERFORM dbms_pipe.create_pipe('soak_fill', 30000, false);
-    LOOP
-        PERFORM dbms_pipe.pack_message('0123456789');
-        EXIT WHEN dbms_pipe.send_message('soak_fill', 0) <> 0;
-        n := n + 1;
-    END LOOP;
-    PERFORM dbms_pipe.remove_pipe('soak_fill');
-    RETURN n;
-END $$;
 EOF
+VelmicNode::create_fill_count($node);
 
 my $max_before = $node->safe_psql('postgres', 'SELECT soak_max_message()');
-my $fill_before = $node->safe_psql('postgres', 'SELECT soak_fill_count()');
+my $fill_before = $node->safe_psql('postgres', 'SELECT velmic_fill_count()');
 note "empty segment: largest message $max_before bytes of text, $fill_before small messages";
 cmp_ok($max_before, '>', 7000, 'an empty segment takes a message of about 7 KB');
 
@@ -288,7 +274,7 @@ $node->safe_psql('postgres',
 is($node->safe_psql('postgres', 'SELECT count(*) FROM dbms_pipe.list_pipes()'), '0', 'no pipe left');
 is($node->safe_psql('postgres', 'SELECT soak_max_message()'), $max_before,
 	'the segment takes a message of the largest size again');
-is($node->safe_psql('postgres', 'SELECT soak_fill_count()'), $fill_before,
+is($node->safe_psql('postgres', 'SELECT velmic_fill_count()'), $fill_before,
 	'and as many small messages as before');
 
 ok(slurp_file($node->logfile) !~ /PANIC|was terminated by signal/, 'no crash in the server log');

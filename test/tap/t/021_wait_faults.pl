@@ -14,22 +14,7 @@ use VelmicNode;
 my $node = VelmicNode::new_node('faults');
 $node->start;
 $node->safe_psql('postgres', 'CREATE EXTENSION velmic');
-$node->safe_psql('postgres', <<'EOF');
--- How many small messages the segment holds at once: a measure of its free space.
-CREATE FUNCTION wf_fill_count() RETURNS int LANGUAGE plpgsql AS $$
-DECLARE
-    n int := 0;
-BEGIN
-    PERFORM dbms_pipe.create_pipe('wf_fill', 30000, false);
-    LOOP
-        PERFORM dbms_pipe.pack_message('0123456789');
-        EXIT WHEN dbms_pipe.send_message('wf_fill', 0) <> 0;
-        n := n + 1;
-    END LOOP;
-    PERFORM dbms_pipe.remove_pipe('wf_fill');
-    RETURN n;
-END $$;
-EOF
+VelmicNode::create_fill_count($node);
 
 # The controlling session; it never registers for alerts.
 my $ctl = $node->background_psql('postgres');
@@ -66,14 +51,14 @@ sub terminate
 }
 
 # ---- a terminated registered session is cleaned up when its slot is needed
-my $free0 = $node->safe_psql('postgres', 'SELECT wf_fill_count()');
+my $free0 = $node->safe_psql('postgres', 'SELECT velmic_fill_count()');
 my ($dead, $dead_pid) = blocked_session(
 	"SELECT dbms_alert.register('wf_dead'); SELECT dbms_alert.signal('wf_dead', repeat('q', 300)); SELECT * FROM dbms_alert.waitone('wf_other', 60)");
 my $elapsed = terminate($dead_pid);
 ok(defined $elapsed, 'a registered waiter is terminated');
 note sprintf('registered waitone ended %.3f s after the terminate', $elapsed);
 eval { $dead->{run}->finish };
-my $free1 = $node->safe_psql('postgres', 'SELECT wf_fill_count()');
+my $free1 = $node->safe_psql('postgres', 'SELECT velmic_fill_count()');
 cmp_ok($free1, '<', $free0, 'its registration and queued alert still hold room');
 
 # 255 more sessions take the other lock slots and end; the next one needs
@@ -87,7 +72,7 @@ $node->poll_query_until('postgres',
   or die 'the registering sessions did not end';
 is($node->safe_psql('postgres', "SELECT dbms_alert.register('wf_last'); SELECT dbms_alert.removeall()"),
 	"\n", 'a session finds a lock slot once all 256 belong to ended sessions');
-is($node->safe_psql('postgres', 'SELECT wf_fill_count()'), $free0,
+is($node->safe_psql('postgres', 'SELECT velmic_fill_count()'), $free0,
 	'the terminated session\'s registration and queued alert are freed with its slot');
 
 # ---- each wait, cancelled and terminated
@@ -173,7 +158,7 @@ note join("\n", 'wait end times:', @times);
 
 $node->safe_psql('postgres', "SELECT dbms_pipe.remove_pipe('wf_empty')");
 is($node->safe_psql('postgres', 'SELECT count(*) FROM dbms_pipe.list_pipes()'), '0', 'no pipe left');
-is($node->safe_psql('postgres', "SELECT dbms_alert.signal('wf_any', 'x'); SELECT wf_fill_count()"), "\n$free0",
+is($node->safe_psql('postgres', "SELECT dbms_alert.signal('wf_any', 'x'); SELECT velmic_fill_count()"), "\n$free0",
 	'once the ended sessions are cleared the segment has all its room again');
 $ctl->quit;
 ok(slurp_file($node->logfile) !~ /PANIC|was terminated by signal/, 'no crash in the server log');
