@@ -1,0 +1,103 @@
+-- dual, bitand, nanvl, lengthb, vsize, sys_context and userenv, and the
+-- forms of padding and substring functions that take a number where
+-- Oracle converts it to text.
+
+-- Oracle's one-row table; in oracle so that the Oracle search_path (and
+-- dynamic SQL run under it) finds it.
+CREATE VIEW oracle.dual AS SELECT 'X'::pg_catalog.varchar(1) AS dummy;
+GRANT SELECT ON oracle.dual TO PUBLIC;
+COMMENT ON VIEW oracle.dual IS 'One row with the column dummy = ''X''';
+
+CREATE FUNCTION bitand(integer, integer) RETURNS integer
+AS 'MODULE_PATHNAME', 'ora_bitand_int4' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION bitand(integer, integer) IS 'Bitwise AND of two integers';
+
+CREATE FUNCTION bitand(bigint, bigint) RETURNS bigint
+AS 'MODULE_PATHNAME', 'ora_bitand_int8' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION bitand(bigint, bigint) IS 'Bitwise AND of two integers';
+
+CREATE FUNCTION bitand(numeric, numeric) RETURNS numeric
+AS 'MODULE_PATHNAME', 'ora_bitand_numeric' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION bitand(numeric, numeric) IS 'Bitwise AND of two numbers truncated toward zero, as 128-bit integers';
+
+CREATE FUNCTION nanvl(n2 real, n1 real) RETURNS real
+AS 'MODULE_PATHNAME', 'ora_nanvl_float4' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION nanvl(real, real) IS 'n1 when n2 is NaN, else n2';
+
+CREATE FUNCTION nanvl(n2 double precision, n1 double precision) RETURNS double precision
+AS 'MODULE_PATHNAME', 'ora_nanvl_float8' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION nanvl(double precision, double precision) IS 'n1 when n2 is NaN, else n2';
+
+CREATE FUNCTION nanvl(n2 numeric, n1 numeric) RETURNS numeric
+AS 'MODULE_PATHNAME', 'ora_nanvl_numeric' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION nanvl(numeric, numeric) IS 'n1 when n2 is NaN, else n2';
+
+CREATE FUNCTION lengthb(str text) RETURNS integer
+AS 'MODULE_PATHNAME', 'ora_lengthb' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION lengthb(text) IS 'Length in bytes; NULL for the empty string';
+
+CREATE FUNCTION lengthb(str bpchar) RETURNS integer
+AS 'MODULE_PATHNAME', 'ora_lengthb' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION lengthb(bpchar) IS 'Length in bytes, trailing blanks included';
+
+CREATE FUNCTION vsize(expr "any") RETURNS integer
+AS 'MODULE_PATHNAME', 'ora_vsize' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION vsize("any") IS 'Bytes of the value as stored, without a length header';
+
+CREATE FUNCTION sys_context(namespace text, parameter text) RETURNS text
+AS 'MODULE_PATHNAME', 'ora_sys_context' LANGUAGE C STABLE PARALLEL RESTRICTED;
+COMMENT ON FUNCTION sys_context(text, text) IS 'An attribute of the session from namespace USERENV';
+
+CREATE FUNCTION sys_context(namespace text, parameter text, length integer) RETURNS text
+AS 'MODULE_PATHNAME', 'ora_sys_context_len' LANGUAGE C STABLE PARALLEL RESTRICTED;
+COMMENT ON FUNCTION sys_context(text, text, integer) IS 'An attribute of the session from namespace USERENV, cut to length bytes';
+
+CREATE FUNCTION userenv(parameter text) RETURNS text
+AS 'MODULE_PATHNAME', 'ora_userenv' LANGUAGE C STABLE STRICT PARALLEL RESTRICTED;
+COMMENT ON FUNCTION userenv(text) IS 'An attribute of the session (legacy form of sys_context)';
+
+-- Numbers where Oracle's function takes text: converted as to_char(x) does.
+CREATE FUNCTION oracle.lpad(str numeric, len integer, pad text) RETURNS text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.lpad(@extschema@.to_char(str), len, pad); END;
+COMMENT ON FUNCTION oracle.lpad(numeric, integer, text) IS 'Pads the text of a number on the left with pad';
+
+CREATE FUNCTION oracle.lpad(str numeric, len integer) RETURNS text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.lpad(@extschema@.to_char(str), len, ' '); END;
+COMMENT ON FUNCTION oracle.lpad(numeric, integer) IS 'Pads the text of a number on the left with spaces';
+
+CREATE FUNCTION oracle.rpad(str numeric, len integer, pad text) RETURNS text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.rpad(@extschema@.to_char(str), len, pad); END;
+COMMENT ON FUNCTION oracle.rpad(numeric, integer, text) IS 'Pads the text of a number on the right with pad';
+
+CREATE FUNCTION oracle.rpad(str numeric, len integer) RETURNS text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.rpad(@extschema@.to_char(str), len, ' '); END;
+COMMENT ON FUNCTION oracle.rpad(numeric, integer) IS 'Pads the text of a number on the right with spaces';
+
+CREATE FUNCTION oracle.lpad(str timestamp, len integer, pad text) RETURNS text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.lpad(@extschema@.to_char(str), len, pad); END;
+COMMENT ON FUNCTION oracle.lpad(timestamp, integer, text) IS 'Pads the text of a date on the left with pad';
+
+CREATE FUNCTION oracle.rpad(str timestamp, len integer, pad text) RETURNS text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.rpad(@extschema@.to_char(str), len, pad); END;
+COMMENT ON FUNCTION oracle.rpad(timestamp, integer, text) IS 'Pads the text of a date on the right with pad';
+
+CREATE FUNCTION oracle.substr(str numeric, start integer) RETURNS text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.substr(@extschema@.to_char(str), start); END;
+COMMENT ON FUNCTION oracle.substr(numeric, integer) IS 'Characters of the text of a number from a position to the end';
+
+CREATE FUNCTION oracle.substr(str numeric, start integer, len integer) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.substr(@extschema@.to_char(str), start, len); END;
+COMMENT ON FUNCTION oracle.substr(numeric, integer, integer) IS 'Characters of the text of a number from a position with a length';
+
+CREATE FUNCTION oracle.length(str numeric) RETURNS integer
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT pg_catalog.length(@extschema@.to_char(str)); END;
+COMMENT ON FUNCTION oracle.length(numeric) IS 'Length in characters of the text of a number';

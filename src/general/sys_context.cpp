@@ -1,0 +1,458 @@
+// Small Oracle SQL functions: bitand, nanvl, lengthb, vsize, and the
+// session attributes of sys_context('USERENV', ...) and userenv(...).
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "frame/callconv.hpp"
+#include "frame/connection.hpp"
+#include "frame/settings.hpp"
+#include "general/session_info.hpp"
+
+extern "C" {
+#include "access/detoast.h"
+#include "catalog/namespace.h"
+#include "commands/dbcommands.h"
+#include "common/ip.h"
+#include "mb/pg_wchar.h"
+#include "utils/guc.h"
+#include "utils/lsyscache.h"
+#include "utils/numeric.h"
+}
+
+namespace velmic::general {
+namespace {
+
+using int128_t = __int128;
+
+constexpr int128_t int128_max = static_cast<int128_t>((static_cast<unsigned __int128>(1) << 127) - 1);
+
+// Reads a numeric truncated toward zero as a 128-bit integer; values that
+// do not fit, NaN and infinities are refused.
+[[nodiscard]] int128_t numeric_to_int128(Datum value)
+{
+    Numeric num = DatumGetNumeric(value);
+    if (numeric_is_nan(num) || numeric_is_inf(num))
+        ereport(ERROR,
+                (errcode(ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE), errmsg("bitand argument must be a finite number")));
+    Datum truncated = DirectFunctionCall2(numeric_trunc, value, Int32GetDatum(0));
+    const char *digits = DatumGetCString(DirectFunctionCall1(numeric_out, truncated));
+    bool negative = false;
+    if (*digits == '-') {
+        negative = true;
+        digits++;
+    }
+    // Accumulating negatively reaches -2^127 as well as 2^127-1.
+    int128_t acc = 0;
+    const int128_t limit = -int128_max - 1;
+    for (const char *p = digits; *p >= '0' && *p <= '9'; p++) {
+        const int d = *p - '0';
+        if (acc < (limit + d) / 10)
+            ereport(ERROR,
+                    (errcode(ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE),
+                     errmsg("bitand argument is out of the 128-bit range")));
+        acc = acc * 10 - d;
+    }
+    if (!negative) {
+        if (acc == limit)
+            ereport(ERROR,
+                    (errcode(ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE),
+                     errmsg("bitand argument is out of the 128-bit range")));
+        acc = -acc;
+    }
+    return acc;
+}
+
+// Writes a 128-bit integer as a numeric.
+[[nodiscard]] Datum int128_to_numeric(int128_t value)
+{
+    char buf[48];
+    char *p = buf + sizeof(buf);
+    *--p = '\0';
+    const bool negative = value < 0;
+    // Working on the negative side covers -2^127.
+    int128_t v = negative ? value : -value;
+    do {
+        *--p = static_cast<char>('0' - static_cast<int>(v % 10));
+        v /= 10;
+    } while (v != 0);
+    if (negative)
+        *--p = '-';
+    return DirectFunctionCall3(numeric_in, CStringGetDatum(p), ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1));
+}
+
+// nanvl for one floating-point type: the alternative when the value is NaN.
+template <typename T>
+Datum nanvl_call(FunctionCallInfo fcinfo, T (*get)(Datum))
+{
+    if (PG_ARGISNULL(0))
+        PG_RETURN_NULL();
+    if (!std::isnan(get(PG_GETARG_DATUM(0))))
+        return PG_GETARG_DATUM(0);
+    if (PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    return PG_GETARG_DATUM(1);
+}
+
+// The USERENV attributes this server can answer.
+enum class Attr {
+    session_user,
+    current_user,
+    current_schema,
+    current_schemaid,
+    session_userid,
+    current_userid,
+    db_name,
+    sessionid,
+    sid,
+    host,
+    ip_address,
+    os_user,
+    module,
+    action,
+    client_info,
+    client_identifier,
+    nls_date_format,
+    lang,
+    language,
+    instance_name,
+    instance,
+    server_host,
+    isdba,
+};
+
+struct AttrName {
+    std::string_view name;
+    Attr attr;
+    bool in_userenv; // also answered by the legacy userenv()
+};
+
+constexpr AttrName attr_names[] = {
+    {"SESSION_USER", Attr::session_user, false},
+    {"CURRENT_USER", Attr::current_user, false},
+    {"CURRENT_SCHEMA", Attr::current_schema, false},
+    {"CURRENT_SCHEMAID", Attr::current_schemaid, false},
+    {"SESSION_USERID", Attr::session_userid, false},
+    {"CURRENT_USERID", Attr::current_userid, false},
+    {"DB_NAME", Attr::db_name, false},
+    {"SESSIONID", Attr::sessionid, true},
+    {"SID", Attr::sid, true},
+    {"HOST", Attr::host, false},
+    {"IP_ADDRESS", Attr::ip_address, false},
+    {"OS_USER", Attr::os_user, false},
+    {"MODULE", Attr::module, false},
+    {"ACTION", Attr::action, false},
+    {"CLIENT_INFO", Attr::client_info, true},
+    {"CLIENT_IDENTIFIER", Attr::client_identifier, false},
+    {"NLS_DATE_FORMAT", Attr::nls_date_format, false},
+    {"LANG", Attr::lang, true},
+    {"LANGUAGE", Attr::language, true},
+    {"INSTANCE_NAME", Attr::instance_name, false},
+    {"INSTANCE", Attr::instance, true},
+    {"SERVER_HOST", Attr::server_host, false},
+    {"ISDBA", Attr::isdba, true},
+};
+
+// Compares a name given by the caller, in any case and with surrounding
+// blanks, with an upper-case table name.
+[[nodiscard]] bool name_is(std::string_view given, std::string_view upper)
+{
+    while (!given.empty() && given.front() == ' ')
+        given.remove_prefix(1);
+    while (!given.empty() && given.back() == ' ')
+        given.remove_suffix(1);
+    if (given.size() != upper.size())
+        return false;
+    for (std::size_t i = 0; i < given.size(); i++) {
+        char c = given[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != upper[i])
+            return false;
+    }
+    return true;
+}
+
+[[noreturn]] void invalid_parameter(std::string_view given)
+{
+    ereport(ERROR,
+            (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+             errmsg("invalid USERENV parameter"),
+             errdetail("\"%.*s\" is not a USERENV attribute this server provides.", static_cast<int>(given.size()),
+                       given.data())));
+}
+
+// Looks up an attribute name; userenv() accepts only its own short list.
+[[nodiscard]] Attr find_attr(std::string_view given, bool legacy)
+{
+    for (const AttrName &a : attr_names)
+        if ((!legacy || a.in_userenv) && name_is(given, a.name))
+            return a.attr;
+    invalid_parameter(given);
+}
+
+// The server's host name up to its first dot, or nullptr.
+[[nodiscard]] char *short_host_name()
+{
+    char buf[256];
+    if (gethostname(buf, sizeof(buf)) != 0)
+        return nullptr;
+    buf[sizeof(buf) - 1] = '\0';
+    if (char *dot = strchr(buf, '.'))
+        *dot = '\0';
+    return pstrdup(buf);
+}
+
+// True when the session came over a network socket (not a Unix socket,
+// not a background process).
+[[nodiscard]] bool network_client()
+{
+    return MyProcPort != nullptr && MyProcPort->raddr.addr.ss_family != AF_UNIX &&
+           MyProcPort->raddr.addr.ss_family != 0;
+}
+
+// The client's address in numeric form, or nullptr for local sessions.
+[[nodiscard]] char *client_ip()
+{
+    if (!network_client())
+        return nullptr;
+    char host[NI_MAXHOST];
+    if (pg_getnameinfo_all(&MyProcPort->raddr.addr, MyProcPort->raddr.salen, host, sizeof(host), nullptr, 0,
+                           NI_NUMERICHOST | NI_NUMERICSERV) != 0)
+        return nullptr;
+    clean_ipv6_addr(MyProcPort->raddr.addr.ss_family, host);
+    return pstrdup(host);
+}
+
+// Oracle's name for the database's character set where one corresponds.
+[[nodiscard]] const char *charset_name()
+{
+    switch (GetDatabaseEncoding()) {
+    case PG_UTF8:
+        return "AL32UTF8";
+    case PG_LATIN1:
+        return "WE8ISO8859P1";
+    case PG_LATIN9:
+        return "WE8ISO8859P15";
+    case PG_SQL_ASCII:
+        return "US7ASCII";
+    case PG_WIN1252:
+        return "WE8MSWIN1252";
+    case PG_EUC_JP:
+        return "JA16EUC";
+    default:
+        return GetDatabaseEncodingName();
+    }
+}
+
+[[nodiscard]] char *oid_text(Oid oid)
+{
+    return psprintf("%u", oid);
+}
+
+// The value of one attribute for this session, or nullptr (NULL).
+[[nodiscard]] char *attr_value(Attr attr)
+{
+    switch (attr) {
+    case Attr::session_user:
+        return GetUserNameFromId(GetSessionUserId(), false);
+    case Attr::current_user:
+        return GetUserNameFromId(GetUserId(), false);
+    case Attr::current_schema:
+    case Attr::current_schemaid: {
+        List *path = fetch_search_path(false);
+        if (path == NIL)
+            return nullptr;
+        const Oid nsp = linitial_oid(path);
+        return attr == Attr::current_schema ? get_namespace_name(nsp) : oid_text(nsp);
+    }
+    case Attr::session_userid:
+        return oid_text(GetSessionUserId());
+    case Attr::current_userid:
+        return oid_text(GetUserId());
+    case Attr::db_name:
+        return get_database_name(MyDatabaseId);
+    case Attr::sessionid:
+        // Start time and process id together name the session uniquely
+        // over the server's life; process ids stay below 2^22.
+        return psprintf(INT64_FORMAT, static_cast<int64>(MyStartTime) * 4194304 + MyProcPid);
+    case Attr::sid:
+        return psprintf("%d", MyProcPid);
+    case Attr::host:
+        if (!network_client())
+            return short_host_name();
+        return pstrdup(MyProcPort->remote_hostname != nullptr ? MyProcPort->remote_hostname
+                                                              : MyProcPort->remote_host);
+    case Attr::ip_address:
+        return client_ip();
+    case Attr::os_user: {
+        const char *user = velmic::frame::client_os_user();
+        return user == nullptr ? nullptr : pstrdup(user);
+    }
+    case Attr::module:
+    case Attr::action:
+    case Attr::client_info:
+    case Attr::client_identifier: {
+        const char *v = attr == Attr::module        ? velmic::session_info::module()
+                        : attr == Attr::action      ? velmic::session_info::action()
+                        : attr == Attr::client_info ? velmic::session_info::client_info()
+                                                    : velmic::session_info::client_identifier();
+        return v == nullptr ? nullptr : pstrdup(v);
+    }
+    case Attr::nls_date_format: {
+        const char *fmt = velmic::settings::nls_date_format;
+        return fmt == nullptr || fmt[0] == '\0' ? nullptr : pstrdup(fmt);
+    }
+    case Attr::lang:
+        return pstrdup("US");
+    case Attr::language:
+        return psprintf("AMERICAN_AMERICA.%s", charset_name());
+    case Attr::instance_name: {
+        const char *name = GetConfigOption("cluster_name", true, false);
+        return name == nullptr || name[0] == '\0' ? nullptr : pstrdup(name);
+    }
+    case Attr::instance:
+        return pstrdup("1");
+    case Attr::server_host:
+        return short_host_name();
+    case Attr::isdba:
+        return pstrdup(superuser() ? "TRUE" : "FALSE");
+    }
+    return nullptr;
+}
+
+// Returns an attribute value cut to at most max_bytes whole characters.
+Datum return_attr(FunctionCallInfo fcinfo, Attr attr, int max_bytes)
+{
+    char *value = attr_value(attr);
+    if (value == nullptr)
+        PG_RETURN_NULL();
+    const int len = static_cast<int>(strlen(value));
+    const int keep = len <= max_bytes ? len : pg_mbcliplen(value, len, max_bytes);
+    PG_RETURN_TEXT_P(cstring_to_text_with_len(value, keep));
+}
+
+// sys_context(namespace, parameter [, length]).
+Datum sys_context_call(FunctionCallInfo fcinfo)
+{
+    constexpr int default_length = 256;
+    constexpr int max_length = 4000;
+    if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    const std::string_view ns = velmic::frame::text_arg(fcinfo, 0);
+    const std::string_view param = velmic::frame::text_arg(fcinfo, 1);
+    if (!name_is(ns, "USERENV"))
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                 errmsg("context namespace \"%.*s\" is not supported", static_cast<int>(ns.size()), ns.data()),
+                 errhint("Only the namespace USERENV is provided.")));
+    int length = default_length;
+    // Oracle ignores a length outside 1..4000 and keeps the default.
+    if (PG_NARGS() > 2 && !PG_ARGISNULL(2)) {
+        const int32 asked = PG_GETARG_INT32(2);
+        if (asked >= 1 && asked <= max_length)
+            length = asked;
+    }
+    return return_attr(fcinfo, find_attr(param, false), length);
+}
+
+} // namespace
+} // namespace velmic::general
+
+using namespace velmic::general;
+
+// bitand(integer, integer).
+VELMIC_FUNCTION(ora_bitand_int4)
+{
+    PG_RETURN_INT32(PG_GETARG_INT32(0) & PG_GETARG_INT32(1));
+}
+
+// bitand(bigint, bigint).
+VELMIC_FUNCTION(ora_bitand_int8)
+{
+    PG_RETURN_INT64(PG_GETARG_INT64(0) & PG_GETARG_INT64(1));
+}
+
+// bitand(numeric, numeric): both truncated toward zero and AND-ed as
+// 128-bit two's complement integers.
+VELMIC_FUNCTION(ora_bitand_numeric)
+{
+    const int128_t a = numeric_to_int128(PG_GETARG_DATUM(0));
+    const int128_t b = numeric_to_int128(PG_GETARG_DATUM(1));
+    return int128_to_numeric(a & b);
+}
+
+// nanvl(real, real).
+VELMIC_FUNCTION(ora_nanvl_float4)
+{
+    return nanvl_call<float4>(fcinfo, DatumGetFloat4);
+}
+
+// nanvl(double precision, double precision).
+VELMIC_FUNCTION(ora_nanvl_float8)
+{
+    return nanvl_call<float8>(fcinfo, DatumGetFloat8);
+}
+
+// nanvl(numeric, numeric).
+VELMIC_FUNCTION(ora_nanvl_numeric)
+{
+    if (PG_ARGISNULL(0))
+        PG_RETURN_NULL();
+    if (!numeric_is_nan(PG_GETARG_NUMERIC(0)))
+        return PG_GETARG_DATUM(0);
+    if (PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    return PG_GETARG_DATUM(1);
+}
+
+// lengthb(str): bytes of a text or char(n) value (trailing blanks of
+// char(n) included); the empty string, which is NULL in Oracle, gives NULL.
+VELMIC_FUNCTION(ora_lengthb)
+{
+    const Size bytes = toast_raw_datum_size(PG_GETARG_DATUM(0)) - VARHDRSZ;
+    if (bytes == 0)
+        PG_RETURN_NULL();
+    PG_RETURN_INT32(static_cast<int32>(bytes));
+}
+
+// vsize(expr): bytes of the value as the server stores it, without the
+// length header of variable-length types; an empty value (NULL in Oracle)
+// gives NULL.
+VELMIC_FUNCTION(ora_vsize)
+{
+    const Oid type = get_fn_expr_argtype(fcinfo->flinfo, 0);
+    if (!OidIsValid(type))
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("could not determine the argument type")));
+    const int16 typlen = get_typlen(type);
+    if (typlen > 0)
+        PG_RETURN_INT32(typlen);
+    const Size bytes = typlen == -2 ? strlen(DatumGetCString(PG_GETARG_DATUM(0)))
+                                    : toast_raw_datum_size(PG_GETARG_DATUM(0)) - VARHDRSZ;
+    if (bytes == 0)
+        PG_RETURN_NULL();
+    PG_RETURN_INT32(static_cast<int32>(bytes));
+}
+
+// sys_context(namespace, parameter).
+VELMIC_FUNCTION(ora_sys_context)
+{
+    return sys_context_call(fcinfo);
+}
+
+// sys_context(namespace, parameter, length).
+VELMIC_FUNCTION(ora_sys_context_len)
+{
+    return sys_context_call(fcinfo);
+}
+
+// userenv(parameter): the legacy form with its shorter attribute list.
+VELMIC_FUNCTION(ora_userenv)
+{
+    return return_attr(fcinfo, find_attr(velmic::frame::text_arg(fcinfo, 0), true), 256);
+}
