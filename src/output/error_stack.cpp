@@ -1,0 +1,171 @@
+// dbms_utility.format_error_stack and format_error_backtrace: the error a
+// PL/pgSQL exception handler is handling, found through the error-context
+// entries PL/pgSQL pushes for each running function.
+//
+// PL/pgSQL does not export its error-context callback, but it hands it to
+// the plugin registered under the rendezvous variable "PLpgSQL_plugin" each
+// time a function starts. So a plugin without hooks is registered (unless
+// another one is), and when no function has started since, one empty DO
+// block is run to have the pointer filled in.
+
+#include <cstring>
+#include <string_view>
+
+#include "frame/callconv.hpp"
+
+extern "C" {
+#include "executor/spi.h"
+#include "plpgsql.h"
+}
+
+namespace velmic::error_stack {
+namespace {
+
+PLpgSQL_plugin own_plugin;
+
+// A piece of a view, clamped to its end (string_view::substr may throw).
+[[nodiscard]] std::string_view slice(std::string_view s, std::size_t pos, std::size_t len = std::string_view::npos)
+{
+    if (pos > s.size())
+        pos = s.size();
+    if (len > s.size() - pos)
+        len = s.size() - pos;
+    return {s.data() + pos, len};
+}
+
+// PL/pgSQL's error-context callback, or nullptr when it cannot be learnt.
+[[nodiscard]] void (*plpgsql_callback())(void *)
+{
+    auto **slot = reinterpret_cast<PLpgSQL_plugin **>(find_rendezvous_variable("PLpgSQL_plugin"));
+    if (*slot == nullptr)
+        *slot = &own_plugin;
+    if ((*slot)->error_callback == nullptr) {
+        if (SPI_connect() != SPI_OK_CONNECT)
+            elog(ERROR, "SPI_connect failed");
+        SPI_execute("DO LANGUAGE plpgsql 'BEGIN END'", false, 0);
+        SPI_finish();
+    }
+    return (*slot)->error_callback;
+}
+
+// The error being handled by the innermost PL/pgSQL exception handler that
+// is running, and how many PL/pgSQL frames lie outside that handler's
+// function; nullptr when no handler is running.
+[[nodiscard]] ErrorData *handled_error(int *outer_frames)
+{
+    *outer_frames = 0;
+    if (error_context_stack == nullptr)
+        return nullptr;
+    void (*callback)(void *) = plpgsql_callback();
+    if (callback == nullptr)
+        ereport(ERROR,
+                (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+                 errmsg("the error being handled cannot be found"),
+                 errdetail("PL/pgSQL did not make its frames known to velmic.")));
+    ErrorData *found = nullptr;
+    for (ErrorContextCallback *cb = error_context_stack; cb != nullptr; cb = cb->previous) {
+        if (cb->callback != callback)
+            continue;
+        if (found != nullptr) {
+            (*outer_frames)++;
+            continue;
+        }
+        auto *estate = static_cast<PLpgSQL_execstate *>(cb->arg);
+        if (estate != nullptr && estate->cur_error != nullptr)
+            found = estate->cur_error;
+    }
+    return found;
+}
+
+// Appends one backtrace line for a context line of a PL/pgSQL frame
+// ("PL/pgSQL function f(integer) line 5 at RAISE"); returns false for other
+// context lines.
+bool append_frame(StringInfo out, std::string_view line)
+{
+    constexpr std::string_view prefix = "PL/pgSQL function ";
+    constexpr std::string_view inline_block = "inline_code_block";
+    constexpr std::string_view line_word = " line ";
+    if (slice(line, 0, prefix.size()) != prefix)
+        return false;
+    std::string_view rest = slice(line, prefix.size());
+    const std::size_t at = rest.rfind(line_word);
+    std::string_view name = at == std::string_view::npos ? rest : slice(rest, 0, at);
+    std::string_view number;
+    if (at != std::string_view::npos) {
+        number = slice(rest, at + line_word.size());
+        std::size_t digits = 0;
+        while (digits < number.size() && number[digits] >= '0' && number[digits] <= '9')
+            digits++;
+        number = slice(number, 0, digits);
+    }
+    appendStringInfoString(out, "ORA-06512: at ");
+    if (name != inline_block)
+        appendStringInfo(out, "\"%.*s\", ", static_cast<int>(name.size()), name.data());
+    appendStringInfo(out, "line %.*s\n", static_cast<int>(number.size()), number.data());
+    return true;
+}
+
+// Counts the PL/pgSQL frame lines of an error context.
+[[nodiscard]] int count_frames(std::string_view context)
+{
+    int n = 0;
+    for (std::size_t pos = 0; pos <= context.size();) {
+        std::size_t nl = context.find('\n', pos);
+        if (nl == std::string_view::npos)
+            nl = context.size();
+        if (slice(context, pos, 18) == "PL/pgSQL function ")
+            n++;
+        pos = nl + 1;
+    }
+    return n;
+}
+
+} // namespace
+} // namespace velmic::error_stack
+
+using namespace velmic::error_stack;
+
+// dbms_utility.format_error_stack(): "SQLSTATE: message" of the handled
+// error, ending in a line feed; NULL outside an exception handler.
+VELMIC_FUNCTION(dbms_utility_format_error_stack)
+{
+    int outer;
+    ErrorData *edata = handled_error(&outer);
+    if (edata == nullptr)
+        PG_RETURN_NULL();
+    StringInfoData out;
+    initStringInfo(&out);
+    appendStringInfo(&out, "%s: %s\n", unpack_sql_state(edata->sqlerrcode),
+                     edata->message != nullptr ? edata->message : "");
+    if (edata->detail != nullptr)
+        appendStringInfo(&out, "DETAIL: %s\n", edata->detail);
+    PG_RETURN_TEXT_P(cstring_to_text_with_len(out.data, out.len));
+}
+
+// dbms_utility.format_error_backtrace(): one line per PL/pgSQL frame from
+// where the handled error was raised out to the function handling it,
+// newest first; NULL outside an exception handler.
+VELMIC_FUNCTION(dbms_utility_format_error_backtrace)
+{
+    int outer;
+    ErrorData *edata = handled_error(&outer);
+    if (edata == nullptr)
+        PG_RETURN_NULL();
+    StringInfoData out;
+    initStringInfo(&out);
+    if (edata->context != nullptr) {
+        const std::string_view context(edata->context);
+        // Frames outside the handling function were on the stack when the
+        // error was raised too; they are not part of its way out.
+        int keep = count_frames(context) - outer;
+        for (std::size_t pos = 0; pos < context.size() && keep > 0;) {
+            std::size_t nl = context.find('\n', pos);
+            if (nl == std::string_view::npos)
+                nl = context.size();
+            if (append_frame(&out, slice(context, pos, nl - pos)))
+                keep--;
+            pos = nl + 1;
+        }
+    }
+    PG_RETURN_TEXT_P(cstring_to_text_with_len(out.data, out.len));
+}
