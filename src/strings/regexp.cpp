@@ -3,6 +3,7 @@
 // positions and the choice of occurrence.
 
 #include "frame/callconv.hpp"
+#include "strings/regexp.hpp"
 
 extern "C" {
 #include "mb/pg_wchar.h"
@@ -11,19 +12,9 @@ extern "C" {
 }
 
 namespace velmic::strings {
-namespace {
-
-// Largest number of offsets the match array may hold (one allocation).
-constexpr int MAX_MATCH_ENTRIES = 0x0FFFFFFF;
-
-// Compile flags for the engine and whether to match globally.
-struct ReFlags {
-    int cflags;
-    bool global;
-};
 
 // Parses a string of option letters; later letters override earlier ones.
-[[nodiscard]] ReFlags parse_re_flags(text *opts)
+ReFlags parse_re_flags(text *opts)
 {
     ReFlags flags{REG_ADVANCED, false};
     if (opts == nullptr)
@@ -78,6 +69,11 @@ struct ReFlags {
     }
     return flags;
 }
+
+namespace {
+
+// Largest number of offsets the match array may hold (one allocation).
+constexpr int MAX_MATCH_ENTRIES = 0x0FFFFFFF;
 
 // Runs the pattern once from a character offset; engine failures other
 // than "no match" are errors.
@@ -219,16 +215,17 @@ Datum regexp_instr_call(FunctionCallInfo fcinfo)
 }
 
 // Replaces matches of pattern in src from a character offset: all of them
-// when n is 0, else the nth.
+// when n is 0, else the nth. A NULL replacement removes them, as in Oracle.
 Datum replace(FunctionCallInfo fcinfo, int cflags, int start, int n)
 {
-    PG_RETURN_TEXT_P(replace_text_regexp(PG_GETARG_TEXT_PP(0), PG_GETARG_TEXT_PP(1), PG_GETARG_TEXT_PP(2), cflags,
+    text *replacement = PG_ARGISNULL(2) ? cstring_to_text("") : PG_GETARG_TEXT_PP(2);
+    PG_RETURN_TEXT_P(replace_text_regexp(PG_GETARG_TEXT_PP(0), PG_GETARG_TEXT_PP(1), replacement, cflags,
                                          PG_GET_COLLATION(), start, n));
 }
 
 // Applies the NULL rules shared by every replace form: a NULL pattern
-// leaves the source, a NULL source or replacement gives NULL. Returns true
-// when the result is decided.
+// leaves the source, a NULL source gives NULL. Returns true when the
+// result is decided.
 [[nodiscard]] bool replace_nulls(FunctionCallInfo fcinfo, Datum *result)
 {
     if (PG_ARGISNULL(1)) {
@@ -240,7 +237,7 @@ Datum replace(FunctionCallInfo fcinfo, int cflags, int start, int n)
         }
         return true;
     }
-    if (PG_ARGISNULL(0) || PG_ARGISNULL(2)) {
+    if (PG_ARGISNULL(0)) {
         fcinfo->isnull = true;
         *result = static_cast<Datum>(0);
         return true;

@@ -1,0 +1,252 @@
+// Oracle's regexp_substr, regexp_count and regexp_like, the two-argument
+// regexp_replace, and replace with an omitted or NULL replacement, over the
+// server's regular-expression engine. Option letters are those of
+// regexp_instr; a NULL option string means none.
+
+#include "frame/callconv.hpp"
+#include "strings/regexp.hpp"
+
+extern "C" {
+#include "mb/pg_wchar.h"
+#include "regex/regex.h"
+#include "utils/varlena.h"
+}
+
+namespace velmic::strings {
+namespace {
+
+// A source string in the engine's wide characters.
+struct Wide {
+    pg_wchar *data;
+    int len;
+};
+
+[[nodiscard]] Wide to_wide(text *src)
+{
+    const int bytes = static_cast<int>(VARSIZE_ANY_EXHDR(src));
+    auto *data = static_cast<pg_wchar *>(palloc(sizeof(pg_wchar) * (static_cast<Size>(bytes) + 1)));
+    return {data, pg_mb2wchar_with_len(VARDATA_ANY(src), data, bytes)};
+}
+
+// Runs the pattern from a character offset; engine failures other than
+// "no match" (a cancel among them) are errors.
+[[nodiscard]] bool execute(regex_t *re, const Wide &w, int start, int nmatch, regmatch_t *pmatch)
+{
+    const int rc = pg_regexec(re, w.data, w.len, start, nullptr, nmatch, pmatch, 0);
+    if (rc != REG_OKAY && rc != REG_NOMATCH) {
+        char msg[100];
+        CHECK_FOR_INTERRUPTS();
+        pg_regerror(rc, re, msg, sizeof(msg));
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_REGULAR_EXPRESSION), errmsg("regular expression failed: %s", msg)));
+    }
+    return rc == REG_OKAY;
+}
+
+// Argument n as an option string, nullptr when absent or NULL.
+[[nodiscard]] text *opts_arg(FunctionCallInfo fcinfo, int n)
+{
+    return PG_NARGS() > n && !PG_ARGISNULL(n) ? PG_GETARG_TEXT_PP(n) : nullptr;
+}
+
+// Reads a 1-based position or occurrence argument; false when it is NULL.
+[[nodiscard]] bool count_arg(FunctionCallInfo fcinfo, int n, const char *name, int *value)
+{
+    if (PG_NARGS() <= n)
+        return true;
+    if (PG_ARGISNULL(n))
+        return false;
+    *value = PG_GETARG_INT32(n);
+    if (*value < 1)
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                 errmsg("argument '%s' must be a number greater than 0", name)));
+    return true;
+}
+
+// Where the search for the next match starts after one from so to eo: an
+// empty match moves on by one character so the search always advances.
+[[nodiscard]] int next_start(const regmatch_t &m)
+{
+    return m.rm_so == m.rm_eo ? static_cast<int>(m.rm_eo) + 1 : static_cast<int>(m.rm_eo);
+}
+
+// regexp_substr(source, pattern [, position [, occurrence [, flags [, subexpr]]]]).
+Datum substr_call(FunctionCallInfo fcinfo)
+{
+    if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    int position = 1;
+    int occurrence = 1;
+    int subexpr = 0;
+    if (!count_arg(fcinfo, 2, "position", &position) || !count_arg(fcinfo, 3, "occurrence", &occurrence))
+        PG_RETURN_NULL();
+    if (PG_NARGS() > 5) {
+        if (PG_ARGISNULL(5))
+            PG_RETURN_NULL();
+        subexpr = PG_GETARG_INT32(5);
+        if (subexpr < 0)
+            ereport(ERROR,
+                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                     errmsg("argument 'subexpr' must be a positive number")));
+    }
+    const ReFlags flags = parse_re_flags(opts_arg(fcinfo, 4));
+    regex_t *re = RE_compile_and_cache(PG_GETARG_TEXT_PP(1), flags.cflags, PG_GET_COLLATION());
+    if (static_cast<size_t>(subexpr) > re->re_nsub)
+        PG_RETURN_NULL();
+    const Wide w = to_wide(PG_GETARG_TEXT_PP(0));
+    const int nmatch = subexpr + 1;
+    auto *pmatch = static_cast<regmatch_t *>(palloc(sizeof(regmatch_t) * nmatch));
+    int start = position - 1;
+    for (int found = 0; start <= w.len; start = next_start(pmatch[0])) {
+        CHECK_FOR_INTERRUPTS();
+        if (!execute(re, w, start, nmatch, pmatch))
+            PG_RETURN_NULL();
+        if (++found == occurrence)
+            break;
+    }
+    if (start > w.len)
+        PG_RETURN_NULL();
+    const regmatch_t &m = pmatch[subexpr];
+    if (m.rm_so < 0)
+        PG_RETURN_NULL();
+    const int chars = static_cast<int>(m.rm_eo - m.rm_so);
+    char *bytes = static_cast<char *>(palloc(static_cast<Size>(chars) * pg_database_encoding_max_length() + 1));
+    const int nbytes = pg_wchar2mb_with_len(w.data + m.rm_so, bytes, chars);
+    PG_RETURN_TEXT_P(cstring_to_text_with_len(bytes, nbytes));
+}
+
+// regexp_count(source, pattern [, position [, flags]]).
+Datum count_call(FunctionCallInfo fcinfo)
+{
+    if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    int position = 1;
+    if (!count_arg(fcinfo, 2, "position", &position))
+        PG_RETURN_NULL();
+    const ReFlags flags = parse_re_flags(opts_arg(fcinfo, 3));
+    regex_t *re = RE_compile_and_cache(PG_GETARG_TEXT_PP(1), flags.cflags | REG_NOSUB, PG_GET_COLLATION());
+    const Wide w = to_wide(PG_GETARG_TEXT_PP(0));
+    regmatch_t m;
+    int count = 0;
+    for (int start = position - 1; start <= w.len && execute(re, w, start, 1, &m); start = next_start(m)) {
+        CHECK_FOR_INTERRUPTS();
+        count++;
+    }
+    PG_RETURN_INT32(count);
+}
+
+// regexp_like(source, pattern [, flags]).
+Datum like_call(FunctionCallInfo fcinfo)
+{
+    if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    const ReFlags flags = parse_re_flags(opts_arg(fcinfo, 2));
+    regex_t *re = RE_compile_and_cache(PG_GETARG_TEXT_PP(1), flags.cflags | REG_NOSUB, PG_GET_COLLATION());
+    const Wide w = to_wide(PG_GETARG_TEXT_PP(0));
+    PG_RETURN_BOOL(execute(re, w, 0, 0, nullptr));
+}
+
+// replace(source, search [, replacement]) with Oracle's NULL rules: no or a
+// NULL replacement removes every occurrence, a NULL search leaves the
+// source.
+Datum replace_call(FunctionCallInfo fcinfo)
+{
+    if (PG_ARGISNULL(0))
+        PG_RETURN_NULL();
+    if (PG_ARGISNULL(1))
+        return PG_GETARG_DATUM(0);
+    const Datum replacement = PG_NARGS() > 2 && !PG_ARGISNULL(2) ? PG_GETARG_DATUM(2)
+                                                                 : PointerGetDatum(cstring_to_text(""));
+    return DirectFunctionCall3Coll(replace_text, PG_GET_COLLATION(), PG_GETARG_DATUM(0), PG_GETARG_DATUM(1),
+                                   replacement);
+}
+
+} // namespace
+} // namespace velmic::strings
+
+using namespace velmic::strings;
+
+// regexp_substr(source, pattern).
+VELMIC_FUNCTION(ora_regexp_substr2)
+{
+    return substr_call(fcinfo);
+}
+
+// regexp_substr(source, pattern, position).
+VELMIC_FUNCTION(ora_regexp_substr3)
+{
+    return substr_call(fcinfo);
+}
+
+// regexp_substr(source, pattern, position, occurrence).
+VELMIC_FUNCTION(ora_regexp_substr4)
+{
+    return substr_call(fcinfo);
+}
+
+// regexp_substr(source, pattern, position, occurrence, flags).
+VELMIC_FUNCTION(ora_regexp_substr5)
+{
+    return substr_call(fcinfo);
+}
+
+// regexp_substr(source, pattern, position, occurrence, flags, subexpr).
+VELMIC_FUNCTION(ora_regexp_substr6)
+{
+    return substr_call(fcinfo);
+}
+
+// regexp_count(source, pattern).
+VELMIC_FUNCTION(ora_regexp_count2)
+{
+    return count_call(fcinfo);
+}
+
+// regexp_count(source, pattern, position).
+VELMIC_FUNCTION(ora_regexp_count3)
+{
+    return count_call(fcinfo);
+}
+
+// regexp_count(source, pattern, position, flags).
+VELMIC_FUNCTION(ora_regexp_count4)
+{
+    return count_call(fcinfo);
+}
+
+// regexp_like(source, pattern).
+VELMIC_FUNCTION(ora_regexp_like2)
+{
+    return like_call(fcinfo);
+}
+
+// regexp_like(source, pattern, flags).
+VELMIC_FUNCTION(ora_regexp_like3)
+{
+    return like_call(fcinfo);
+}
+
+// regexp_replace(source, pattern): removes every match; a NULL pattern
+// leaves the source.
+VELMIC_FUNCTION(ora_regexp_replace2)
+{
+    if (PG_ARGISNULL(0))
+        PG_RETURN_NULL();
+    if (PG_ARGISNULL(1))
+        return PG_GETARG_DATUM(0);
+    PG_RETURN_TEXT_P(replace_text_regexp(PG_GETARG_TEXT_PP(0), PG_GETARG_TEXT_PP(1), cstring_to_text(""),
+                                         REG_ADVANCED, PG_GET_COLLATION(), 0, 0));
+}
+
+// replace(source, search).
+VELMIC_FUNCTION(ora_replace2)
+{
+    return replace_call(fcinfo);
+}
+
+// replace(source, search, replacement).
+VELMIC_FUNCTION(ora_replace3)
+{
+    return replace_call(fcinfo);
+}
