@@ -8,6 +8,8 @@
 extern "C" {
 #include "lib/stringinfo.h"
 #include "port.h"
+#include "utils/datum.h"
+#include "utils/numeric.h"
 }
 
 namespace velmic::aggregate {
@@ -127,6 +129,71 @@ bool median_final(FunctionCallInfo fcinfo, T *result)
     return true;
 }
 
+// Values of one numeric median group, kept exactly; the capacity doubles.
+struct NumericMedian {
+    int32 capacity;
+    int32 count;
+    Datum *values;
+};
+
+// Stores one numeric value of a median group, copied into the aggregate's
+// memory context.
+Datum numeric_median_step(FunctionCallInfo fcinfo)
+{
+    MemoryContext aggcontext;
+    if (!AggCheckCallContext(fcinfo, &aggcontext))
+        elog(ERROR, "median_numeric_transfn called in non-aggregate context");
+    auto *state = PG_ARGISNULL(0) ? nullptr : reinterpret_cast<NumericMedian *>(PG_GETARG_POINTER(0));
+    if (PG_ARGISNULL(1))
+        PG_RETURN_POINTER(state);
+    if (state == nullptr) {
+        state = static_cast<NumericMedian *>(MemoryContextAlloc(aggcontext, sizeof(NumericMedian)));
+        state->capacity = first_capacity;
+        state->count = 0;
+        state->values = static_cast<Datum *>(MemoryContextAlloc(aggcontext, sizeof(Datum) * first_capacity));
+    } else if (state->count == state->capacity) {
+        if (state->capacity == PG_INT32_MAX)
+            ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("too many values for median")));
+        const int32 grown = state->capacity > PG_INT32_MAX / 2 ? PG_INT32_MAX : state->capacity * 2;
+        state->values = static_cast<Datum *>(repalloc_huge(state->values, sizeof(Datum) * static_cast<Size>(grown)));
+        state->capacity = grown;
+    }
+    Numeric value = PG_GETARG_NUMERIC(1);
+    MemoryContext old = MemoryContextSwitchTo(aggcontext);
+    state->values[state->count++] = datumCopy(NumericGetDatum(value), false, -1);
+    MemoryContextSwitchTo(old);
+    PG_RETURN_POINTER(state);
+}
+
+// Orders numerics as the type's comparison does (NaN above everything).
+bool numeric_less(Datum a, Datum b)
+{
+    return DatumGetInt32(DirectFunctionCall2(numeric_cmp, a, b)) < 0;
+}
+
+[[nodiscard]] bool numeric_special(Datum v)
+{
+    Numeric n = DatumGetNumeric(v);
+    return numeric_is_nan(n) || numeric_is_inf(n);
+}
+
+// The mean of two numerics exactly, with no more decimals than it needs
+// and at least as many as the more precise of the two has.
+[[nodiscard]] Datum exact_mean(Datum a, Datum b)
+{
+    const Datum half = DirectFunctionCall3(numeric_in, CStringGetDatum("0.5"), ObjectIdGetDatum(InvalidOid),
+                                           Int32GetDatum(-1));
+    const Datum mean = DirectFunctionCall2(numeric_mul, DirectFunctionCall2(numeric_add, a, b), half);
+    if (numeric_special(a) || numeric_special(b))
+        return mean;
+    const int32 scale_a = DatumGetInt32(DirectFunctionCall1(numeric_scale, a));
+    const int32 scale_b = DatumGetInt32(DirectFunctionCall1(numeric_scale, b));
+    const Datum trimmed = DirectFunctionCall1(numeric_trim_scale, mean);
+    const int32 scale_t = DatumGetInt32(DirectFunctionCall1(numeric_scale, trimmed));
+    const int32 target = std::max({scale_a, scale_b, scale_t});
+    return DirectFunctionCall2(numeric_round, trimmed, Int32GetDatum(target));
+}
+
 } // namespace
 } // namespace velmic::aggregate
 
@@ -184,4 +251,26 @@ VELMIC_FUNCTION(velmic_median8_finalfn)
     if (!median_final<float8>(fcinfo, &result))
         PG_RETURN_NULL();
     PG_RETURN_FLOAT8(result);
+}
+
+// median(numeric): stores one value.
+VELMIC_FUNCTION(velmic_median_numeric_transfn)
+{
+    return numeric_median_step(fcinfo);
+}
+
+// median(numeric): the middle value, or the exact mean of the two middle
+// values. Only the middle is put in place; the values are reordered, and
+// selecting again later gives the same answer.
+VELMIC_FUNCTION(velmic_median_numeric_finalfn)
+{
+    auto *state = PG_ARGISNULL(0) ? nullptr : reinterpret_cast<NumericMedian *>(PG_GETARG_POINTER(0));
+    if (state == nullptr || state->count == 0)
+        PG_RETURN_NULL();
+    const int32 n = state->count;
+    Datum *v = state->values;
+    std::nth_element(v, v + n / 2, v + n, numeric_less);
+    if (n % 2 == 1)
+        return datumCopy(v[n / 2], false, -1);
+    return exact_mean(*std::max_element(v, v + n / 2, numeric_less), v[n / 2]);
 }
