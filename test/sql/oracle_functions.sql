@@ -61,11 +61,12 @@ SELECT sys_context('USERENV', 'NLS_DATE_FORMAT') AS nls, sys_context(' USERENV '
        sys_context(NULL, 'LANG') AS null_ns, sys_context('USERENV', NULL) AS null_attr;
 RESET velmic.nls_date_format;
 SELECT sys_context('USERENV', 'NLS_DATE_FORMAT') AS nls_unset;
--- an ordinary role sees its own names; the current user follows SET ROLE
+-- an ordinary role sees its own names (the current user follows SET
+-- ROLE) and may read dual
 CREATE ROLE oracle_functions_r;
 SET ROLE oracle_functions_r;
 SELECT sys_context('USERENV', 'CURRENT_USER') AS cur, sys_context('USERENV', 'SESSION_USER') = session_user AS sess,
-       sys_context('USERENV', 'ISDBA') AS isdba;
+       sys_context('USERENV', 'ISDBA') AS isdba, (SELECT dummy FROM dual) AS dual_;
 RESET ROLE;
 DROP ROLE oracle_functions_r;
 -- errors: an unknown attribute (Oracle's ORA-02003) and an unknown namespace
