@@ -77,27 +77,50 @@ PLpgSQL_plugin own_plugin;
     return found;
 }
 
-// Appends one backtrace line for a context line of a PL/pgSQL frame
-// ("PL/pgSQL function f(integer) line 5 at RAISE"); returns false for other
-// context lines.
-bool append_frame(StringInfo out, std::string_view line)
+// How PL/pgSQL words a frame in the error context, in the language of
+// lc_messages: what comes before the function's name, and what separates
+// the name from the line number.
+struct FrameWording {
+    std::string_view prefix;
+    std::string_view line_word;
+};
+
+[[nodiscard]] FrameWording frame_wording()
 {
-    constexpr std::string_view prefix = "PL/pgSQL function ";
+    constexpr std::string_view english = "PL/pgSQL function %s line %d at %s";
+    std::string_view t = dgettext("plpgsql-" PG_MAJORVERSION, english.data());
+    const std::size_t name_at = t.find("%s");
+    const std::size_t line_at = t.find("%d");
+    // A translation that reorders its arguments is read as English.
+    if (name_at == std::string_view::npos || line_at == std::string_view::npos || line_at < name_at ||
+        t.find('$') != std::string_view::npos)
+        t = english;
+    const std::size_t n = t.find("%s");
+    const std::size_t l = t.find("%d");
+    return {slice(t, 0, n), slice(t, n + 2, l - n - 2)};
+}
+
+// Appends one backtrace line for a context line of a PL/pgSQL frame
+// ("PL/pgSQL function f(integer) line 5 at RAISE"); frames without a line
+// number (errors while a function ends) give no line. Returns false for
+// context lines that are not PL/pgSQL frames.
+bool append_frame(StringInfo out, const FrameWording &w, std::string_view line)
+{
     constexpr std::string_view inline_block = "inline_code_block";
-    constexpr std::string_view line_word = " line ";
-    if (slice(line, 0, prefix.size()) != prefix)
+    if (w.prefix.empty() || slice(line, 0, w.prefix.size()) != w.prefix)
         return false;
-    std::string_view rest = slice(line, prefix.size());
-    const std::size_t at = rest.rfind(line_word);
-    std::string_view name = at == std::string_view::npos ? rest : slice(rest, 0, at);
-    std::string_view number;
-    if (at != std::string_view::npos) {
-        number = slice(rest, at + line_word.size());
-        std::size_t digits = 0;
-        while (digits < number.size() && number[digits] >= '0' && number[digits] <= '9')
-            digits++;
-        number = slice(number, 0, digits);
-    }
+    std::string_view rest = slice(line, w.prefix.size());
+    const std::size_t at = rest.rfind(w.line_word);
+    if (at == std::string_view::npos || w.line_word.empty())
+        return true;
+    const std::string_view name = slice(rest, 0, at);
+    std::string_view number = slice(rest, at + w.line_word.size());
+    std::size_t digits = 0;
+    while (digits < number.size() && number[digits] >= '0' && number[digits] <= '9')
+        digits++;
+    if (digits == 0)
+        return true;
+    number = slice(number, 0, digits);
     appendStringInfoString(out, "ORA-06512: at ");
     if (name != inline_block)
         appendStringInfo(out, "\"%.*s\", ", static_cast<int>(name.size()), name.data());
@@ -106,14 +129,14 @@ bool append_frame(StringInfo out, std::string_view line)
 }
 
 // Counts the PL/pgSQL frame lines of an error context.
-[[nodiscard]] int count_frames(std::string_view context)
+[[nodiscard]] int count_frames(const FrameWording &w, std::string_view context)
 {
     int n = 0;
     for (std::size_t pos = 0; pos <= context.size();) {
         std::size_t nl = context.find('\n', pos);
         if (nl == std::string_view::npos)
             nl = context.size();
-        if (slice(context, pos, 18) == "PL/pgSQL function ")
+        if (!w.prefix.empty() && slice(context, pos, w.prefix.size()) == w.prefix)
             n++;
         pos = nl + 1;
     }
@@ -155,14 +178,15 @@ VELMIC_FUNCTION(dbms_utility_format_error_backtrace)
     initStringInfo(&out);
     if (edata->context != nullptr) {
         const std::string_view context(edata->context);
+        const FrameWording wording = frame_wording();
         // Frames outside the handling function were on the stack when the
         // error was raised too; they are not part of its way out.
-        int keep = count_frames(context) - outer;
+        int keep = count_frames(wording, context) - outer;
         for (std::size_t pos = 0; pos < context.size() && keep > 0;) {
             std::size_t nl = context.find('\n', pos);
             if (nl == std::string_view::npos)
                 nl = context.size();
-            if (append_frame(&out, slice(context, pos, nl - pos)))
+            if (append_frame(&out, wording, slice(context, pos, nl - pos)))
                 keep--;
             pos = nl + 1;
         }

@@ -70,6 +70,35 @@ EXCEPTION WHEN OTHERS THEN
     RAISE NOTICE 'outer: %', dbms_utility.format_error_stack() || dbms_utility.format_error_backtrace();
 END $$;
 
+-- the backtrace reads the context lines in the language of lc_messages
+-- (where this machine has German or French, the lines must not change)
+CREATE FUNCTION oes_trace() RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM oes_p1();
+    RETURN NULL;
+EXCEPTION WHEN OTHERS THEN
+    RETURN dbms_utility.format_error_backtrace();
+END $$;
+DO $$
+DECLARE
+    english text := oes_trace();
+    original text := current_setting('lc_messages');
+    lang text;
+    same boolean := true;
+BEGIN
+    FOREACH lang IN ARRAY ARRAY['de_DE.utf8', 'fr_FR.utf8'] LOOP
+        BEGIN
+            PERFORM set_config('lc_messages', lang, true);
+        EXCEPTION WHEN OTHERS THEN
+            CONTINUE;
+        END;
+        same := same AND oes_trace() = english;
+    END LOOP;
+    PERFORM set_config('lc_messages', original, true);
+    RAISE NOTICE 'same in every language: %, lines: %', same, array_length(string_to_array(rtrim(english, E'\n'), E'\n'), 1);
+END $$;
+DROP FUNCTION oes_trace();
+
 -- outside a handler: NULL, also from plain SQL
 SELECT dbms_utility.format_error_stack() IS NULL AS stack_null,
        dbms_utility.format_error_backtrace() IS NULL AS backtrace_null;
