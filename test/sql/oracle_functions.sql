@@ -84,6 +84,9 @@ SELECT lpad(7::numeric, 3, '0') AS num, lpad(7, 3, '0') AS int_lit, lpad('7', 3,
        substr(12345, 2, 2) AS substr3, substr(12345, -2) AS substr2, length(12345) AS length_,
        length(1.10) AS length_trim, length('abc') AS text_length,
        pg_typeof(lpad('x', 3)) AS t_text;
+SELECT instr(12345, '3') AS instr2, instr(1212, '2', 1, 2) AS instr4, instr('abc', 'c') AS text_instr,
+       ltrim(1100, '1') AS ltrim_, rtrim(1100, '0') AS rtrim_, ltrim('xxa', 'x') AS text_ltrim,
+       replace(1.50, '.', ',') AS replace3, replace(10203, '0') AS replace2, replace(123, '2', NULL) AS replace_null;
 SET velmic.nls_date_format = 'YYYY-MM-DD';
 SELECT lpad('2024-05-17 10:00'::timestamp, 12, '>') AS ts_lpad, rpad('2024-05-17'::date, 12, '<') AS date_rpad;
 RESET velmic.nls_date_format;

@@ -1,6 +1,6 @@
 -- dual, bitand, nanvl, lengthb, vsize, sys_context and userenv, and the
--- forms of padding and substring functions that take a number where
--- Oracle converts it to text.
+-- forms of text functions (lpad, rpad, substr, length, instr, ltrim, rtrim,
+-- replace) that take a number where Oracle converts it to text.
 
 -- Oracle's one-row table; in oracle so that the Oracle search_path (and
 -- dynamic SQL run under it) finds it.
@@ -101,3 +101,38 @@ CREATE FUNCTION oracle.length(str numeric) RETURNS integer
 LANGUAGE sql STABLE STRICT PARALLEL SAFE
 BEGIN ATOMIC SELECT pg_catalog.length(@extschema@.to_char(str)); END;
 COMMENT ON FUNCTION oracle.length(numeric) IS 'Length in characters of the text of a number';
+
+CREATE FUNCTION oracle.instr(str numeric, sub text) RETURNS integer
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.instr(@extschema@.to_char(str), sub); END;
+COMMENT ON FUNCTION oracle.instr(numeric, text) IS 'Position of a substring in the text of a number, 0 if none';
+
+CREATE FUNCTION oracle.instr(str numeric, sub text, "position" integer) RETURNS integer
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.instr(@extschema@.to_char(str), sub, "position"); END;
+COMMENT ON FUNCTION oracle.instr(numeric, text, integer) IS 'Position of a substring in the text of a number from a position, 0 if none';
+
+CREATE FUNCTION oracle.instr(str numeric, sub text, "position" integer, occurrence integer) RETURNS integer
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.instr(@extschema@.to_char(str), sub, "position", occurrence); END;
+COMMENT ON FUNCTION oracle.instr(numeric, text, integer, integer) IS 'Position of the nth occurrence of a substring in the text of a number, 0 if none';
+
+CREATE FUNCTION oracle.ltrim(str numeric, set text) RETURNS text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT pg_catalog.ltrim(@extschema@.to_char(str), set); END;
+COMMENT ON FUNCTION oracle.ltrim(numeric, text) IS 'The text of a number without leading characters of set';
+
+CREATE FUNCTION oracle.rtrim(str numeric, set text) RETURNS text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT pg_catalog.rtrim(@extschema@.to_char(str), set); END;
+COMMENT ON FUNCTION oracle.rtrim(numeric, text) IS 'The text of a number without trailing characters of set';
+
+CREATE FUNCTION oracle.replace(str numeric, search_string text) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.replace(@extschema@.to_char(str), search_string); END;
+COMMENT ON FUNCTION oracle.replace(numeric, text) IS 'The text of a number without the occurrences of search_string';
+
+CREATE FUNCTION oracle.replace(str numeric, search_string text, replacement_string text) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.replace(@extschema@.to_char(str), search_string, replacement_string); END;
+COMMENT ON FUNCTION oracle.replace(numeric, text, text) IS 'The text of a number with the occurrences of search_string replaced';
