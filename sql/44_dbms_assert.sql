@@ -4,7 +4,7 @@ GRANT USAGE ON SCHEMA dbms_assert TO PUBLIC;
 
 CREATE FUNCTION dbms_assert.enquote_literal(str text)
 RETURNS text AS 'MODULE_PATHNAME', 'dbms_assert_enquote_literal'
-LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION dbms_assert.enquote_literal(text) IS 'Quotes the text as a string literal';
 
 CREATE FUNCTION dbms_assert.enquote_name(str text, capitalize boolean DEFAULT true)

@@ -8,7 +8,7 @@ GRANT USAGE ON SCHEMA plvchr TO PUBLIC;
 -- Oracle's substr, instr and substrb
 CREATE FUNCTION oracle.substr(text, integer)
 RETURNS text AS 'MODULE_PATHNAME', 'oracle_substr2'
-LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.substr(text, integer) IS 'Characters from a position to the end; a negative position counts from the end';
 
 -- The length rule reads velmic.using_substring_zero_width_in_substr.
@@ -19,7 +19,7 @@ COMMENT ON FUNCTION oracle.substr(text, integer, integer) IS 'Characters from a 
 
 -- Oracle truncates fractional positions and lengths.
 CREATE FUNCTION oracle.substr(text, numeric)
-RETURNS text LANGUAGE sql STRICT IMMUTABLE PARALLEL SAFE
+RETURNS text LANGUAGE sql STRICT STABLE PARALLEL SAFE
 AS $$ SELECT oracle.substr($1, trunc($2)::integer) $$;
 COMMENT ON FUNCTION oracle.substr(text, numeric) IS 'Characters from a truncated position to the end';
 
@@ -30,12 +30,12 @@ COMMENT ON FUNCTION oracle.substr(text, numeric, numeric) IS 'Characters from a 
 
 CREATE FUNCTION substrb(text, integer)
 RETURNS text AS 'MODULE_PATHNAME', 'oracle_substrb2'
-LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION substrb(text, integer) IS 'Bytes from a byte position to the end; a negative position counts from the end';
 
 CREATE FUNCTION substrb(text, integer, integer)
 RETURNS text AS 'MODULE_PATHNAME', 'oracle_substrb3'
-LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION substrb(text, integer, integer) IS 'Bytes from a byte position with a length in bytes';
 
 -- instr has no built-in namesake; it is both stand-alone and in oracle.
@@ -72,7 +72,7 @@ COMMENT ON FUNCTION oracle.instr(text, text, integer, integer) IS 'Position of t
 -- plvstr
 CREATE FUNCTION plvstr.normalize(string_in text)
 RETURNS text AS 'MODULE_PATHNAME', 'plvstr_normalize'
-LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION plvstr.normalize(text) IS 'Collapses white space to single spaces and drops control characters';
 
 CREATE FUNCTION plvstr.is_prefix(string_in text, prefix_in text, case_sensitive boolean DEFAULT true)
@@ -92,7 +92,7 @@ COMMENT ON FUNCTION plvstr.is_prefix(bigint, bigint) IS 'True when the leading d
 
 CREATE FUNCTION plvstr.substr(string_in text, start_in integer)
 RETURNS text AS 'MODULE_PATHNAME', 'plvstr_substr2'
-LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION plvstr.substr(text, integer) IS 'Characters from a position to the end, as oracle.substr';
 
 CREATE FUNCTION plvstr.substr(string_in text, start_in integer, len_in integer)
@@ -118,72 +118,72 @@ COMMENT ON FUNCTION plvstr.instr(text, text, integer, integer) IS 'Position of t
 CREATE FUNCTION plvstr.lpart(string_in text, divider_in text, start_in integer DEFAULT 1,
                              nth_in integer DEFAULT 1, all_if_notfound_in boolean DEFAULT false)
 RETURNS text AS 'MODULE_PATHNAME', 'plvstr_lpart'
-LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION plvstr.lpart(text, text, integer, integer, boolean) IS 'The part of a string before the nth divider';
 
 CREATE FUNCTION plvstr.rpart(string_in text, divider_in text, start_in integer DEFAULT 1,
                              nth_in integer DEFAULT 1, all_if_notfound_in boolean DEFAULT false)
 RETURNS text AS 'MODULE_PATHNAME', 'plvstr_rpart'
-LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION plvstr.rpart(text, text, integer, integer, boolean) IS 'The part of a string after the nth divider';
 
 CREATE FUNCTION plvstr.lstrip(string_in text, substring_in text, num_in integer DEFAULT 1)
 RETURNS text AS 'MODULE_PATHNAME', 'plvstr_lstrip'
-LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION plvstr.lstrip(text, text, integer) IS 'Removes up to num_in leading copies of a substring';
 
 CREATE FUNCTION plvstr.rstrip(string_in text, substring_in text, num_in integer DEFAULT 1)
 RETURNS text AS 'MODULE_PATHNAME', 'plvstr_rstrip'
-LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION plvstr.rstrip(text, text, integer) IS 'Removes up to num_in trailing copies of a substring';
 
 CREATE FUNCTION plvstr.rvrs(string_in text, start_in integer DEFAULT 1, end_in integer DEFAULT NULL)
 RETURNS text AS 'MODULE_PATHNAME', 'plvstr_rvrs'
-LANGUAGE C IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION plvstr.rvrs(text, integer, integer) IS 'The characters from start to end in reverse order';
 
 CREATE FUNCTION plvstr.left(string_in text, num_in integer)
 RETURNS text AS 'MODULE_PATHNAME', 'plvstr_left'
-LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION plvstr.left(text, integer) IS 'The first n characters, or all but the last -n';
 
 CREATE FUNCTION plvstr.right(string_in text, num_in integer)
 RETURNS text AS 'MODULE_PATHNAME', 'plvstr_right'
-LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION plvstr.right(text, integer) IS 'The last n characters, or all but the first -n';
 
 CREATE FUNCTION plvstr.swap(string_in text, replace_in text, start_in integer DEFAULT 1,
                             oldlen_in integer DEFAULT NULL)
 RETURNS text AS 'MODULE_PATHNAME', 'plvstr_swap'
-LANGUAGE C IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION plvstr.swap(text, text, integer, integer) IS 'Replaces oldlen_in characters from start_in (default: the replacement''s length)';
 
 CREATE FUNCTION plvstr.betwn(string_in text, start_in integer, end_in integer, inclusive boolean DEFAULT true)
 RETURNS text AS 'MODULE_PATHNAME', 'plvstr_betwn_i'
-LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION plvstr.betwn(text, integer, integer, boolean) IS 'The characters between two positions';
 
 CREATE FUNCTION plvstr.betwn(string_in text, start_in text, end_in text DEFAULT NULL,
                              startnth_in integer DEFAULT 1, endnth_in integer DEFAULT 1,
                              inclusive boolean DEFAULT true, gotoend boolean DEFAULT false)
 RETURNS text AS 'MODULE_PATHNAME', 'plvstr_betwn_c'
-LANGUAGE C IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION plvstr.betwn(text, text, text, integer, integer, boolean, boolean) IS 'The characters between two delimiters';
 
 -- plvchr
 CREATE FUNCTION plvchr.nth(string_in text, nth_in integer)
 RETURNS text AS 'MODULE_PATHNAME', 'plvchr_nth'
-LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION plvchr.nth(text, integer) IS 'The nth character';
 
 CREATE FUNCTION plvchr.first(string_in text)
 RETURNS text AS 'MODULE_PATHNAME', 'plvchr_first'
-LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION plvchr.first(text) IS 'The first character';
 
 CREATE FUNCTION plvchr.last(string_in text)
 RETURNS text AS 'MODULE_PATHNAME', 'plvchr_last'
-LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION plvchr.last(text) IS 'The last character';
 
 CREATE FUNCTION plvchr.is_kind(letter_in integer, kind_in integer)

@@ -2,9 +2,11 @@
 // simple or qualified SQL name, an existing schema or an existing relation.
 
 #include "frame/callconv.hpp"
+#include "frame/settings.hpp"
 
 extern "C" {
 #include "catalog/namespace.h"
+#include "lib/stringinfo.h"
 #include "catalog/pg_namespace.h"
 #include "nodes/primnodes.h"
 #include "utils/acl.h"
@@ -145,9 +147,32 @@ bool has_schema_usage(Oid nsp)
 using namespace velmic::dbms_assert;
 
 // dbms_assert.enquote_literal(str): the text quoted as a string literal.
+// Under velmic.compatibility = oracle it is Oracle's: the quotes inside must
+// already be doubled (an unpaired one is a value error), and a value already
+// between quotes gets no more.
 VELMIC_FUNCTION(dbms_assert_enquote_literal)
 {
-    return DirectFunctionCall1(quote_literal, PG_GETARG_DATUM(0));
+    if (!velmic::settings::oracle_mode())
+        return DirectFunctionCall1(quote_literal, PG_GETARG_DATUM(0));
+    std::string_view s = velmic::frame::text_arg(fcinfo, 0);
+    const bool quoted = s.size() >= 2 && s.front() == '\'' && s.back() == '\'';
+    const std::string_view inner = quoted ? std::string_view(s.data() + 1, s.size() - 2) : s;
+    for (std::size_t i = 0; i < inner.size(); i++) {
+        if (inner[i] != '\'')
+            continue;
+        if (i + 1 == inner.size() || inner[i + 1] != '\'')
+            ereport(ERROR,
+                    (errcode(ERRCODE_DATA_EXCEPTION), errmsg("numeric or value error"),
+                     errdetail("The literal has a single quote that is not doubled."),
+                     errhint("Double every quote inside the value: REPLACE(v, '''', '''''').")));
+        i++;
+    }
+    StringInfoData out;
+    initStringInfo(&out);
+    appendStringInfoChar(&out, '\'');
+    appendBinaryStringInfo(&out, inner.data(), static_cast<int>(inner.size()));
+    appendStringInfoChar(&out, '\'');
+    PG_RETURN_TEXT_P(cstring_to_text_with_len(out.data, out.len));
 }
 
 // dbms_assert.enquote_name(str, capitalize): the text quoted as a name and,

@@ -29,6 +29,9 @@ char *timezone = nullptr;
 bool varchar2_null_safe_concat = false;
 char *sys_guid_source = nullptr;
 int using_substring_zero_width_in_substr = static_cast<int>(SubstrZeroWidth::warning_oracle);
+int compatibility = static_cast<int>(Compatibility::velmic);
+bool varchar2_null_safe_concat_explicit = false;
+bool substr_zero_width_explicit = false;
 
 } // namespace velmic::settings
 
@@ -44,6 +47,12 @@ constexpr const char *guid_sources[] = {
 };
 
 constexpr std::size_t guid_source_alloc = 32;
+
+const struct config_enum_entry compatibility_options[] = {
+    {"velmic", static_cast<int>(velmic::settings::Compatibility::velmic), false},
+    {"oracle", static_cast<int>(velmic::settings::Compatibility::oracle), false},
+    {nullptr, 0, false},
+};
 
 const struct config_enum_entry substr_zero_width_options[] = {
     {"warning_oracle", static_cast<int>(velmic::settings::SubstrZeroWidth::warning_oracle), false},
@@ -90,6 +99,50 @@ bool check_sys_guid_source(char **newval, [[maybe_unused]] void **extra, [[maybe
     return false;
 }
 
+// Memory for a setting's extra data, as the server's setting code frees it.
+void *guc_extra_alloc(std::size_t size)
+{
+#if PG_VERSION_NUM >= 160000
+    return guc_malloc(LOG, size);
+#else
+    return malloc(size);
+#endif
+}
+
+// Records in the setting's extra data whether this value comes from anything
+// but the built-in default. The extra data travels with the value through
+// SET LOCAL, RESET and rollback, so the assign hook always sees the flag of
+// the value in force.
+bool note_explicit(void **extra, GucSource source)
+{
+    bool *flag = static_cast<bool *>(guc_extra_alloc(sizeof(bool)));
+    if (flag == nullptr)
+        return false;
+    *flag = source > PGC_S_DYNAMIC_DEFAULT;
+    *extra = flag;
+    return true;
+}
+
+bool check_null_safe_concat([[maybe_unused]] bool *newval, void **extra, GucSource source)
+{
+    return note_explicit(extra, source);
+}
+
+void assign_null_safe_concat([[maybe_unused]] bool newval, void *extra)
+{
+    velmic::settings::varchar2_null_safe_concat_explicit = extra != nullptr && *static_cast<bool *>(extra);
+}
+
+bool check_substr_zero_width([[maybe_unused]] int *newval, void **extra, GucSource source)
+{
+    return note_explicit(extra, source);
+}
+
+void assign_substr_zero_width([[maybe_unused]] int newval, void *extra)
+{
+    velmic::settings::substr_zero_width_explicit = extra != nullptr && *static_cast<bool *>(extra);
+}
+
 } // namespace
 
 // Registers the request hook, the settings, the reserved prefix and the
@@ -112,7 +165,7 @@ void _PG_init(void)
     DefineCustomBoolVariable("velmic.varchar2_null_safe_concat",
                              "Concatenation of varchar2 values treats NULL as an empty string.",
                              nullptr, &velmic::settings::varchar2_null_safe_concat, false,
-                             PGC_USERSET, 0, nullptr, nullptr, nullptr);
+                             PGC_USERSET, 0, check_null_safe_concat, assign_null_safe_concat, nullptr);
 
     DefineCustomStringVariable("velmic.sys_guid_source",
                                "Specify function from uuid-ossp extension used for making result.",
@@ -124,6 +177,13 @@ void _PG_init(void)
                              nullptr, &velmic::settings::using_substring_zero_width_in_substr,
                              static_cast<int>(velmic::settings::SubstrZeroWidth::warning_oracle),
                              substr_zero_width_options,
+                             PGC_USERSET, 0, check_substr_zero_width, assign_substr_zero_width, nullptr);
+
+    DefineCustomEnumVariable("velmic.compatibility",
+                             "Where velmic's documented behaviour and Oracle's differ, which one functions follow.",
+                             "velmic keeps velmic's behaviour; oracle follows Oracle's documentation.",
+                             &velmic::settings::compatibility,
+                             static_cast<int>(velmic::settings::Compatibility::velmic), compatibility_options,
                              PGC_USERSET, 0, nullptr, nullptr, nullptr);
 
     MarkGUCPrefixReserved("velmic");

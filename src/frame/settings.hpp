@@ -12,15 +12,43 @@ enum class SubstrZeroWidth : int {
     velmic = 3,
 };
 
+// Values of velmic.compatibility.
+enum class Compatibility : int {
+    velmic = 0,
+    oracle = 1,
+};
+
 extern char *nls_date_format;
 extern char *timezone;
 extern bool varchar2_null_safe_concat;
 extern char *sys_guid_source;
 extern int using_substring_zero_width_in_substr;
+extern int compatibility;
+
+// Whether the two specific settings were set by anything but their built-in
+// default; only then do they hold against velmic.compatibility.
+extern bool varchar2_null_safe_concat_explicit;
+extern bool substr_zero_width_explicit;
+
+// True under velmic.compatibility = oracle.
+[[nodiscard]] inline bool oracle_mode()
+{
+    return compatibility == static_cast<int>(Compatibility::oracle);
+}
 
 [[nodiscard]] inline SubstrZeroWidth substr_zero_width()
 {
+    if (!substr_zero_width_explicit && oracle_mode())
+        return SubstrZeroWidth::oracle;
     return static_cast<SubstrZeroWidth>(using_substring_zero_width_in_substr);
+}
+
+// Whether varchar2 concatenation takes NULL as the empty string.
+[[nodiscard]] inline bool null_safe_concat()
+{
+    if (!varchar2_null_safe_concat_explicit && oracle_mode())
+        return true;
+    return varchar2_null_safe_concat;
 }
 
 } // namespace velmic::settings

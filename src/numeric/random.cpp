@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "frame/callconv.hpp"
+#include "frame/settings.hpp"
 
 extern "C" {
 #include "common/hashfn.h"
@@ -40,15 +41,21 @@ void seed_with(unsigned int seed)
     seeded = true;
 }
 
-// One draw in 0..draw_max. A session that draws before seeding gets a
+// The generator's next value. A session that draws before seeding gets a
 // sequence of its own, as unseeded sessions do in Oracle, rather than the
 // same sequence as every other session.
-int draw()
+int raw_draw()
 {
     if (!seeded)
         seed_with(static_cast<unsigned int>(MyProcPid) ^ static_cast<unsigned int>(GetCurrentTimestamp()) ^
                   static_cast<unsigned int>(static_cast<uint64>(GetCurrentTimestamp()) >> 32));
-    return static_cast<int>(static_cast<double>(rand()) / (static_cast<double>(RAND_MAX) + 1.0) * draw_span);
+    return rand();
+}
+
+// One draw in 0..draw_max.
+int draw()
+{
+    return static_cast<int>(static_cast<double>(raw_draw()) / (static_cast<double>(RAND_MAX) + 1.0) * draw_span);
 }
 
 // Inverse of the standard normal distribution function, by Acklam's
@@ -149,9 +156,16 @@ VELMIC_FUNCTION(dbms_random_terminate)
     PG_RETURN_VOID();
 }
 
-// dbms_random.random(): an even integer in -32766..32768.
+// dbms_random.random(): an even integer in -32766..32768, or any integer
+// under velmic.compatibility = oracle.
 VELMIC_FUNCTION(dbms_random_random)
 {
+    if (velmic::settings::oracle_mode()) {
+        // Oracle's range, -2^31 .. 2^31-1: 16 bits from each of two draws.
+        const uint32 high = (static_cast<uint32>(raw_draw()) & 0xFFFFu) << 16;
+        const uint32 low = static_cast<uint32>(raw_draw()) & 0xFFFFu;
+        PG_RETURN_INT32(static_cast<int32>(high | low));
+    }
     PG_RETURN_INT32(2 * draw() - (draw_max - 1));
 }
 

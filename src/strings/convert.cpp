@@ -42,6 +42,15 @@ struct NumericMarks {
 // one the '.' stays.
 text *with_decimal_point(std::string_view s)
 {
+    // Oracle writes a number below one without the zero before the point.
+    if (velmic::settings::oracle_mode()) {
+        const std::size_t sign = !s.empty() && s[0] == '-' ? 1 : 0;
+        if (s.size() > sign + 1 && s[sign] == '0' && s[sign + 1] == '.') {
+            char *copy = pnstrdup(s.data(), s.size());
+            memmove(copy + sign, copy + sign + 1, s.size() - sign - 1);
+            s = std::string_view(copy, s.size() - 1);
+        }
+    }
     const std::string_view dp = numeric_marks().decimal_point;
     if (dp.empty() || dp == ".")
         return velmic::frame::make_text(s);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/callconv.hpp"
+#include "frame/compat.hpp"
 #include "frame/settings.hpp"
 
 extern "C" {
@@ -395,7 +396,7 @@ using namespace velmic::strings;
 
 // plvstr.normalize: collapses white space to single spaces between words
 // and drops control characters.
-VELMIC_FUNCTION(plvstr_normalize)
+VELMIC_TEXT_FUNCTION(plvstr_normalize)
 {
     const std::string_view s = view_of(text_value(fcinfo, 0));
     const bool mb = multibyte();
@@ -481,7 +482,7 @@ VELMIC_FUNCTION(plvstr_is_prefix_int64)
 
 // plvstr.rvrs(str, start, end): the characters from start to end reversed.
 // A range reaching before the first character is clipped to the string.
-VELMIC_FUNCTION(plvstr_rvrs)
+VELMIC_TEXT_FUNCTION(plvstr_rvrs)
 {
     if (PG_ARGISNULL(0))
         PG_RETURN_NULL();
@@ -523,31 +524,31 @@ VELMIC_FUNCTION(plvstr_rvrs)
 }
 
 // plvstr.lpart: the characters before the nth divider.
-VELMIC_FUNCTION(plvstr_lpart)
+VELMIC_TEXT_FUNCTION(plvstr_lpart)
 {
     return part(fcinfo, true);
 }
 
 // plvstr.rpart: the characters after the first character of the nth divider.
-VELMIC_FUNCTION(plvstr_rpart)
+VELMIC_TEXT_FUNCTION(plvstr_rpart)
 {
     return part(fcinfo, false);
 }
 
 // plvstr.lstrip: removes up to count leading copies of a string.
-VELMIC_FUNCTION(plvstr_lstrip)
+VELMIC_TEXT_FUNCTION(plvstr_lstrip)
 {
     return strip(fcinfo, true);
 }
 
 // plvstr.rstrip: removes up to count trailing copies of a string.
-VELMIC_FUNCTION(plvstr_rstrip)
+VELMIC_TEXT_FUNCTION(plvstr_rstrip)
 {
     return strip(fcinfo, false);
 }
 
 // plvstr.left: the first n characters, or all but the last -n.
-VELMIC_FUNCTION(plvstr_left)
+VELMIC_TEXT_FUNCTION(plvstr_left)
 {
     int64 n = PG_GETARG_INT32(1);
     if (n < 0)
@@ -556,7 +557,7 @@ VELMIC_FUNCTION(plvstr_left)
 }
 
 // plvstr.right: the last n characters, or all but the first -n.
-VELMIC_FUNCTION(plvstr_right)
+VELMIC_TEXT_FUNCTION(plvstr_right)
 {
     int64 n = PG_GETARG_INT32(1);
     if (n < 0)
@@ -565,43 +566,43 @@ VELMIC_FUNCTION(plvstr_right)
 }
 
 // substr(str, start) with Oracle's start rule.
-VELMIC_FUNCTION(oracle_substr2)
+VELMIC_TEXT_FUNCTION(oracle_substr2)
 {
     return substr2(fcinfo);
 }
 
 // plvstr.substr(str, start): the same routine as oracle.substr.
-VELMIC_FUNCTION(plvstr_substr2)
+VELMIC_TEXT_FUNCTION(plvstr_substr2)
 {
     return substr2(fcinfo);
 }
 
 // substr(str, start, len) with Oracle's rules for the start and the length.
-VELMIC_FUNCTION(oracle_substr3)
+VELMIC_TEXT_FUNCTION(oracle_substr3)
 {
     return substr3(fcinfo);
 }
 
 // plvstr.substr(str, start, len): runs oracle.substr.
-VELMIC_FUNCTION(plvstr_substr3)
+VELMIC_TEXT_FUNCTION(plvstr_substr3)
 {
     return substr3(fcinfo);
 }
 
 // substrb(str, start): bytes from start to the end.
-VELMIC_FUNCTION(oracle_substrb2)
+VELMIC_TEXT_FUNCTION(oracle_substrb2)
 {
     return substrb(fcinfo, false);
 }
 
 // substrb(str, start, len): len bytes from start.
-VELMIC_FUNCTION(oracle_substrb3)
+VELMIC_TEXT_FUNCTION(oracle_substrb3)
 {
     return substrb(fcinfo, true);
 }
 
 // plvstr.swap: replaces length characters from start by a replacement.
-VELMIC_FUNCTION(plvstr_swap)
+VELMIC_TEXT_FUNCTION(plvstr_swap)
 {
     if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
         PG_RETURN_NULL();
@@ -625,7 +626,7 @@ VELMIC_FUNCTION(plvstr_swap)
 }
 
 // plvstr.betwn(str, start, end, inclusive) by positions.
-VELMIC_FUNCTION(plvstr_betwn_i)
+VELMIC_TEXT_FUNCTION(plvstr_betwn_i)
 {
     int64 start = PG_GETARG_INT32(1);
     int64 end = PG_GETARG_INT32(2);
@@ -651,7 +652,7 @@ VELMIC_FUNCTION(plvstr_betwn_i)
 // plvstr.betwn(str, start_delim, end_delim, ...) by delimiters. An end
 // delimiter that is not found is never mistaken for a position, whatever
 // inclusive says.
-VELMIC_FUNCTION(plvstr_betwn_c)
+VELMIC_TEXT_FUNCTION(plvstr_betwn_c)
 {
     for (int i : {0, 1, 3, 4, 5, 6})
         if (PG_ARGISNULL(i))
@@ -695,19 +696,19 @@ VELMIC_FUNCTION(plvstr_betwn_c)
 }
 
 // plvchr.nth: the nth character.
-VELMIC_FUNCTION(plvchr_nth)
+VELMIC_TEXT_FUNCTION(plvchr_nth)
 {
     return substr_len(PG_GETARG_DATUM(0), PG_GETARG_INT32(1), 1);
 }
 
 // plvchr.first: the first character.
-VELMIC_FUNCTION(plvchr_first)
+VELMIC_TEXT_FUNCTION(plvchr_first)
 {
     return substr_len(PG_GETARG_DATUM(0), 1, 1);
 }
 
 // plvchr.last: the last character.
-VELMIC_FUNCTION(plvchr_last)
+VELMIC_TEXT_FUNCTION(plvchr_last)
 {
     return substr_len(PG_GETARG_DATUM(0), -1, 1);
 }

@@ -95,7 +95,7 @@ VELMIC_FUNCTION(velmic_concat2)
     const size_t alen = a != nullptr ? VARSIZE_ANY_EXHDR(a) : 0;
     const size_t blen = b != nullptr ? VARSIZE_ANY_EXHDR(b) : 0;
 
-    if (velmic::settings::varchar2_null_safe_concat) {
+    if (velmic::settings::null_safe_concat()) {
         if (alen == 0 && blen == 0)
             PG_RETURN_NULL();
     } else if (a == nullptr || b == nullptr) {

@@ -1,0 +1,20 @@
+-- Text results that follow velmic.compatibility (empty is NULL under oracle).
+ALTER FUNCTION oracle.substr(pg_catalog.text, pg_catalog.int4) STABLE;
+ALTER FUNCTION oracle.substr(pg_catalog.text, pg_catalog.numeric) STABLE;
+ALTER FUNCTION @extschema@.substrb(pg_catalog.text, pg_catalog.int4) STABLE;
+ALTER FUNCTION @extschema@.substrb(pg_catalog.text, pg_catalog.int4, pg_catalog.int4) STABLE;
+ALTER FUNCTION plvstr.normalize(pg_catalog.text) STABLE;
+ALTER FUNCTION plvstr.substr(pg_catalog.text, pg_catalog.int4) STABLE;
+ALTER FUNCTION plvstr.lpart(pg_catalog.text, pg_catalog.text, pg_catalog.int4, pg_catalog.int4, pg_catalog.bool) STABLE;
+ALTER FUNCTION plvstr.rpart(pg_catalog.text, pg_catalog.text, pg_catalog.int4, pg_catalog.int4, pg_catalog.bool) STABLE;
+ALTER FUNCTION plvstr.lstrip(pg_catalog.text, pg_catalog.text, pg_catalog.int4) STABLE;
+ALTER FUNCTION plvstr.rstrip(pg_catalog.text, pg_catalog.text, pg_catalog.int4) STABLE;
+ALTER FUNCTION plvstr.rvrs(pg_catalog.text, pg_catalog.int4, pg_catalog.int4) STABLE;
+ALTER FUNCTION plvstr.left(pg_catalog.text, pg_catalog.int4) STABLE;
+ALTER FUNCTION plvstr.right(pg_catalog.text, pg_catalog.int4) STABLE;
+ALTER FUNCTION plvstr.swap(pg_catalog.text, pg_catalog.text, pg_catalog.int4, pg_catalog.int4) STABLE;
+ALTER FUNCTION plvstr.betwn(pg_catalog.text, pg_catalog.int4, pg_catalog.int4, pg_catalog.bool) STABLE;
+ALTER FUNCTION plvstr.betwn(pg_catalog.text, pg_catalog.text, pg_catalog.text, pg_catalog.int4, pg_catalog.int4, pg_catalog.bool, pg_catalog.bool) STABLE;
+ALTER FUNCTION plvchr.nth(pg_catalog.text, pg_catalog.int4) STABLE;
+ALTER FUNCTION plvchr.first(pg_catalog.text) STABLE;
+ALTER FUNCTION plvchr.last(pg_catalog.text) STABLE;
