@@ -219,8 +219,9 @@ BEGIN
                     AND pg_catalog.array_position(path, 'oracle') < pg_catalog.array_position(path, 'pg_catalog');
     IF NOT oracle_first THEN
         -- name/argument count of each call PostgreSQL would take from
-        -- pg_catalog where velmic has an Oracle version; an Oracle version
-        -- for char only (length) does not count, text calls do not reach it
+        -- pg_catalog where velmic has an Oracle version for the same first
+        -- argument type; versions for char (length) and for numbers where
+        -- PostgreSQL takes text do not count, text calls never reach them
         shadowed := ARRAY(SELECT DISTINCT o.proname::text || '/' || o.pronargs
                             FROM pg_catalog.pg_proc o
                            WHERE o.pronamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = 'oracle')
@@ -229,6 +230,7 @@ BEGIN
                              AND EXISTS (SELECT 1 FROM pg_catalog.pg_proc c
                                           WHERE c.pronamespace = 'pg_catalog'::pg_catalog.regnamespace
                                             AND c.proname = o.proname
+                                            AND c.proargtypes[0] = o.proargtypes[0]
                                             AND o.pronargs BETWEEN c.pronargs - c.pronargdefaults AND c.pronargs));
     END IF;
 
