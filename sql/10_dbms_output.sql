@@ -59,11 +59,11 @@ BEGIN
         EXECUTE format($f$
             CREATE FUNCTION dbms_output.put(a %1$s) RETURNS void
             LANGUAGE sql VOLATILE PARALLEL UNSAFE
-            AS 'SELECT dbms_output.put($1::text)';
+            AS 'SELECT dbms_output.put($1::pg_catalog.text)';
             COMMENT ON FUNCTION dbms_output.put(%1$s) IS 'Appends the value as text to the current line';
             CREATE FUNCTION dbms_output.put_line(a %1$s) RETURNS void
             LANGUAGE sql VOLATILE PARALLEL UNSAFE
-            AS 'SELECT dbms_output.put_line($1::text)';
+            AS 'SELECT dbms_output.put_line($1::pg_catalog.text)';
             COMMENT ON FUNCTION dbms_output.put_line(%1$s) IS 'Appends the value as text and ends the line';
         $f$, t);
     END LOOP;

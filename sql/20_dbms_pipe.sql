@@ -24,7 +24,7 @@ COMMENT ON FUNCTION dbms_pipe.pack_message(bigint) IS 'Appends a bigint as a num
 
 CREATE FUNCTION dbms_pipe.pack_message(item double precision)
 RETURNS void LANGUAGE sql VOLATILE PARALLEL UNSAFE
-AS 'SELECT dbms_pipe.pack_message($1::numeric)';
+AS 'SELECT dbms_pipe.pack_message($1::pg_catalog.numeric)';
 COMMENT ON FUNCTION dbms_pipe.pack_message(double precision) IS 'Appends a floating-point value as a number item to the message being packed';
 
 CREATE FUNCTION dbms_pipe.pack_message(item date)
@@ -39,7 +39,7 @@ COMMENT ON FUNCTION dbms_pipe.pack_message(timestamp) IS 'Appends a timestamp it
 
 CREATE FUNCTION dbms_pipe.pack_message(item timestamp with time zone)
 RETURNS void LANGUAGE sql VOLATILE PARALLEL UNSAFE
-AS 'SELECT dbms_pipe.pack_message($1::timestamp)';
+AS 'SELECT dbms_pipe.pack_message($1::pg_catalog.timestamp)';
 COMMENT ON FUNCTION dbms_pipe.pack_message(timestamp with time zone) IS 'Appends a timestamp item (in the session time zone) to the message being packed';
 
 CREATE FUNCTION dbms_pipe.pack_message(item bytea)

@@ -63,7 +63,7 @@ COMMENT ON FUNCTION oracle.to_date(text) IS 'Reads a timestamp under velmic.nls_
 
 CREATE FUNCTION oracle.to_date(text, text)
 RETURNS timestamp LANGUAGE sql STABLE PARALLEL SAFE
-RETURN CASE WHEN $1 <> '' THEN pg_catalog.to_timestamp($1, $2)::timestamp END;
+RETURN CASE WHEN $1 OPERATOR(pg_catalog.<>) '' THEN pg_catalog.to_timestamp($1, $2)::pg_catalog.timestamp END;
 COMMENT ON FUNCTION oracle.to_date(text, text) IS 'Reads a timestamp, time of day included, by a format picture; the empty string gives NULL';
 
 CREATE FUNCTION sysdate()
@@ -87,61 +87,67 @@ COMMENT ON FUNCTION dbtimezone() IS 'Returns velmic.timezone, the time zone of s
 
 CREATE FUNCTION add_months(timestamp, integer)
 RETURNS timestamp LANGUAGE sql IMMUTABLE PARALLEL SAFE
-RETURN CASE WHEN pg_catalog.isfinite($1) THEN add_months($1::date, $2) + $1::time ELSE $1 END;
+RETURN CASE WHEN pg_catalog.isfinite($1)
+            THEN @extschema@.add_months($1::pg_catalog.date, $2) OPERATOR(pg_catalog.+) $1::pg_catalog.time
+            ELSE $1 END;
 COMMENT ON FUNCTION add_months(timestamp, integer) IS 'Adds months to a timestamp, keeping the time of day';
 
 CREATE FUNCTION add_months(timestamptz, integer)
 RETURNS timestamptz LANGUAGE sql STABLE PARALLEL SAFE
-RETURN add_months($1::timestamp, $2)::timestamptz;
+RETURN @extschema@.add_months($1::pg_catalog.timestamp, $2)::pg_catalog.timestamptz;
 COMMENT ON FUNCTION add_months(timestamptz, integer) IS 'Adds months to a timestamptz in the session time zone, keeping the time of day';
 
 -- Other numeric month counts (smallint, bigint, numeric, real) resolve to
 -- these; a fraction is dropped, as Oracle does when it converts the count.
 CREATE FUNCTION add_months(date, double precision)
 RETURNS date LANGUAGE sql IMMUTABLE PARALLEL SAFE
-RETURN add_months($1, pg_catalog.trunc($2)::integer);
+RETURN @extschema@.add_months($1, pg_catalog.trunc($2)::pg_catalog.int4);
 COMMENT ON FUNCTION add_months(date, double precision) IS 'Adds the whole part of a month count to a date';
 
 CREATE FUNCTION add_months(timestamp, double precision)
 RETURNS timestamp LANGUAGE sql IMMUTABLE PARALLEL SAFE
-RETURN add_months($1, pg_catalog.trunc($2)::integer);
+RETURN @extschema@.add_months($1, pg_catalog.trunc($2)::pg_catalog.int4);
 COMMENT ON FUNCTION add_months(timestamp, double precision) IS 'Adds the whole part of a month count to a timestamp, keeping the time of day';
 
 CREATE FUNCTION add_months(timestamptz, double precision)
 RETURNS timestamptz LANGUAGE sql STABLE PARALLEL SAFE
-RETURN add_months($1, pg_catalog.trunc($2)::integer);
+RETURN @extschema@.add_months($1, pg_catalog.trunc($2)::pg_catalog.int4);
 COMMENT ON FUNCTION add_months(timestamptz, double precision) IS 'Adds the whole part of a month count to a timestamptz in the session time zone';
 
 CREATE FUNCTION last_day(timestamp)
 RETURNS timestamp LANGUAGE sql IMMUTABLE PARALLEL SAFE
-RETURN CASE WHEN pg_catalog.isfinite($1) THEN last_day($1::date) + $1::time ELSE $1 END;
+RETURN CASE WHEN pg_catalog.isfinite($1)
+            THEN @extschema@.last_day($1::pg_catalog.date) OPERATOR(pg_catalog.+) $1::pg_catalog.time
+            ELSE $1 END;
 COMMENT ON FUNCTION last_day(timestamp) IS 'Returns the last day of the timestamp''s month at the same time of day';
 
 CREATE FUNCTION last_day(timestamptz)
 RETURNS timestamptz LANGUAGE sql STABLE PARALLEL SAFE
-RETURN last_day($1::timestamp)::timestamptz;
+RETURN @extschema@.last_day($1::pg_catalog.timestamp)::pg_catalog.timestamptz;
 COMMENT ON FUNCTION last_day(timestamptz) IS 'Returns the last day of the month in the session time zone at the same time of day';
 
 CREATE FUNCTION next_day(timestamp, text)
 RETURNS timestamp LANGUAGE sql IMMUTABLE PARALLEL SAFE
-RETURN CASE WHEN pg_catalog.isfinite($1) THEN next_day($1::date, $2) + $1::time
-            ELSE next_day($1::date, $2)::timestamp END;
+RETURN CASE WHEN pg_catalog.isfinite($1)
+            THEN @extschema@.next_day($1::pg_catalog.date, $2) OPERATOR(pg_catalog.+) $1::pg_catalog.time
+            ELSE @extschema@.next_day($1::pg_catalog.date, $2)::pg_catalog.timestamp END;
 COMMENT ON FUNCTION next_day(timestamp, text) IS 'Returns the first later day on the named weekday at the same time of day';
 
 CREATE FUNCTION next_day(timestamptz, text)
 RETURNS timestamptz LANGUAGE sql STABLE PARALLEL SAFE
-RETURN next_day($1::timestamp, $2)::timestamptz;
+RETURN @extschema@.next_day($1::pg_catalog.timestamp, $2)::pg_catalog.timestamptz;
 COMMENT ON FUNCTION next_day(timestamptz, text) IS 'Returns the first later day on the named weekday in the session time zone at the same time of day';
 
 CREATE FUNCTION next_day(timestamp, integer)
 RETURNS timestamp LANGUAGE sql IMMUTABLE PARALLEL SAFE
-RETURN CASE WHEN pg_catalog.isfinite($1) THEN next_day($1::date, $2) + $1::time
-            ELSE next_day($1::date, $2)::timestamp END;
+RETURN CASE WHEN pg_catalog.isfinite($1)
+            THEN @extschema@.next_day($1::pg_catalog.date, $2) OPERATOR(pg_catalog.+) $1::pg_catalog.time
+            ELSE @extschema@.next_day($1::pg_catalog.date, $2)::pg_catalog.timestamp END;
 COMMENT ON FUNCTION next_day(timestamp, integer) IS 'Returns the first later day on weekday 1 (Sunday) to 7 (Saturday) at the same time of day';
 
 CREATE FUNCTION next_day(timestamptz, integer)
 RETURNS timestamptz LANGUAGE sql STABLE PARALLEL SAFE
-RETURN next_day($1::timestamp, $2)::timestamptz;
+RETURN @extschema@.next_day($1::pg_catalog.timestamp, $2)::pg_catalog.timestamptz;
 COMMENT ON FUNCTION next_day(timestamptz, integer) IS 'Returns the first later day on weekday 1 (Sunday) to 7 (Saturday) in the session time zone';
 
 -- Oracle counts the time of day in the fraction, except between equal days
@@ -150,19 +156,26 @@ CREATE FUNCTION months_between(timestamp, timestamp)
 RETURNS numeric LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN CASE
     WHEN NOT pg_catalog.isfinite($1) OR NOT pg_catalog.isfinite($2)
-        THEN months_between($1::date, $2::date)
-    WHEN pg_catalog.date_part('day', $1) = pg_catalog.date_part('day', $2)
-      OR ($1::date = last_day($1::date) AND $2::date = last_day($2::date))
-        THEN months_between($1::date, $2::date)
-    ELSE ((pg_catalog.date_part('year', $1) - pg_catalog.date_part('year', $2)) * 12
-          + pg_catalog.date_part('month', $1) - pg_catalog.date_part('month', $2)
-          + (pg_catalog.date_part('day', $1) - pg_catalog.date_part('day', $2)
-             + (pg_catalog.date_part('epoch', $1::time) - pg_catalog.date_part('epoch', $2::time)) / 86400) / 31
-         )::numeric
+        THEN @extschema@.months_between($1::pg_catalog.date, $2::pg_catalog.date)
+    WHEN pg_catalog.date_part('day', $1) OPERATOR(pg_catalog.=) pg_catalog.date_part('day', $2)
+      OR ($1::pg_catalog.date OPERATOR(pg_catalog.=) @extschema@.last_day($1::pg_catalog.date)
+          AND $2::pg_catalog.date OPERATOR(pg_catalog.=) @extschema@.last_day($2::pg_catalog.date))
+        THEN @extschema@.months_between($1::pg_catalog.date, $2::pg_catalog.date)
+    -- OPERATOR() forms all bind alike, so the arithmetic is fully parenthesized.
+    ELSE (((((pg_catalog.date_part('year', $1) OPERATOR(pg_catalog.-) pg_catalog.date_part('year', $2))
+              OPERATOR(pg_catalog.*) 12)
+            OPERATOR(pg_catalog.+) pg_catalog.date_part('month', $1))
+           OPERATOR(pg_catalog.-) pg_catalog.date_part('month', $2))
+          OPERATOR(pg_catalog.+) (((pg_catalog.date_part('day', $1) OPERATOR(pg_catalog.-) pg_catalog.date_part('day', $2))
+                                   OPERATOR(pg_catalog.+) ((pg_catalog.date_part('epoch', $1::pg_catalog.time)
+                                                            OPERATOR(pg_catalog.-) pg_catalog.date_part('epoch', $2::pg_catalog.time))
+                                                           OPERATOR(pg_catalog./) 86400))
+                                  OPERATOR(pg_catalog./) 31)
+         )::pg_catalog.numeric
 END;
 COMMENT ON FUNCTION months_between(timestamp, timestamp) IS 'Returns the months from the second timestamp to the first, the fraction (time of day included) in 31-day months';
 
 CREATE FUNCTION months_between(timestamptz, timestamptz)
 RETURNS numeric LANGUAGE sql STABLE PARALLEL SAFE
-RETURN months_between($1::timestamp, $2::timestamp);
+RETURN @extschema@.months_between($1::pg_catalog.timestamp, $2::pg_catalog.timestamp);
 COMMENT ON FUNCTION months_between(timestamptz, timestamptz) IS 'Returns the months between two timestamptz values in the session time zone';

@@ -116,57 +116,57 @@ BEGIN
             CREATE FUNCTION zededud.add_bizdays(day %1$s, days integer) RETURNS %1$s
             LANGUAGE sql VOLATILE PARALLEL RESTRICTED
             RETURN CASE WHEN pg_catalog.isfinite(day)
-                        THEN (zededud.add_bizdays(day::date, days) + day::time)::%1$s ELSE day END;
+                        THEN (zededud.add_bizdays(day::pg_catalog.date, days) OPERATOR(pg_catalog.+) day::pg_catalog.time)::pg_catalog.%1$s ELSE day END;
             COMMENT ON FUNCTION zededud.add_bizdays(%1$s, integer) IS 'Returns the day the given number of business days later (negative: earlier), at the same time of day';
 
             CREATE FUNCTION zededud.nearest_bizday(day %1$s) RETURNS %1$s
             LANGUAGE sql VOLATILE PARALLEL RESTRICTED
             RETURN CASE WHEN pg_catalog.isfinite(day)
-                        THEN (zededud.nearest_bizday(day::date) + day::time)::%1$s ELSE day END;
+                        THEN (zededud.nearest_bizday(day::pg_catalog.date) OPERATOR(pg_catalog.+) day::pg_catalog.time)::pg_catalog.%1$s ELSE day END;
             COMMENT ON FUNCTION zededud.nearest_bizday(%1$s) IS 'Returns the nearer business day before or after, at the same time of day';
 
             CREATE FUNCTION zededud.next_bizday(day %1$s) RETURNS %1$s
             LANGUAGE sql VOLATILE PARALLEL RESTRICTED
             RETURN CASE WHEN pg_catalog.isfinite(day)
-                        THEN (zededud.next_bizday(day::date) + day::time)::%1$s ELSE day END;
+                        THEN (zededud.next_bizday(day::pg_catalog.date) OPERATOR(pg_catalog.+) day::pg_catalog.time)::pg_catalog.%1$s ELSE day END;
             COMMENT ON FUNCTION zededud.next_bizday(%1$s) IS 'Returns the first business day after, at the same time of day';
 
             CREATE FUNCTION zededud.prev_bizday(day %1$s) RETURNS %1$s
             LANGUAGE sql VOLATILE PARALLEL RESTRICTED
             RETURN CASE WHEN pg_catalog.isfinite(day)
-                        THEN (zededud.prev_bizday(day::date) + day::time)::%1$s ELSE day END;
+                        THEN (zededud.prev_bizday(day::pg_catalog.date) OPERATOR(pg_catalog.+) day::pg_catalog.time)::pg_catalog.%1$s ELSE day END;
             COMMENT ON FUNCTION zededud.prev_bizday(%1$s) IS 'Returns the last business day before, at the same time of day';
 
             CREATE FUNCTION zededud.bizdays_between(day1 %1$s, day2 %1$s) RETURNS integer
             LANGUAGE sql VOLATILE PARALLEL RESTRICTED
-            RETURN zededud.bizdays_between(day1::date, day2::date);
+            RETURN zededud.bizdays_between(day1::pg_catalog.date, day2::pg_catalog.date);
             COMMENT ON FUNCTION zededud.bizdays_between(%1$s, %1$s) IS 'Counts the business days between the days of two timestamps';
 
             CREATE FUNCTION zededud.isbizday(day %1$s) RETURNS boolean
             LANGUAGE sql VOLATILE PARALLEL RESTRICTED
-            RETURN zededud.isbizday(day::date);
+            RETURN zededud.isbizday(day::pg_catalog.date);
             COMMENT ON FUNCTION zededud.isbizday(%1$s) IS 'Tells whether the day is a business day';
 
             CREATE FUNCTION zededud.set_nonbizday(day %1$s, repeat boolean DEFAULT false) RETURNS void
             LANGUAGE sql VOLATILE PARALLEL UNSAFE
-            RETURN zededud.set_nonbizday(day::date, repeat);
+            RETURN zededud.set_nonbizday(day::pg_catalog.date, repeat);
             COMMENT ON FUNCTION zededud.set_nonbizday(%1$s, boolean) IS 'Registers a holiday on the day, or on its day and month every year when repeat is true';
 
             CREATE FUNCTION zededud.unset_nonbizday(day %1$s, repeat boolean DEFAULT false) RETURNS void
             LANGUAGE sql VOLATILE PARALLEL UNSAFE
-            RETURN zededud.unset_nonbizday(day::date, repeat);
+            RETURN zededud.unset_nonbizday(day::pg_catalog.date, repeat);
             COMMENT ON FUNCTION zededud.unset_nonbizday(%1$s, boolean) IS 'Removes a holiday registered on the day or its day and month';
         $f$, t);
         vol := CASE t WHEN 'timestamp' THEN 'IMMUTABLE' ELSE 'STABLE' END;
         EXECUTE format($f$
             CREATE FUNCTION zededud.days_inmonth(day %1$s) RETURNS integer
             LANGUAGE sql %2$s PARALLEL SAFE
-            RETURN zededud.days_inmonth(day::date);
+            RETURN zededud.days_inmonth(day::pg_catalog.date);
             COMMENT ON FUNCTION zededud.days_inmonth(%1$s) IS 'Returns the number of days of the month';
 
             CREATE FUNCTION zededud.isleapyear(day %1$s) RETURNS boolean
             LANGUAGE sql %2$s PARALLEL SAFE
-            RETURN zededud.isleapyear(day::date);
+            RETURN zededud.isleapyear(day::pg_catalog.date);
             COMMENT ON FUNCTION zededud.isleapyear(%1$s) IS 'Tells whether the year is a leap year';
         $f$, t, vol);
     END LOOP;

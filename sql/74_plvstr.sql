@@ -20,12 +20,12 @@ COMMENT ON FUNCTION oracle.substr(text, integer, integer) IS 'Characters from a 
 -- Oracle truncates fractional positions and lengths.
 CREATE FUNCTION oracle.substr(text, numeric)
 RETURNS text LANGUAGE sql STRICT IMMUTABLE PARALLEL SAFE
-AS $$ SELECT oracle.substr($1, trunc($2)::integer) $$;
+AS $$ SELECT oracle.substr($1, pg_catalog.trunc($2)::pg_catalog.int4) $$;
 COMMENT ON FUNCTION oracle.substr(text, numeric) IS 'Characters from a truncated position to the end';
 
 CREATE FUNCTION oracle.substr(text, numeric, numeric)
 RETURNS text LANGUAGE sql STRICT STABLE PARALLEL SAFE
-AS $$ SELECT oracle.substr($1, trunc($2)::integer, trunc($3)::integer) $$;
+AS $$ SELECT oracle.substr($1, pg_catalog.trunc($2)::pg_catalog.int4, pg_catalog.trunc($3)::pg_catalog.int4) $$;
 COMMENT ON FUNCTION oracle.substr(text, numeric, numeric) IS 'Characters from a truncated position with a truncated length';
 
 CREATE FUNCTION substrb(text, integer)
@@ -224,12 +224,12 @@ $$;
 
 CREATE FUNCTION plvchr.quoted1(string_in text)
 RETURNS text LANGUAGE sql STRICT IMMUTABLE PARALLEL SAFE
-AS $$ SELECT '''' || $1 || '''' $$;
+AS $$ SELECT '''' OPERATOR(pg_catalog.||) $1 OPERATOR(pg_catalog.||) '''' $$;
 COMMENT ON FUNCTION plvchr.quoted1(text) IS 'The string between apostrophes';
 
 CREATE FUNCTION plvchr.quoted2(string_in text)
 RETURNS text LANGUAGE sql STRICT IMMUTABLE PARALLEL SAFE
-AS $$ SELECT '"' || $1 || '"' $$;
+AS $$ SELECT '"' OPERATOR(pg_catalog.||) $1 OPERATOR(pg_catalog.||) '"' $$;
 COMMENT ON FUNCTION plvchr.quoted2(text) IS 'The string between double quotes';
 
 CREATE FUNCTION plvchr.stripped(string_in text, char_in text)
