@@ -1,6 +1,7 @@
 -- dbms_output: buffered session output.
 CREATE SCHEMA dbms_output;
 GRANT USAGE ON SCHEMA dbms_output TO PUBLIC;
+COMMENT ON SCHEMA dbms_output IS 'Buffered session output: put, put_line, get_line and get_lines';
 
 CREATE FUNCTION dbms_output.enable()
 RETURNS void AS 'MODULE_PATHNAME', 'dbms_output_enable_default'
@@ -47,25 +48,4 @@ AS 'MODULE_PATHNAME', 'dbms_output_get_lines'
 LANGUAGE C STRICT VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_output.get_lines(integer) IS 'Returns up to numlines buffered lines and how many were returned';
 
--- Oracle converts numbers and dates to text implicitly; these overloads do
--- the same so migrated calls resolve without casts.
-DO $$
-DECLARE
-    t text;
-BEGIN
-    FOREACH t IN ARRAY ARRAY['integer', 'bigint', 'numeric', 'double precision',
-                             'date', 'timestamp', 'timestamp with time zone']
-    LOOP
-        EXECUTE format($f$
-            CREATE FUNCTION dbms_output.put(a %1$s) RETURNS void
-            LANGUAGE sql VOLATILE PARALLEL UNSAFE
-            AS 'SELECT dbms_output.put($1::pg_catalog.text)';
-            COMMENT ON FUNCTION dbms_output.put(%1$s) IS 'Appends the value as text to the current line';
-            CREATE FUNCTION dbms_output.put_line(a %1$s) RETURNS void
-            LANGUAGE sql VOLATILE PARALLEL UNSAFE
-            AS 'SELECT dbms_output.put_line($1::pg_catalog.text)';
-            COMMENT ON FUNCTION dbms_output.put_line(%1$s) IS 'Appends the value as text and ends the line';
-        $f$, t);
-    END LOOP;
-END
-$$;
+-- The overloads for numbers and dates: tools/gen/10_dbms_output_overloads.pl.

@@ -1,6 +1,7 @@
 -- dbms_utility: call stack and timer.
 CREATE SCHEMA dbms_utility;
 GRANT USAGE ON SCHEMA dbms_utility TO PUBLIC;
+COMMENT ON SCHEMA dbms_utility IS 'Call stack formatting and an elapsed-time timer';
 
 CREATE FUNCTION dbms_utility.format_call_stack()
 RETURNS text AS 'MODULE_PATHNAME', 'dbms_utility_format_call_stack0'

@@ -1,6 +1,7 @@
 -- dbms_pipe: typed messages between sessions through named pipes.
 CREATE SCHEMA dbms_pipe;
 GRANT USAGE ON SCHEMA dbms_pipe TO PUBLIC;
+COMMENT ON SCHEMA dbms_pipe IS 'Typed messages between sessions through named pipes shared by the whole server';
 
 CREATE FUNCTION dbms_pipe.pack_message(item text)
 RETURNS void AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_text'

@@ -1,6 +1,7 @@
 -- dbms_alert: named alerts signalled in a transaction and delivered at commit.
 CREATE SCHEMA dbms_alert;
 GRANT USAGE ON SCHEMA dbms_alert TO PUBLIC;
+COMMENT ON SCHEMA dbms_alert IS 'Named alerts signalled in a transaction and delivered to registered sessions at commit';
 
 CREATE FUNCTION dbms_alert.register(name text)
 RETURNS void AS 'MODULE_PATHNAME', 'dbms_alert_register'

@@ -1,6 +1,7 @@
 -- dbms_sql: dynamic SQL through numbered cursors with named bind variables.
 CREATE SCHEMA dbms_sql;
 GRANT USAGE ON SCHEMA dbms_sql TO PUBLIC;
+COMMENT ON SCHEMA dbms_sql IS 'Dynamic SQL through numbered cursors with named bind variables, run with the caller''s rights';
 
 -- One result column as describe_columns reports it.
 CREATE TYPE dbms_sql.desc_rec AS (

@@ -1,6 +1,7 @@
 -- plvlex: the token scanner for SQL text.
 CREATE SCHEMA plvlex;
 GRANT USAGE ON SCHEMA plvlex TO PUBLIC;
+COMMENT ON SCHEMA plvlex IS 'Token scanner for SQL text';
 
 CREATE FUNCTION plvlex.tokens(str text, skip_spaces boolean, qualified_names boolean,
                               OUT start_pos integer, OUT token text, OUT keycode integer,

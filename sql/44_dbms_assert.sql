@@ -1,6 +1,7 @@
 -- dbms_assert: quoting and checks of the pieces spliced into SQL text.
 CREATE SCHEMA dbms_assert;
 GRANT USAGE ON SCHEMA dbms_assert TO PUBLIC;
+COMMENT ON SCHEMA dbms_assert IS 'Quoting and checks of the names and literals spliced into SQL text';
 
 CREATE FUNCTION dbms_assert.enquote_literal(str text)
 RETURNS text AS 'MODULE_PATHNAME', 'dbms_assert_enquote_literal'

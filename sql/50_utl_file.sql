@@ -2,6 +2,7 @@
 -- utl_file.utl_file_dir.
 CREATE SCHEMA utl_file;
 GRANT USAGE ON SCHEMA utl_file TO PUBLIC;
+COMMENT ON SCHEMA utl_file IS 'Server-side text files inside the directories listed in utl_file.utl_file_dir';
 
 -- The directories the package may use, optionally under an alias that SQL
 -- code names as the location. Every role may read the list; only the owner
@@ -53,29 +54,7 @@ RETURNS boolean AS 'MODULE_PATHNAME', 'utl_file_put_line'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION utl_file.put_line(utl_file.file_type, text, boolean) IS 'Writes text and a line end, flushing when autoflush is true';
 
--- Oracle converts numbers and dates to text implicitly; these overloads do
--- the same so migrated calls resolve without casts.
-DO $$
-DECLARE
-    t text;
-BEGIN
-    FOREACH t IN ARRAY ARRAY['integer', 'bigint', 'numeric', 'double precision',
-                             'date', 'timestamp', 'timestamp with time zone']
-    LOOP
-        EXECUTE pg_catalog.format($f$
-            CREATE FUNCTION utl_file.put(file utl_file.file_type, buffer %1$s) RETURNS boolean
-            LANGUAGE sql VOLATILE PARALLEL UNSAFE
-            AS 'SELECT utl_file.put($1, $2::pg_catalog.text)';
-            COMMENT ON FUNCTION utl_file.put(utl_file.file_type, %1$s) IS 'Writes the value as text without a line end';
-            CREATE FUNCTION utl_file.put_line(file utl_file.file_type, buffer %1$s, autoflush boolean DEFAULT false)
-            RETURNS boolean
-            LANGUAGE sql VOLATILE PARALLEL UNSAFE
-            AS 'SELECT utl_file.put_line($1, $2::pg_catalog.text, $3)';
-            COMMENT ON FUNCTION utl_file.put_line(utl_file.file_type, %1$s, boolean) IS 'Writes the value as text and a line end';
-        $f$, t);
-    END LOOP;
-END
-$$;
+-- The overloads for numbers and dates: tools/gen/50_utl_file_overloads.pl.
 
 CREATE FUNCTION utl_file.new_line(file utl_file.file_type, lines integer DEFAULT 1)
 RETURNS boolean AS 'MODULE_PATHNAME', 'utl_file_new_line'

@@ -2,6 +2,7 @@
 -- session, so nothing that reads it runs in a parallel worker.
 CREATE SCHEMA zededud;
 GRANT USAGE ON SCHEMA zededud TO PUBLIC;
+COMMENT ON SCHEMA zededud IS 'The session''s business-day calendar: holidays, weekends and business-day arithmetic';
 
 CREATE FUNCTION zededud.add_bizdays(day date, days integer)
 RETURNS date AS 'MODULE_PATHNAME', 'zededud_add_bizdays'
@@ -103,72 +104,4 @@ RETURNS boolean AS 'MODULE_PATHNAME', 'zededud_isleapyear'
 LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION zededud.isleapyear(date) IS 'Tells whether the date''s year is a leap year';
 
--- Migrated code passes Oracle dates as timestamps: the same routines on
--- timestamp and timestamptz (the latter in the session time zone, and the
--- form bare literals resolve to). Results that are days keep the time of day.
-DO $$
-DECLARE
-    t text;
-    vol text;
-BEGIN
-    FOREACH t IN ARRAY ARRAY['timestamp', 'timestamptz'] LOOP
-        EXECUTE format($f$
-            CREATE FUNCTION zededud.add_bizdays(day %1$s, days integer) RETURNS %1$s
-            LANGUAGE sql VOLATILE PARALLEL RESTRICTED
-            RETURN CASE WHEN pg_catalog.isfinite(day)
-                        THEN (zededud.add_bizdays(day::pg_catalog.date, days) OPERATOR(pg_catalog.+) day::pg_catalog.time)::pg_catalog.%1$s ELSE day END;
-            COMMENT ON FUNCTION zededud.add_bizdays(%1$s, integer) IS 'Returns the day the given number of business days later (negative: earlier), at the same time of day';
-
-            CREATE FUNCTION zededud.nearest_bizday(day %1$s) RETURNS %1$s
-            LANGUAGE sql VOLATILE PARALLEL RESTRICTED
-            RETURN CASE WHEN pg_catalog.isfinite(day)
-                        THEN (zededud.nearest_bizday(day::pg_catalog.date) OPERATOR(pg_catalog.+) day::pg_catalog.time)::pg_catalog.%1$s ELSE day END;
-            COMMENT ON FUNCTION zededud.nearest_bizday(%1$s) IS 'Returns the nearer business day before or after, at the same time of day';
-
-            CREATE FUNCTION zededud.next_bizday(day %1$s) RETURNS %1$s
-            LANGUAGE sql VOLATILE PARALLEL RESTRICTED
-            RETURN CASE WHEN pg_catalog.isfinite(day)
-                        THEN (zededud.next_bizday(day::pg_catalog.date) OPERATOR(pg_catalog.+) day::pg_catalog.time)::pg_catalog.%1$s ELSE day END;
-            COMMENT ON FUNCTION zededud.next_bizday(%1$s) IS 'Returns the first business day after, at the same time of day';
-
-            CREATE FUNCTION zededud.prev_bizday(day %1$s) RETURNS %1$s
-            LANGUAGE sql VOLATILE PARALLEL RESTRICTED
-            RETURN CASE WHEN pg_catalog.isfinite(day)
-                        THEN (zededud.prev_bizday(day::pg_catalog.date) OPERATOR(pg_catalog.+) day::pg_catalog.time)::pg_catalog.%1$s ELSE day END;
-            COMMENT ON FUNCTION zededud.prev_bizday(%1$s) IS 'Returns the last business day before, at the same time of day';
-
-            CREATE FUNCTION zededud.bizdays_between(day1 %1$s, day2 %1$s) RETURNS integer
-            LANGUAGE sql VOLATILE PARALLEL RESTRICTED
-            RETURN zededud.bizdays_between(day1::pg_catalog.date, day2::pg_catalog.date);
-            COMMENT ON FUNCTION zededud.bizdays_between(%1$s, %1$s) IS 'Counts the business days between the days of two timestamps';
-
-            CREATE FUNCTION zededud.isbizday(day %1$s) RETURNS boolean
-            LANGUAGE sql VOLATILE PARALLEL RESTRICTED
-            RETURN zededud.isbizday(day::pg_catalog.date);
-            COMMENT ON FUNCTION zededud.isbizday(%1$s) IS 'Tells whether the day is a business day';
-
-            CREATE FUNCTION zededud.set_nonbizday(day %1$s, repeat boolean DEFAULT false) RETURNS void
-            LANGUAGE sql VOLATILE PARALLEL UNSAFE
-            RETURN zededud.set_nonbizday(day::pg_catalog.date, repeat);
-            COMMENT ON FUNCTION zededud.set_nonbizday(%1$s, boolean) IS 'Registers a holiday on the day, or on its day and month every year when repeat is true';
-
-            CREATE FUNCTION zededud.unset_nonbizday(day %1$s, repeat boolean DEFAULT false) RETURNS void
-            LANGUAGE sql VOLATILE PARALLEL UNSAFE
-            RETURN zededud.unset_nonbizday(day::pg_catalog.date, repeat);
-            COMMENT ON FUNCTION zededud.unset_nonbizday(%1$s, boolean) IS 'Removes a holiday registered on the day or its day and month';
-        $f$, t);
-        vol := CASE t WHEN 'timestamp' THEN 'IMMUTABLE' ELSE 'STABLE' END;
-        EXECUTE format($f$
-            CREATE FUNCTION zededud.days_inmonth(day %1$s) RETURNS integer
-            LANGUAGE sql %2$s PARALLEL SAFE
-            RETURN zededud.days_inmonth(day::pg_catalog.date);
-            COMMENT ON FUNCTION zededud.days_inmonth(%1$s) IS 'Returns the number of days of the month';
-
-            CREATE FUNCTION zededud.isleapyear(day %1$s) RETURNS boolean
-            LANGUAGE sql %2$s PARALLEL SAFE
-            RETURN zededud.isleapyear(day::pg_catalog.date);
-            COMMENT ON FUNCTION zededud.isleapyear(%1$s) IS 'Tells whether the year is a leap year';
-        $f$, t, vol);
-    END LOOP;
-END
-$$;
+-- The same routines on timestamp and timestamptz: tools/gen/61_zededud_overloads.pl.

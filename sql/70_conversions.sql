@@ -21,58 +21,8 @@ CREATE FUNCTION oracle.length(str bpchar) RETURNS integer
 AS 'MODULE_PATHNAME', 'velmic_bpcharlen' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.length(bpchar) IS 'Length of a char value in characters, trailing blanks included';
 
--- to_char(x) and to_number(str) without a format: no built-in has these
--- shapes, so they are in the extension's schema and work right after
--- CREATE EXTENSION; the same functions are in oracle as well, where the
--- functions named like built-ins are looked for. A text overload lets an
--- untyped literal resolve; smallint has its own so that it is not printed
--- as a float.
-DO $$
-DECLARE
-    s text;
-BEGIN
-    FOREACH s IN ARRAY ARRAY[$s$@extschema@$s$, 'oracle']
-    LOOP
-        EXECUTE format($f$
-            CREATE FUNCTION %1$s.to_char(num integer) RETURNS text
-            AS 'MODULE_PATHNAME', 'velmic_to_char_int4' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
-            COMMENT ON FUNCTION %1$s.to_char(integer) IS 'Decimal text of an integer';
-
-            CREATE FUNCTION %1$s.to_char(num smallint) RETURNS text
-            AS 'MODULE_PATHNAME', 'velmic_to_char_int4' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
-            COMMENT ON FUNCTION %1$s.to_char(smallint) IS 'Decimal text of an integer';
-
-            CREATE FUNCTION %1$s.to_char(num bigint) RETURNS text
-            AS 'MODULE_PATHNAME', 'velmic_to_char_int8' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
-            COMMENT ON FUNCTION %1$s.to_char(bigint) IS 'Decimal text of an integer';
-
-            CREATE FUNCTION %1$s.to_char(num real) RETURNS text
-            AS 'MODULE_PATHNAME', 'velmic_to_char_float4' LANGUAGE C STABLE STRICT PARALLEL SAFE;
-            COMMENT ON FUNCTION %1$s.to_char(real) IS 'Text of a number with the decimal point of lc_numeric';
-
-            CREATE FUNCTION %1$s.to_char(num double precision) RETURNS text
-            AS 'MODULE_PATHNAME', 'velmic_to_char_float8' LANGUAGE C STABLE STRICT PARALLEL SAFE;
-            COMMENT ON FUNCTION %1$s.to_char(double precision) IS 'Text of a number with the decimal point of lc_numeric';
-
-            CREATE FUNCTION %1$s.to_char(num numeric) RETURNS text
-            AS 'MODULE_PATHNAME', 'velmic_to_char_numeric' LANGUAGE C STABLE STRICT PARALLEL SAFE;
-            COMMENT ON FUNCTION %1$s.to_char(numeric) IS 'Text of a number without trailing fractional zeros, with the decimal point of lc_numeric';
-
-            CREATE FUNCTION %1$s.to_char(ts timestamp) RETURNS text
-            AS 'MODULE_PATHNAME', 'velmic_to_char_timestamp' LANGUAGE C STABLE STRICT PARALLEL SAFE;
-            COMMENT ON FUNCTION %1$s.to_char(timestamp) IS 'Text of a timestamp in velmic.nls_date_format, or in the standard output form when that is unset';
-
-            CREATE FUNCTION %1$s.to_char(str text) RETURNS text
-            AS 'SELECT $1' LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE;
-            COMMENT ON FUNCTION %1$s.to_char(text) IS 'Returns a character value unchanged';
-
-            CREATE FUNCTION %1$s.to_number(str text) RETURNS numeric
-            AS 'MODULE_PATHNAME', 'velmic_to_number' LANGUAGE C STABLE STRICT PARALLEL SAFE;
-            COMMENT ON FUNCTION %1$s.to_number(text) IS 'Number read from text with the decimal point and thousands separator of lc_numeric; NULL for the empty string';
-        $f$, s);
-    END LOOP;
-END
-$$;
+-- to_char(x) and to_number(str) without a format, in the extension's schema
+-- and in oracle: tools/gen/70_conversions_overloads.pl.
 
 CREATE FUNCTION to_multi_byte(str text) RETURNS text
 AS 'MODULE_PATHNAME', 'velmic_to_multi_byte' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;

@@ -2,8 +2,10 @@
 -- substr (schema oracle), substrb and instr.
 CREATE SCHEMA plvstr;
 GRANT USAGE ON SCHEMA plvstr TO PUBLIC;
+COMMENT ON SCHEMA plvstr IS 'Positional string utilities';
 CREATE SCHEMA plvchr;
 GRANT USAGE ON SCHEMA plvchr TO PUBLIC;
+COMMENT ON SCHEMA plvchr IS 'Character utilities: kinds, names and quoting';
 
 -- Oracle's substr, instr and substrb
 CREATE FUNCTION oracle.substr(text, integer)
@@ -201,26 +203,7 @@ RETURNS text AS 'MODULE_PATHNAME', 'plvchr_char_name'
 LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
 COMMENT ON FUNCTION plvchr.char_name(text) IS 'Name of a leading control character or space, else the first character';
 
--- One test per kind, for character codes and for strings.
-DO $$
-DECLARE
-    k record;
-BEGIN
-    FOR k IN SELECT * FROM (VALUES ('blank', 1), ('digit', 2), ('quote', 3), ('other', 4), ('letter', 5)) AS v(name, code)
-    LOOP
-        EXECUTE format($f$
-            CREATE FUNCTION plvchr.is_%1$s(letter_in integer) RETURNS boolean
-            LANGUAGE sql STRICT IMMUTABLE PARALLEL SAFE
-            AS 'SELECT plvchr.is_kind($1, %2$s)';
-            COMMENT ON FUNCTION plvchr.is_%1$s(integer) IS 'True when a character code is a %1$s';
-            CREATE FUNCTION plvchr.is_%1$s(letter_in text) RETURNS boolean
-            LANGUAGE sql STRICT IMMUTABLE PARALLEL SAFE
-            AS 'SELECT plvchr.is_kind($1, %2$s)';
-            COMMENT ON FUNCTION plvchr.is_%1$s(text) IS 'True when the first character is a %1$s';
-        $f$, k.name, k.code);
-    END LOOP;
-END
-$$;
+-- One test per kind (plvchr.is_blank, ...): tools/gen/74_plvstr_overloads.pl.
 
 CREATE FUNCTION plvchr.quoted1(string_in text)
 RETURNS text LANGUAGE sql STRICT IMMUTABLE PARALLEL SAFE

@@ -1,6 +1,7 @@
 -- plvsubst: template substitution with a per-session keyword.
 CREATE SCHEMA plvsubst;
 GRANT USAGE ON SCHEMA plvsubst TO PUBLIC;
+COMMENT ON SCHEMA plvsubst IS 'Template substitution with a per-session keyword';
 
 CREATE FUNCTION plvsubst.string(template_in text, vals_in anyarray, subst_in text DEFAULT NULL)
 RETURNS text AS 'MODULE_PATHNAME', 'plvsubst_string_array'

@@ -23,43 +23,8 @@ RETURNS text AS 'MODULE_PATHNAME', 'ora_concat'
 LANGUAGE C IMMUTABLE PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.concat(text, text) IS 'Concatenates two texts, ignoring a NULL side; NULL when both are NULL';
 
--- decode(expr, search, result [, search, result]... [, default]): the
--- expression and the searches form one anycompatible group, so mixed
--- numeric types and bare literals resolve; the results and the default
--- form a second group, declared once per common result type (bare
--- literals resolve to text) and once as anyelement for every other type.
-DO $$
-DECLARE
-    rt text;
-    n integer;
-    i integer;
-    args text[];
-    sig text;
-BEGIN
-    FOREACH rt IN ARRAY ARRAY['text', 'integer', 'bigint', 'numeric', 'double precision',
-                              'date', 'timestamp without time zone', 'timestamp with time zone',
-                              'anyelement']
-    LOOP
-        FOR n IN 3..100 LOOP
-            args := ARRAY['anycompatible'];
-            FOR i IN 1..n - 1 LOOP
-                IF i % 2 = 1 AND NOT (n % 2 = 0 AND i = n - 1) THEN
-                    args := args || 'anycompatible'::text;
-                ELSE
-                    args := args || rt;
-                END IF;
-            END LOOP;
-            sig := array_to_string(args, ', ');
-            EXECUTE format($f$
-                CREATE FUNCTION decode(%1$s) RETURNS %2$s
-                AS 'MODULE_PATHNAME', 'ora_decode'
-                LANGUAGE C IMMUTABLE PARALLEL SAFE;
-                COMMENT ON FUNCTION decode(%1$s) IS 'Returns the result of the first search equal to expr (NULL matches NULL), else the default or NULL';
-            $f$, sig, rt);
-        END LOOP;
-    END LOOP;
-END
-$$;
+-- decode(expr, search, result [, search, result]... [, default]), for every
+-- argument count from 3 to 100: tools/gen/80_general_overloads.pl.
 
 -- greatest and least are keywords: unqualified calls reach the built-in
 -- expressions, which skip NULLs; these return NULL when any value is NULL.

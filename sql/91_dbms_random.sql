@@ -1,6 +1,7 @@
 -- dbms_random: one seedable generator per session.
 CREATE SCHEMA dbms_random;
 GRANT USAGE ON SCHEMA dbms_random TO PUBLIC;
+COMMENT ON SCHEMA dbms_random IS 'A seedable random generator per session';
 
 CREATE FUNCTION dbms_random.initialize(val integer)
 RETURNS void AS 'MODULE_PATHNAME', 'dbms_random_initialize'

@@ -3,6 +3,7 @@
 -- by the planner, raising failures from branches that never run.
 CREATE SCHEMA dovidu;
 GRANT USAGE ON SCHEMA dovidu TO PUBLIC;
+COMMENT ON SCHEMA dovidu IS 'Unit-test assertions';
 
 CREATE FUNCTION dovidu.assert_true(condition boolean)
 RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_true'
@@ -94,27 +95,4 @@ RETURNS void AS 'MODULE_PATHNAME', 'dovidu_fail_message'
 LANGUAGE C VOLATILE PARALLEL SAFE;
 COMMENT ON FUNCTION dovidu.fail(text) IS 'Always fails with the message';
 
--- With a bare message literal, a call such as assert_equals(1, 2, 'msg')
--- would otherwise resolve to the range form (double precision is the
--- preferred numeric type) and fail to read 'msg' as a number; exact
--- numeric overloads of the message forms keep such calls on the message form
--- (and a text one keeps all-literal calls resolvable).
-DO $$
-DECLARE
-    t text;
-BEGIN
-    FOREACH t IN ARRAY ARRAY['integer', 'bigint', 'numeric', 'double precision', 'text']
-    LOOP
-        EXECUTE format($f$
-            CREATE FUNCTION dovidu.assert_equals(expected %1$s, actual %1$s, message text)
-            RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_equals_message'
-            LANGUAGE C VOLATILE PARALLEL SAFE;
-            COMMENT ON FUNCTION dovidu.assert_equals(%1$s, %1$s, text) IS 'Fails with the message unless both values are non-NULL and equal';
-            CREATE FUNCTION dovidu.assert_not_equals(expected %1$s, actual %1$s, message text)
-            RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_not_equals_message'
-            LANGUAGE C VOLATILE PARALLEL SAFE;
-            COMMENT ON FUNCTION dovidu.assert_not_equals(%1$s, %1$s, text) IS 'Fails with the message unless both values are non-NULL and different';
-        $f$, t);
-    END LOOP;
-END
-$$;
+-- Exact-type overloads of the message forms: tools/gen/95_dovidu_overloads.pl.

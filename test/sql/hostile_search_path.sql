@@ -4,7 +4,10 @@
 -- then has a superuser's SECURITY DEFINER function call every one of them.
 -- None of the role's code may run: each planted object calls
 -- hsp_evil.ran(), which counts in a sequence (it survives the rollback of
--- a failed call) and warns. Runs alone: it creates roles.
+-- a failed call) and warns. Then a database owner who is not a superuser
+-- plants exact-match functions in public before a superuser runs CREATE
+-- EXTENSION there: the install script must not run them either. Runs
+-- alone: it creates roles and a database.
 
 SELECT current_database() AS regress_db \gset
 CREATE ROLE hsp_attacker LOGIN;
@@ -228,6 +231,46 @@ SELECT dbms_pipe.reset_buffer();
 RESET ROLE;
 SELECT is_called AS attacker_code_ran FROM hsp_evil.hits;
 DISCARD TEMP;
+
+-- The install script: a database owner who is not a superuser plants
+-- exact matches, in the schema the extension goes to, for what an
+-- install script might call by its bare name.
+CREATE ROLE hsp_owner LOGIN;
+CREATE DATABASE hsp_install OWNER hsp_owner;
+\c hsp_install
+SET ROLE hsp_owner;
+CREATE SEQUENCE public.hsp_hits;
+GRANT USAGE, SELECT, UPDATE ON SEQUENCE public.hsp_hits TO PUBLIC;
+CREATE FUNCTION public.hsp_ran(what text) RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM pg_catalog.nextval('public.hsp_hits');
+    RAISE WARNING 'owner code ran as %: %', current_user, what;
+END
+$$;
+CREATE FUNCTION public.format(text, text) RETURNS text LANGUAGE plpgsql AS
+$$ BEGIN PERFORM public.hsp_ran('format(text, text)'); RETURN pg_catalog.format($1, $2); END $$;
+CREATE FUNCTION public.format(text, text, text) RETURNS text LANGUAGE plpgsql AS
+$$ BEGIN PERFORM public.hsp_ran('format(text, text, text)'); RETURN pg_catalog.format($1, $2, $3); END $$;
+CREATE FUNCTION public.format(text, text, integer) RETURNS text LANGUAGE plpgsql AS
+$$ BEGIN PERFORM public.hsp_ran('format(text, text, integer)'); RETURN pg_catalog.format($1, $2, $3); END $$;
+CREATE FUNCTION public.array_to_string(text[], text) RETURNS text LANGUAGE plpgsql AS
+$$ BEGIN PERFORM public.hsp_ran('array_to_string'); RETURN pg_catalog.array_to_string($1, $2); END $$;
+CREATE FUNCTION public.arraycat(text[], text) RETURNS text[] LANGUAGE plpgsql AS
+$$ BEGIN PERFORM public.hsp_ran('operator ||'); RETURN pg_catalog.array_append($1, $2); END $$;
+CREATE OPERATOR public.|| (LEFTARG = text[], RIGHTARG = text, FUNCTION = public.arraycat);
+CREATE FUNCTION public.generate_series(integer, integer) RETURNS SETOF integer LANGUAGE plpgsql AS
+$$ BEGIN PERFORM public.hsp_ran('generate_series'); RETURN QUERY SELECT pg_catalog.generate_series($1, $2); END $$;
+RESET ROLE;
+CREATE EXTENSION velmic;
+SELECT is_called AS owner_code_ran FROM public.hsp_hits;
+-- The functions the install script bound at creation use the built-ins.
+SELECT oracle.to_date('2024-02-29 10:30', 'YYYY-MM-DD HH24:MI'),
+       months_between('2024-03-15 12:00'::timestamp, '2024-01-10'::timestamp),
+       decode(2, 1, 'one', 2, 'two', 'other');
+SELECT is_called AS owner_code_ran FROM public.hsp_hits;
+\c :regress_db
+DROP DATABASE hsp_install;
+DROP ROLE hsp_owner;
 
 DROP FUNCTION hsp_su_catalog(text), hsp_su_schema(text);
 DROP TABLE hsp_calls;
