@@ -27,7 +27,7 @@ for my $rt (@result_types) {
 CREATE FUNCTION decode($sig) RETURNS $rt
 AS 'MODULE_PATHNAME', 'ora_decode'
 LANGUAGE C IMMUTABLE PARALLEL SAFE;
-COMMENT ON FUNCTION decode($sig) IS 'Returns the result of the first search equal to expr (NULL matches NULL), else the default or NULL';
+COMMENT ON FUNCTION \@extschema\@.decode($sig) IS 'Returns the result of the first search equal to expr (NULL matches NULL), else the default or NULL';
 SQL
     }
 }
