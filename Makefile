@@ -17,6 +17,13 @@ OBJS = $(VELMIC_SOURCES:.cpp=.o)
 VELMIC_VERSION := $(shell sed -n "s/^default_version *= *'\(.*\)'/\1/p" '$(velmic_srcdir)/sql/velmic.control')
 VELMIC_SQL_PIECES := $(sort $(wildcard $(velmic_srcdir)/sql/[0-9]*.sql))
 
+# Repetitive overloads are generated at build time: tools/gen/NN_name.pl
+# prints the piece NN_name.sql into gen/. Written and generated pieces are
+# joined in the order of their names.
+VELMIC_GEN_PIECES := $(patsubst $(velmic_srcdir)/tools/gen/%.pl,gen/%.sql,$(sort $(wildcard $(velmic_srcdir)/tools/gen/[0-9]*.pl)))
+VELMIC_SQL_PIECES := $(foreach n,$(sort $(notdir $(VELMIC_SQL_PIECES) $(VELMIC_GEN_PIECES))),$(filter %/$(n),$(VELMIC_SQL_PIECES) $(VELMIC_GEN_PIECES)))
+EXTRA_CLEAN += gen
+
 # The control file lives in sql/, so it is installed as data rather than
 # through EXTENSION (which looks for it at the top of the tree).
 MODULEDIR = extension
@@ -48,3 +55,7 @@ $(DATA_built): $(VELMIC_SQL_PIECES) $(velmic_srcdir)/sql/velmic.control
 	cat $(VELMIC_SQL_PIECES) > $@
 
 $(OBJS): $(wildcard $(velmic_srcdir)/src/*/*.hpp)
+
+gen/%.sql: $(velmic_srcdir)/tools/gen/%.pl
+	@mkdir -p gen
+	perl $< > $@.tmp && mv $@.tmp $@

@@ -1,71 +1,51 @@
 -- dbms_output: buffered session output.
 CREATE SCHEMA dbms_output;
 GRANT USAGE ON SCHEMA dbms_output TO PUBLIC;
+COMMENT ON SCHEMA dbms_output IS 'Buffered session output: put, put_line, get_line and get_lines';
 
 CREATE FUNCTION dbms_output.enable()
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_output_enable_default'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_output_enable_default'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_output.enable() IS 'Enables output with a buffer of 20000 bytes';
 
 CREATE FUNCTION dbms_output.enable(buffer_size integer)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_output_enable'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_output_enable'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_output.enable(integer) IS 'Enables output with a buffer of the given size (NULL: 1000000 bytes)';
 
 CREATE FUNCTION dbms_output.disable()
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_output_disable'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_output_disable'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_output.disable() IS 'Disables output and discards the buffer';
 
 CREATE FUNCTION dbms_output.serveroutput(boolean)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_output_serveroutput'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_output_serveroutput'
 LANGUAGE C STRICT VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_output.serveroutput(boolean) IS 'Sends every completed line to the client at once (on) or disables output (off)';
 
-CREATE FUNCTION dbms_output.put(a text)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_output_put'
+CREATE FUNCTION dbms_output.put(a pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_output_put'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_output.put(text) IS 'Appends text to the current line';
+COMMENT ON FUNCTION dbms_output.put(pg_catalog.text) IS 'Appends text to the current line';
 
-CREATE FUNCTION dbms_output.put_line(a text)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_output_put_line'
+CREATE FUNCTION dbms_output.put_line(a pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_output_put_line'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_output.put_line(text) IS 'Appends text and ends the line';
+COMMENT ON FUNCTION dbms_output.put_line(pg_catalog.text) IS 'Appends text and ends the line';
 
 CREATE FUNCTION dbms_output.new_line()
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_output_new_line'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_output_new_line'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_output.new_line() IS 'Ends the current line';
 
-CREATE FUNCTION dbms_output.get_line(OUT line text, OUT status integer)
+CREATE FUNCTION dbms_output.get_line(OUT line pg_catalog.text, OUT status integer)
 AS 'MODULE_PATHNAME', 'dbms_output_get_line'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_output.get_line() IS 'Returns the next buffered line with status 0, or NULL with status 1';
 
-CREATE FUNCTION dbms_output.get_lines(OUT lines text[], INOUT numlines integer)
+CREATE FUNCTION dbms_output.get_lines(OUT lines pg_catalog.text[], INOUT numlines integer)
 AS 'MODULE_PATHNAME', 'dbms_output_get_lines'
 LANGUAGE C STRICT VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_output.get_lines(integer) IS 'Returns up to numlines buffered lines and how many were returned';
 
--- Oracle converts numbers and dates to text implicitly; these overloads do
--- the same so migrated calls resolve without casts.
-DO $$
-DECLARE
-    t text;
-BEGIN
-    FOREACH t IN ARRAY ARRAY['integer', 'bigint', 'numeric', 'double precision',
-                             'date', 'timestamp', 'timestamp with time zone']
-    LOOP
-        EXECUTE format($f$
-            CREATE FUNCTION dbms_output.put(a %1$s) RETURNS void
-            LANGUAGE sql VOLATILE PARALLEL UNSAFE
-            AS 'SELECT dbms_output.put($1::text)';
-            COMMENT ON FUNCTION dbms_output.put(%1$s) IS 'Appends the value as text to the current line';
-            CREATE FUNCTION dbms_output.put_line(a %1$s) RETURNS void
-            LANGUAGE sql VOLATILE PARALLEL UNSAFE
-            AS 'SELECT dbms_output.put_line($1::text)';
-            COMMENT ON FUNCTION dbms_output.put_line(%1$s) IS 'Appends the value as text and ends the line';
-        $f$, t);
-    END LOOP;
-END
-$$;
+-- The overloads for numbers and dates: tools/gen/10_dbms_output_overloads.pl.

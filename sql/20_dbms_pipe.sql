@@ -1,59 +1,60 @@
 -- dbms_pipe: typed messages between sessions through named pipes.
 CREATE SCHEMA dbms_pipe;
 GRANT USAGE ON SCHEMA dbms_pipe TO PUBLIC;
+COMMENT ON SCHEMA dbms_pipe IS 'Typed messages between sessions through named pipes shared by the whole server';
 
-CREATE FUNCTION dbms_pipe.pack_message(item text)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_text'
+CREATE FUNCTION dbms_pipe.pack_message(item pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_text'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_pipe.pack_message(text) IS 'Appends a text item to the message being packed';
+COMMENT ON FUNCTION dbms_pipe.pack_message(pg_catalog.text) IS 'Appends a text item to the message being packed';
 
 CREATE FUNCTION dbms_pipe.pack_message(item numeric)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_number'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_number'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.pack_message(numeric) IS 'Appends a number item to the message being packed';
 
 CREATE FUNCTION dbms_pipe.pack_message(item integer)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_integer'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_integer'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.pack_message(integer) IS 'Appends an integer as a number item to the message being packed';
 
 CREATE FUNCTION dbms_pipe.pack_message(item bigint)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_bigint'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_bigint'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.pack_message(bigint) IS 'Appends a bigint as a number item to the message being packed';
 
 CREATE FUNCTION dbms_pipe.pack_message(item double precision)
-RETURNS void LANGUAGE sql VOLATILE PARALLEL UNSAFE
-AS 'SELECT dbms_pipe.pack_message($1::numeric)';
+RETURNS pg_catalog.void LANGUAGE sql VOLATILE PARALLEL UNSAFE
+AS 'SELECT dbms_pipe.pack_message($1::pg_catalog.numeric)';
 COMMENT ON FUNCTION dbms_pipe.pack_message(double precision) IS 'Appends a floating-point value as a number item to the message being packed';
 
-CREATE FUNCTION dbms_pipe.pack_message(item date)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_date'
+CREATE FUNCTION dbms_pipe.pack_message(item pg_catalog.date)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_date'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_pipe.pack_message(date) IS 'Appends a date item to the message being packed';
+COMMENT ON FUNCTION dbms_pipe.pack_message(pg_catalog.date) IS 'Appends a date item to the message being packed';
 
 CREATE FUNCTION dbms_pipe.pack_message(item timestamp)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_timestamp'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_timestamp'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.pack_message(timestamp) IS 'Appends a timestamp item to the message being packed';
 
 CREATE FUNCTION dbms_pipe.pack_message(item timestamp with time zone)
-RETURNS void LANGUAGE sql VOLATILE PARALLEL UNSAFE
-AS 'SELECT dbms_pipe.pack_message($1::timestamp)';
+RETURNS pg_catalog.void LANGUAGE sql VOLATILE PARALLEL UNSAFE
+AS 'SELECT dbms_pipe.pack_message($1::pg_catalog.timestamp)';
 COMMENT ON FUNCTION dbms_pipe.pack_message(timestamp with time zone) IS 'Appends a timestamp item (in the session time zone) to the message being packed';
 
-CREATE FUNCTION dbms_pipe.pack_message(item bytea)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_bytea'
+CREATE FUNCTION dbms_pipe.pack_message(item pg_catalog.bytea)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_bytea'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_pipe.pack_message(bytea) IS 'Appends a bytea item to the message being packed';
+COMMENT ON FUNCTION dbms_pipe.pack_message(pg_catalog.bytea) IS 'Appends a bytea item to the message being packed';
 
-CREATE FUNCTION dbms_pipe.pack_message(item record)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_record'
+CREATE FUNCTION dbms_pipe.pack_message(item pg_catalog.record)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_pipe_pack_message_record'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_pipe.pack_message(record) IS 'Appends a row of a composite type to the message being packed';
+COMMENT ON FUNCTION dbms_pipe.pack_message(pg_catalog.record) IS 'Appends a row of a composite type to the message being packed';
 
 CREATE FUNCTION dbms_pipe.unpack_message_text()
-RETURNS text AS 'MODULE_PATHNAME', 'dbms_pipe_unpack_message_text'
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'dbms_pipe_unpack_message_text'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.unpack_message_text() IS 'Takes the next item of the received message, which must be text';
 
@@ -63,7 +64,7 @@ LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.unpack_message_number() IS 'Takes the next item of the received message, which must be a number';
 
 CREATE FUNCTION dbms_pipe.unpack_message_date()
-RETURNS date AS 'MODULE_PATHNAME', 'dbms_pipe_unpack_message_date'
+RETURNS pg_catalog.date AS 'MODULE_PATHNAME', 'dbms_pipe_unpack_message_date'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.unpack_message_date() IS 'Takes the next item of the received message, which must be a date';
 
@@ -73,12 +74,12 @@ LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.unpack_message_timestamp() IS 'Takes the next item of the received message, which must be a timestamp';
 
 CREATE FUNCTION dbms_pipe.unpack_message_bytea()
-RETURNS bytea AS 'MODULE_PATHNAME', 'dbms_pipe_unpack_message_bytea'
+RETURNS pg_catalog.bytea AS 'MODULE_PATHNAME', 'dbms_pipe_unpack_message_bytea'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.unpack_message_bytea() IS 'Takes the next item of the received message, which must be bytea';
 
 CREATE FUNCTION dbms_pipe.unpack_message_record()
-RETURNS record AS 'MODULE_PATHNAME', 'dbms_pipe_unpack_message_record'
+RETURNS pg_catalog.record AS 'MODULE_PATHNAME', 'dbms_pipe_unpack_message_record'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.unpack_message_record() IS 'Takes the next item of the received message, which must be a row';
 
@@ -88,38 +89,38 @@ LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.next_item_type() IS 'Type code of the next item of the received message (0: none left)';
 
 CREATE FUNCTION dbms_pipe.reset_buffer()
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_pipe_reset_buffer'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_pipe_reset_buffer'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.reset_buffer() IS 'Discards the message being packed and the one being unpacked';
 
-CREATE FUNCTION dbms_pipe.send_message(pipename text, timeout integer DEFAULT 86400000, maxpipesize integer DEFAULT NULL)
+CREATE FUNCTION dbms_pipe.send_message(pipename pg_catalog.text, timeout integer DEFAULT 86400000, maxpipesize integer DEFAULT NULL)
 RETURNS integer AS 'MODULE_PATHNAME', 'dbms_pipe_send_message'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_pipe.send_message(text, integer, integer) IS 'Sends the packed message to a pipe, waiting up to timeout seconds; 0 sent, 1 timed out';
+COMMENT ON FUNCTION dbms_pipe.send_message(pg_catalog.text, integer, integer) IS 'Sends the packed message to a pipe, waiting up to timeout seconds; 0 sent, 1 timed out';
 
-CREATE FUNCTION dbms_pipe.receive_message(pipename text, timeout integer DEFAULT 86400000)
+CREATE FUNCTION dbms_pipe.receive_message(pipename pg_catalog.text, timeout integer DEFAULT 86400000)
 RETURNS integer AS 'MODULE_PATHNAME', 'dbms_pipe_receive_message'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_pipe.receive_message(text, integer) IS 'Receives the oldest message of a pipe, waiting up to timeout seconds; 0 received, 1 timed out';
+COMMENT ON FUNCTION dbms_pipe.receive_message(pg_catalog.text, integer) IS 'Receives the oldest message of a pipe, waiting up to timeout seconds; 0 received, 1 timed out';
 
-CREATE FUNCTION dbms_pipe.create_pipe(pipename text, maxpipesize integer DEFAULT NULL, private boolean DEFAULT true)
+CREATE FUNCTION dbms_pipe.create_pipe(pipename pg_catalog.text, maxpipesize integer DEFAULT NULL, private boolean DEFAULT true)
 RETURNS integer AS 'MODULE_PATHNAME', 'dbms_pipe_create_pipe'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_pipe.create_pipe(text, integer, boolean) IS 'Creates a registered pipe, private to the current user by default; 0 created, 1 no free slot';
+COMMENT ON FUNCTION dbms_pipe.create_pipe(pg_catalog.text, integer, boolean) IS 'Creates a registered pipe, private to the current user by default; 0 created, 1 no free slot';
 
-CREATE FUNCTION dbms_pipe.remove_pipe(pipename text)
+CREATE FUNCTION dbms_pipe.remove_pipe(pipename pg_catalog.text)
 RETURNS integer AS 'MODULE_PATHNAME', 'dbms_pipe_remove_pipe'
 LANGUAGE C STRICT VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_pipe.remove_pipe(text) IS 'Removes a pipe and its messages; returns 0';
+COMMENT ON FUNCTION dbms_pipe.remove_pipe(pg_catalog.text) IS 'Removes a pipe and its messages; returns 0';
 
-CREATE FUNCTION dbms_pipe.purge(pipename text)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_pipe_purge'
+CREATE FUNCTION dbms_pipe.purge(pipename pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_pipe_purge'
 LANGUAGE C STRICT VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_pipe.purge(text) IS 'Discards the messages of a pipe; an unregistered pipe goes with them';
+COMMENT ON FUNCTION dbms_pipe.purge(pg_catalog.text) IS 'Discards the messages of a pipe; an unregistered pipe goes with them';
 
 CREATE FUNCTION dbms_pipe.list_pipes(OUT name varchar, OUT items integer, OUT size integer,
                                      OUT "limit" integer, OUT private boolean, OUT owner varchar)
-RETURNS SETOF record AS 'MODULE_PATHNAME', 'dbms_pipe_list_pipes'
+RETURNS SETOF pg_catalog.record AS 'MODULE_PATHNAME', 'dbms_pipe_list_pipes'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.list_pipes() IS 'Lists the pipes with their queued messages, bytes, limit and owner';
 

@@ -1,21 +1,22 @@
 -- dbms_sql: dynamic SQL through numbered cursors with named bind variables.
 CREATE SCHEMA dbms_sql;
 GRANT USAGE ON SCHEMA dbms_sql TO PUBLIC;
+COMMENT ON SCHEMA dbms_sql IS 'Dynamic SQL through numbered cursors with named bind variables, run with the caller''s rights';
 
 -- One result column as describe_columns reports it.
 CREATE TYPE dbms_sql.desc_rec AS (
     col_type integer,
     col_max_len integer,
-    col_name text,
+    col_name pg_catalog.text,
     col_name_len integer,
-    col_schema_name text,
+    col_schema_name pg_catalog.text,
     col_schema_name_len integer,
     col_precision integer,
     col_scale integer,
     col_charsetid integer,
     col_charsetform integer,
     col_null_ok boolean,
-    col_type_name text,
+    col_type_name pg_catalog.text,
     col_type_name_len integer
 );
 COMMENT ON TYPE dbms_sql.desc_rec IS 'Description of one result column, as returned by dbms_sql.describe_columns';
@@ -52,44 +53,44 @@ LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_sql.is_open(integer) IS 'Tells whether the cursor is open';
 
 CREATE FUNCTION dbms_sql.close_cursor(c integer)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_sql_close_cursor'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_sql_close_cursor'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_sql.close_cursor(integer) IS 'Closes the cursor and frees everything it holds';
 
-CREATE FUNCTION dbms_sql.parse(c integer, statement text, language_flag integer DEFAULT 1)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_sql_parse'
+CREATE FUNCTION dbms_sql.parse(c integer, statement pg_catalog.text, language_flag integer DEFAULT 1)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_sql_parse'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_sql.parse(integer, text, integer) IS 'Parses a statement with :name bind variables into the cursor';
+COMMENT ON FUNCTION dbms_sql.parse(integer, pg_catalog.text, integer) IS 'Parses a statement with :name bind variables into the cursor';
 
-CREATE FUNCTION dbms_sql.bind_variable(c integer, name text, value "any")
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_sql_bind_variable'
+CREATE FUNCTION dbms_sql.bind_variable(c integer, name pg_catalog.text, value pg_catalog."any")
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_sql_bind_variable'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_sql.bind_variable(integer, text, "any") IS 'Binds a value to a bind variable';
+COMMENT ON FUNCTION dbms_sql.bind_variable(integer, pg_catalog.text, pg_catalog."any") IS 'Binds a value to a bind variable';
 
-CREATE FUNCTION dbms_sql.bind_variable_f(c integer, name text, value "any")
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_sql_bind_variable_f'
+CREATE FUNCTION dbms_sql.bind_variable_f(c integer, name pg_catalog.text, value pg_catalog."any")
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_sql_bind_variable_f'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_sql.bind_variable_f(integer, text, "any") IS 'Binds a value to a bind variable (same as bind_variable)';
+COMMENT ON FUNCTION dbms_sql.bind_variable_f(integer, pg_catalog.text, pg_catalog."any") IS 'Binds a value to a bind variable (same as bind_variable)';
 
-CREATE FUNCTION dbms_sql.bind_array(c integer, name text, table_variable anycompatiblearray)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_sql_bind_array_3'
+CREATE FUNCTION dbms_sql.bind_array(c integer, name pg_catalog.text, table_variable pg_catalog.anycompatiblearray)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_sql_bind_array_3'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_sql.bind_array(integer, text, anycompatiblearray) IS 'Binds an array to a bind variable: the statement runs once per element';
+COMMENT ON FUNCTION dbms_sql.bind_array(integer, pg_catalog.text, pg_catalog.anycompatiblearray) IS 'Binds an array to a bind variable: the statement runs once per element';
 
-CREATE FUNCTION dbms_sql.bind_array(c integer, name text, table_variable anycompatiblearray, index1 integer, index2 integer)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_sql_bind_array_5'
+CREATE FUNCTION dbms_sql.bind_array(c integer, name pg_catalog.text, table_variable pg_catalog.anycompatiblearray, index1 integer, index2 integer)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_sql_bind_array_5'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_sql.bind_array(integer, text, anycompatiblearray, integer, integer) IS 'Binds an array to a bind variable, running the statement for elements index1 to index2';
+COMMENT ON FUNCTION dbms_sql.bind_array(integer, pg_catalog.text, pg_catalog.anycompatiblearray, integer, integer) IS 'Binds an array to a bind variable, running the statement for elements index1 to index2';
 
-CREATE FUNCTION dbms_sql.define_column(c integer, "position" integer, "column" "any", column_size integer DEFAULT -1)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_sql_define_column'
+CREATE FUNCTION dbms_sql.define_column(c integer, "position" integer, "column" pg_catalog."any", column_size integer DEFAULT -1)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_sql_define_column'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_sql.define_column(integer, integer, "any", integer) IS 'Defines the type (and size) of a result column';
+COMMENT ON FUNCTION dbms_sql.define_column(integer, integer, pg_catalog."any", integer) IS 'Defines the type (and size) of a result column';
 
-CREATE FUNCTION dbms_sql.define_array(c integer, "position" integer, table_variable anycompatiblearray, cnt integer, lower_bnd integer DEFAULT 1)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_sql_define_array'
+CREATE FUNCTION dbms_sql.define_array(c integer, "position" integer, table_variable pg_catalog.anycompatiblearray, cnt integer, lower_bnd integer DEFAULT 1)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_sql_define_array'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_sql.define_array(integer, integer, anycompatiblearray, integer, integer) IS 'Defines a result column read cnt rows at a time as an array';
+COMMENT ON FUNCTION dbms_sql.define_array(integer, integer, pg_catalog.anycompatiblearray, integer, integer) IS 'Defines a result column read cnt rows at a time as an array';
 
 CREATE FUNCTION dbms_sql.execute(c integer)
 RETURNS bigint AS 'MODULE_PATHNAME', 'dbms_sql_execute'
@@ -111,15 +112,15 @@ RETURNS integer AS 'MODULE_PATHNAME', 'dbms_sql_last_row_count'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_sql.last_row_count() IS 'Rows handed out by the session''s last fetch (0 after an execute)';
 
-CREATE PROCEDURE dbms_sql.column_value(c integer, "position" integer, INOUT value anyelement)
+CREATE PROCEDURE dbms_sql.column_value(c integer, "position" integer, INOUT value pg_catalog.anyelement)
 AS 'MODULE_PATHNAME', 'dbms_sql_column_value'
 LANGUAGE C;
-COMMENT ON PROCEDURE dbms_sql.column_value(integer, integer, anyelement) IS 'Stores the value of a column of the fetched row (or batch) in the variable';
+COMMENT ON PROCEDURE dbms_sql.column_value(integer, integer, pg_catalog.anyelement) IS 'Stores the value of a column of the fetched row (or batch) in the variable';
 
-CREATE FUNCTION dbms_sql.column_value_f(c integer, "position" integer, value anyelement)
-RETURNS anyelement AS 'MODULE_PATHNAME', 'dbms_sql_column_value_f'
+CREATE FUNCTION dbms_sql.column_value_f(c integer, "position" integer, value pg_catalog.anyelement)
+RETURNS pg_catalog.anyelement AS 'MODULE_PATHNAME', 'dbms_sql_column_value_f'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_sql.column_value_f(integer, integer, anyelement) IS 'Returns the value of a column of the fetched row (or batch), typed like the third argument';
+COMMENT ON FUNCTION dbms_sql.column_value_f(integer, integer, pg_catalog.anyelement) IS 'Returns the value of a column of the fetched row (or batch), typed like the third argument';
 
 -- CALL needs the variable's own type, so both ways of declaring it are served.
 CREATE PROCEDURE dbms_sql.describe_columns(c integer, INOUT col_cnt integer, INOUT desc_t dbms_sql.desc_tab)
@@ -138,6 +139,6 @@ LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_sql.describe_columns_f(integer) IS 'Returns the number and descriptions of the parsed statement''s result columns';
 
 CREATE FUNCTION dbms_sql.debug_cursor(c integer)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_sql_debug_cursor'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_sql_debug_cursor'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_sql.debug_cursor(integer) IS 'Reports the cursor''s statement, bindings and column definitions as notices';

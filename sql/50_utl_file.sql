@@ -2,11 +2,12 @@
 -- utl_file.utl_file_dir.
 CREATE SCHEMA utl_file;
 GRANT USAGE ON SCHEMA utl_file TO PUBLIC;
+COMMENT ON SCHEMA utl_file IS 'Server-side text files inside the directories listed in utl_file.utl_file_dir';
 
 -- The directories the package may use, optionally under an alias that SQL
 -- code names as the location. Every role may read the list; only the owner
 -- (the superuser who installed the extension) may change it.
-CREATE TABLE utl_file.utl_file_dir (dir text, dirname text);
+CREATE TABLE utl_file.utl_file_dir (dir pg_catalog.text, dirname pg_catalog.text);
 REVOKE ALL ON utl_file.utl_file_dir FROM PUBLIC;
 GRANT SELECT ON utl_file.utl_file_dir TO PUBLIC;
 COMMENT ON TABLE utl_file.utl_file_dir IS 'Directories utl_file may use (dir), with an optional alias (dirname)';
@@ -17,11 +18,11 @@ SELECT pg_catalog.pg_extension_config_dump('utl_file.utl_file_dir', '');
 CREATE DOMAIN utl_file.file_type AS integer;
 COMMENT ON DOMAIN utl_file.file_type IS 'Handle of a file opened by utl_file.fopen';
 
-CREATE FUNCTION utl_file.fopen(location text, filename text, open_mode text,
-                               max_linesize integer DEFAULT 1024, encoding text DEFAULT NULL)
+CREATE FUNCTION utl_file.fopen(location pg_catalog.text, filename pg_catalog.text, open_mode pg_catalog.text,
+                               max_linesize integer DEFAULT 1024, encoding pg_catalog.text DEFAULT NULL)
 RETURNS utl_file.file_type AS 'MODULE_PATHNAME', 'utl_file_fopen'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION utl_file.fopen(text, text, text, integer, text) IS 'Opens a file for reading (r), writing (w) or appending (a) and returns its handle';
+COMMENT ON FUNCTION utl_file.fopen(pg_catalog.text, pg_catalog.text, pg_catalog.text, integer, pg_catalog.text) IS 'Opens a file for reading (r), writing (w) or appending (a) and returns its handle';
 
 CREATE FUNCTION utl_file.is_open(file utl_file.file_type)
 RETURNS boolean AS 'MODULE_PATHNAME', 'utl_file_is_open'
@@ -29,68 +30,46 @@ LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION utl_file.is_open(utl_file.file_type) IS 'Tells whether the handle names an open file';
 
 CREATE FUNCTION utl_file.get_line(file utl_file.file_type, len integer DEFAULT NULL)
-RETURNS text AS 'MODULE_PATHNAME', 'utl_file_get_line'
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'utl_file_get_line'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION utl_file.get_line(utl_file.file_type, integer) IS 'Reads the next line; raises no_data_found at the end of the file';
 
-CREATE PROCEDURE utl_file.get_line(file utl_file.file_type, INOUT buffer text, len integer DEFAULT NULL)
+CREATE PROCEDURE utl_file.get_line(file utl_file.file_type, INOUT buffer pg_catalog.text, len integer DEFAULT NULL)
 LANGUAGE sql
 AS 'SELECT utl_file.get_line($1, $3)';
-COMMENT ON PROCEDURE utl_file.get_line(utl_file.file_type, text, integer) IS 'Reads the next line into buffer; raises no_data_found at the end of the file';
+COMMENT ON PROCEDURE utl_file.get_line(utl_file.file_type, pg_catalog.text, integer) IS 'Reads the next line into buffer; raises no_data_found at the end of the file';
 
 CREATE FUNCTION utl_file.get_nextline(file utl_file.file_type)
-RETURNS text AS 'MODULE_PATHNAME', 'utl_file_get_nextline'
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'utl_file_get_nextline'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION utl_file.get_nextline(utl_file.file_type) IS 'Reads the next line; NULL at the end of the file';
 
-CREATE FUNCTION utl_file.put(file utl_file.file_type, buffer text)
+CREATE FUNCTION utl_file.put(file utl_file.file_type, buffer pg_catalog.text)
 RETURNS boolean AS 'MODULE_PATHNAME', 'utl_file_put'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION utl_file.put(utl_file.file_type, text) IS 'Writes text without a line end';
+COMMENT ON FUNCTION utl_file.put(utl_file.file_type, pg_catalog.text) IS 'Writes text without a line end';
 
-CREATE FUNCTION utl_file.put_line(file utl_file.file_type, buffer text, autoflush boolean DEFAULT false)
+CREATE FUNCTION utl_file.put_line(file utl_file.file_type, buffer pg_catalog.text, autoflush boolean DEFAULT false)
 RETURNS boolean AS 'MODULE_PATHNAME', 'utl_file_put_line'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION utl_file.put_line(utl_file.file_type, text, boolean) IS 'Writes text and a line end, flushing when autoflush is true';
+COMMENT ON FUNCTION utl_file.put_line(utl_file.file_type, pg_catalog.text, boolean) IS 'Writes text and a line end, flushing when autoflush is true';
 
--- Oracle converts numbers and dates to text implicitly; these overloads do
--- the same so migrated calls resolve without casts.
-DO $$
-DECLARE
-    t text;
-BEGIN
-    FOREACH t IN ARRAY ARRAY['integer', 'bigint', 'numeric', 'double precision',
-                             'date', 'timestamp', 'timestamp with time zone']
-    LOOP
-        EXECUTE pg_catalog.format($f$
-            CREATE FUNCTION utl_file.put(file utl_file.file_type, buffer %1$s) RETURNS boolean
-            LANGUAGE sql VOLATILE PARALLEL UNSAFE
-            AS 'SELECT utl_file.put($1, $2::pg_catalog.text)';
-            COMMENT ON FUNCTION utl_file.put(utl_file.file_type, %1$s) IS 'Writes the value as text without a line end';
-            CREATE FUNCTION utl_file.put_line(file utl_file.file_type, buffer %1$s, autoflush boolean DEFAULT false)
-            RETURNS boolean
-            LANGUAGE sql VOLATILE PARALLEL UNSAFE
-            AS 'SELECT utl_file.put_line($1, $2::pg_catalog.text, $3)';
-            COMMENT ON FUNCTION utl_file.put_line(utl_file.file_type, %1$s, boolean) IS 'Writes the value as text and a line end';
-        $f$, t);
-    END LOOP;
-END
-$$;
+-- The overloads for numbers and dates: tools/gen/50_utl_file_overloads.pl.
 
 CREATE FUNCTION utl_file.new_line(file utl_file.file_type, lines integer DEFAULT 1)
 RETURNS boolean AS 'MODULE_PATHNAME', 'utl_file_new_line'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION utl_file.new_line(utl_file.file_type, integer) IS 'Writes line ends (one by default)';
 
-CREATE FUNCTION utl_file.putf(file utl_file.file_type, format text,
-                              arg1 text DEFAULT NULL, arg2 text DEFAULT NULL, arg3 text DEFAULT NULL,
-                              arg4 text DEFAULT NULL, arg5 text DEFAULT NULL)
+CREATE FUNCTION utl_file.putf(file utl_file.file_type, format pg_catalog.text,
+                              arg1 pg_catalog.text DEFAULT NULL, arg2 pg_catalog.text DEFAULT NULL, arg3 pg_catalog.text DEFAULT NULL,
+                              arg4 pg_catalog.text DEFAULT NULL, arg5 pg_catalog.text DEFAULT NULL)
 RETURNS boolean AS 'MODULE_PATHNAME', 'utl_file_putf'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION utl_file.putf(utl_file.file_type, text, text, text, text, text, text) IS 'Writes a format where %s takes the next argument, %% is a percent sign and \n a line feed';
+COMMENT ON FUNCTION utl_file.putf(utl_file.file_type, pg_catalog.text, pg_catalog.text, pg_catalog.text, pg_catalog.text, pg_catalog.text, pg_catalog.text) IS 'Writes a format where %s takes the next argument, %% is a percent sign and \n a line feed';
 
 CREATE FUNCTION utl_file.fflush(file utl_file.file_type)
-RETURNS void AS 'MODULE_PATHNAME', 'utl_file_fflush'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'utl_file_fflush'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION utl_file.fflush(utl_file.file_type) IS 'Writes buffered data to the file';
 
@@ -100,35 +79,35 @@ LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION utl_file.fclose(utl_file.file_type) IS 'Closes the file and returns NULL';
 
 CREATE FUNCTION utl_file.fclose_all()
-RETURNS void AS 'MODULE_PATHNAME', 'utl_file_fclose_all'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'utl_file_fclose_all'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION utl_file.fclose_all() IS 'Closes every file the session has open';
 
-CREATE FUNCTION utl_file.fremove(location text, filename text)
-RETURNS void AS 'MODULE_PATHNAME', 'utl_file_fremove'
+CREATE FUNCTION utl_file.fremove(location pg_catalog.text, filename pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'utl_file_fremove'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION utl_file.fremove(text, text) IS 'Deletes a file';
+COMMENT ON FUNCTION utl_file.fremove(pg_catalog.text, pg_catalog.text) IS 'Deletes a file';
 
-CREATE FUNCTION utl_file.frename(src_location text, src_filename text, dest_location text,
-                                 dest_filename text, overwrite boolean DEFAULT false)
-RETURNS void AS 'MODULE_PATHNAME', 'utl_file_frename'
+CREATE FUNCTION utl_file.frename(src_location pg_catalog.text, src_filename pg_catalog.text, dest_location pg_catalog.text,
+                                 dest_filename pg_catalog.text, overwrite boolean DEFAULT false)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'utl_file_frename'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION utl_file.frename(text, text, text, text, boolean) IS 'Renames a file; an existing target is replaced only when overwrite is true';
+COMMENT ON FUNCTION utl_file.frename(pg_catalog.text, pg_catalog.text, pg_catalog.text, pg_catalog.text, boolean) IS 'Renames a file; an existing target is replaced only when overwrite is true';
 
-CREATE FUNCTION utl_file.fcopy(src_location text, src_filename text, dest_location text,
-                               dest_filename text, start_line integer DEFAULT 1, end_line integer DEFAULT NULL)
-RETURNS void AS 'MODULE_PATHNAME', 'utl_file_fcopy'
+CREATE FUNCTION utl_file.fcopy(src_location pg_catalog.text, src_filename pg_catalog.text, dest_location pg_catalog.text,
+                               dest_filename pg_catalog.text, start_line integer DEFAULT 1, end_line integer DEFAULT NULL)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'utl_file_fcopy'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION utl_file.fcopy(text, text, text, text, integer, integer) IS 'Copies lines start_line to end_line (default: all) of a file into a new file';
+COMMENT ON FUNCTION utl_file.fcopy(pg_catalog.text, pg_catalog.text, pg_catalog.text, pg_catalog.text, integer, integer) IS 'Copies lines start_line to end_line (default: all) of a file into a new file';
 
-CREATE FUNCTION utl_file.fgetattr(location text, filename text,
+CREATE FUNCTION utl_file.fgetattr(location pg_catalog.text, filename pg_catalog.text,
                                   OUT fexists boolean, OUT file_length bigint, OUT block_size integer)
 AS 'MODULE_PATHNAME', 'utl_file_fgetattr'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION utl_file.fgetattr(text, text) IS 'Returns whether the file exists, its length in bytes and the block size';
+COMMENT ON FUNCTION utl_file.fgetattr(pg_catalog.text, pg_catalog.text) IS 'Returns whether the file exists, its length in bytes and the block size';
 
 
 CREATE FUNCTION utl_file.tmpdir()
-RETURNS text AS 'MODULE_PATHNAME', 'utl_file_tmpdir'
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'utl_file_tmpdir'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION utl_file.tmpdir() IS 'Returns the system directory for temporary files';

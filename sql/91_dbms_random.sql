@@ -1,21 +1,22 @@
 -- dbms_random: one seedable generator per session.
 CREATE SCHEMA dbms_random;
 GRANT USAGE ON SCHEMA dbms_random TO PUBLIC;
+COMMENT ON SCHEMA dbms_random IS 'A seedable random generator per session';
 
 CREATE FUNCTION dbms_random.initialize(val integer)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_random_initialize'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_random_initialize'
 LANGUAGE C STRICT VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_random.initialize(integer) IS 'Seeds the session''s generator with an integer';
 
 CREATE FUNCTION dbms_random.seed(val integer)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_random_seed_int'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_random_seed_int'
 LANGUAGE C STRICT VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_random.seed(integer) IS 'Seeds the session''s generator with an integer';
 
-CREATE FUNCTION dbms_random.seed(val text)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_random_seed_varchar'
+CREATE FUNCTION dbms_random.seed(val pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_random_seed_varchar'
 LANGUAGE C STRICT VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_random.seed(text) IS 'Seeds the session''s generator with a hash of the text';
+COMMENT ON FUNCTION dbms_random.seed(pg_catalog.text) IS 'Seeds the session''s generator with a hash of the text';
 
 CREATE FUNCTION dbms_random.random()
 RETURNS integer AS 'MODULE_PATHNAME', 'dbms_random_random'
@@ -37,12 +38,12 @@ RETURNS double precision AS 'MODULE_PATHNAME', 'dbms_random_normal'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_random.normal() IS 'Returns a random number from the standard normal distribution';
 
-CREATE FUNCTION dbms_random.string(opt text, len integer)
-RETURNS text AS 'MODULE_PATHNAME', 'dbms_random_string'
+CREATE FUNCTION dbms_random.string(opt pg_catalog.text, len integer)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'dbms_random_string'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_random.string(text, integer) IS 'Returns a random string: opt u (upper), l (lower), a (letters), x (upper and digits) or p (printable)';
+COMMENT ON FUNCTION dbms_random.string(pg_catalog.text, integer) IS 'Returns a random string: opt u (upper), l (lower), a (letters), x (upper and digits) or p (printable)';
 
 CREATE FUNCTION dbms_random.terminate()
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_random_terminate'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_random_terminate'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_random.terminate() IS 'Does nothing; kept for migrated code';

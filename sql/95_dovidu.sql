@@ -3,118 +3,96 @@
 -- by the planner, raising failures from branches that never run.
 CREATE SCHEMA dovidu;
 GRANT USAGE ON SCHEMA dovidu TO PUBLIC;
+COMMENT ON SCHEMA dovidu IS 'Unit-test assertions';
 
 CREATE FUNCTION dovidu.assert_true(condition boolean)
-RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_true'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dovidu_assert_true'
 LANGUAGE C VOLATILE PARALLEL SAFE;
 COMMENT ON FUNCTION dovidu.assert_true(boolean) IS 'Fails unless the condition is true';
 
-CREATE FUNCTION dovidu.assert_true(condition boolean, message text)
-RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_true_message'
+CREATE FUNCTION dovidu.assert_true(condition boolean, message pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dovidu_assert_true_message'
 LANGUAGE C VOLATILE PARALLEL SAFE;
-COMMENT ON FUNCTION dovidu.assert_true(boolean, text) IS 'Fails with the message unless the condition is true';
+COMMENT ON FUNCTION dovidu.assert_true(boolean, pg_catalog.text) IS 'Fails with the message unless the condition is true';
 
 CREATE FUNCTION dovidu.assert_false(condition boolean)
-RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_false'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dovidu_assert_false'
 LANGUAGE C VOLATILE PARALLEL SAFE;
 COMMENT ON FUNCTION dovidu.assert_false(boolean) IS 'Fails unless the condition is false';
 
-CREATE FUNCTION dovidu.assert_false(condition boolean, message text)
-RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_false_message'
+CREATE FUNCTION dovidu.assert_false(condition boolean, message pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dovidu_assert_false_message'
 LANGUAGE C VOLATILE PARALLEL SAFE;
-COMMENT ON FUNCTION dovidu.assert_false(boolean, text) IS 'Fails with the message unless the condition is false';
+COMMENT ON FUNCTION dovidu.assert_false(boolean, pg_catalog.text) IS 'Fails with the message unless the condition is false';
 
-CREATE FUNCTION dovidu.assert_null(actual "any")
-RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_null'
+CREATE FUNCTION dovidu.assert_null(actual pg_catalog."any")
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dovidu_assert_null'
 LANGUAGE C VOLATILE PARALLEL SAFE;
-COMMENT ON FUNCTION dovidu.assert_null("any") IS 'Fails unless the value is NULL';
+COMMENT ON FUNCTION dovidu.assert_null(pg_catalog."any") IS 'Fails unless the value is NULL';
 
-CREATE FUNCTION dovidu.assert_null(actual "any", message text)
-RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_null_message'
+CREATE FUNCTION dovidu.assert_null(actual pg_catalog."any", message pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dovidu_assert_null_message'
 LANGUAGE C VOLATILE PARALLEL SAFE;
-COMMENT ON FUNCTION dovidu.assert_null("any", text) IS 'Fails with the message unless the value is NULL';
+COMMENT ON FUNCTION dovidu.assert_null(pg_catalog."any", pg_catalog.text) IS 'Fails with the message unless the value is NULL';
 
-CREATE FUNCTION dovidu.assert_not_null(actual "any")
-RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_not_null'
+CREATE FUNCTION dovidu.assert_not_null(actual pg_catalog."any")
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dovidu_assert_not_null'
 LANGUAGE C VOLATILE PARALLEL SAFE;
-COMMENT ON FUNCTION dovidu.assert_not_null("any") IS 'Fails when the value is NULL';
+COMMENT ON FUNCTION dovidu.assert_not_null(pg_catalog."any") IS 'Fails when the value is NULL';
 
-CREATE FUNCTION dovidu.assert_not_null(actual "any", message text)
-RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_not_null_message'
+CREATE FUNCTION dovidu.assert_not_null(actual pg_catalog."any", message pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dovidu_assert_not_null_message'
 LANGUAGE C VOLATILE PARALLEL SAFE;
-COMMENT ON FUNCTION dovidu.assert_not_null("any", text) IS 'Fails with the message when the value is NULL';
+COMMENT ON FUNCTION dovidu.assert_not_null(pg_catalog."any", pg_catalog.text) IS 'Fails with the message when the value is NULL';
 
-CREATE FUNCTION dovidu.assert_equals(expected anycompatible, actual anycompatible)
-RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_equals'
+CREATE FUNCTION dovidu.assert_equals(expected pg_catalog.anycompatible, actual pg_catalog.anycompatible)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dovidu_assert_equals'
 LANGUAGE C VOLATILE PARALLEL SAFE;
-COMMENT ON FUNCTION dovidu.assert_equals(anycompatible, anycompatible) IS 'Fails unless both values are non-NULL and equal';
+COMMENT ON FUNCTION dovidu.assert_equals(pg_catalog.anycompatible, pg_catalog.anycompatible) IS 'Fails unless both values are non-NULL and equal';
 
-CREATE FUNCTION dovidu.assert_equals(expected anycompatible, actual anycompatible, message text)
-RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_equals_message'
+CREATE FUNCTION dovidu.assert_equals(expected pg_catalog.anycompatible, actual pg_catalog.anycompatible, message pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dovidu_assert_equals_message'
 LANGUAGE C VOLATILE PARALLEL SAFE;
-COMMENT ON FUNCTION dovidu.assert_equals(anycompatible, anycompatible, text) IS 'Fails with the message unless both values are non-NULL and equal';
+COMMENT ON FUNCTION dovidu.assert_equals(pg_catalog.anycompatible, pg_catalog.anycompatible, pg_catalog.text) IS 'Fails with the message unless both values are non-NULL and equal';
 
 CREATE FUNCTION dovidu.assert_equals(expected double precision, actual double precision, range double precision)
-RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_equals_range'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dovidu_assert_equals_range'
 LANGUAGE C VOLATILE PARALLEL SAFE;
 COMMENT ON FUNCTION dovidu.assert_equals(double precision, double precision, double precision) IS 'Fails unless the numbers differ by less than range';
 
-CREATE FUNCTION dovidu.assert_equals(expected double precision, actual double precision, range double precision, message text)
-RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_equals_range_message'
+CREATE FUNCTION dovidu.assert_equals(expected double precision, actual double precision, range double precision, message pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dovidu_assert_equals_range_message'
 LANGUAGE C VOLATILE PARALLEL SAFE;
-COMMENT ON FUNCTION dovidu.assert_equals(double precision, double precision, double precision, text) IS 'Fails with the message unless the numbers differ by less than range';
+COMMENT ON FUNCTION dovidu.assert_equals(double precision, double precision, double precision, pg_catalog.text) IS 'Fails with the message unless the numbers differ by less than range';
 
-CREATE FUNCTION dovidu.assert_not_equals(expected anycompatible, actual anycompatible)
-RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_not_equals'
+CREATE FUNCTION dovidu.assert_not_equals(expected pg_catalog.anycompatible, actual pg_catalog.anycompatible)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dovidu_assert_not_equals'
 LANGUAGE C VOLATILE PARALLEL SAFE;
-COMMENT ON FUNCTION dovidu.assert_not_equals(anycompatible, anycompatible) IS 'Fails unless both values are non-NULL and different';
+COMMENT ON FUNCTION dovidu.assert_not_equals(pg_catalog.anycompatible, pg_catalog.anycompatible) IS 'Fails unless both values are non-NULL and different';
 
-CREATE FUNCTION dovidu.assert_not_equals(expected anycompatible, actual anycompatible, message text)
-RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_not_equals_message'
+CREATE FUNCTION dovidu.assert_not_equals(expected pg_catalog.anycompatible, actual pg_catalog.anycompatible, message pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dovidu_assert_not_equals_message'
 LANGUAGE C VOLATILE PARALLEL SAFE;
-COMMENT ON FUNCTION dovidu.assert_not_equals(anycompatible, anycompatible, text) IS 'Fails with the message unless both values are non-NULL and different';
+COMMENT ON FUNCTION dovidu.assert_not_equals(pg_catalog.anycompatible, pg_catalog.anycompatible, pg_catalog.text) IS 'Fails with the message unless both values are non-NULL and different';
 
 CREATE FUNCTION dovidu.assert_not_equals(expected double precision, actual double precision, range double precision)
-RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_not_equals_range'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dovidu_assert_not_equals_range'
 LANGUAGE C VOLATILE PARALLEL SAFE;
 COMMENT ON FUNCTION dovidu.assert_not_equals(double precision, double precision, double precision) IS 'Fails unless the numbers differ by at least range';
 
-CREATE FUNCTION dovidu.assert_not_equals(expected double precision, actual double precision, range double precision, message text)
-RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_not_equals_range_message'
+CREATE FUNCTION dovidu.assert_not_equals(expected double precision, actual double precision, range double precision, message pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dovidu_assert_not_equals_range_message'
 LANGUAGE C VOLATILE PARALLEL SAFE;
-COMMENT ON FUNCTION dovidu.assert_not_equals(double precision, double precision, double precision, text) IS 'Fails with the message unless the numbers differ by at least range';
+COMMENT ON FUNCTION dovidu.assert_not_equals(double precision, double precision, double precision, pg_catalog.text) IS 'Fails with the message unless the numbers differ by at least range';
 
 CREATE FUNCTION dovidu.fail()
-RETURNS void AS 'MODULE_PATHNAME', 'dovidu_fail'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dovidu_fail'
 LANGUAGE C VOLATILE PARALLEL SAFE;
 COMMENT ON FUNCTION dovidu.fail() IS 'Always fails';
 
-CREATE FUNCTION dovidu.fail(message text)
-RETURNS void AS 'MODULE_PATHNAME', 'dovidu_fail_message'
+CREATE FUNCTION dovidu.fail(message pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dovidu_fail_message'
 LANGUAGE C VOLATILE PARALLEL SAFE;
-COMMENT ON FUNCTION dovidu.fail(text) IS 'Always fails with the message';
+COMMENT ON FUNCTION dovidu.fail(pg_catalog.text) IS 'Always fails with the message';
 
--- With a bare message literal, a call such as assert_equals(1, 2, 'msg')
--- would otherwise resolve to the range form (double precision is the
--- preferred numeric type) and fail to read 'msg' as a number; exact
--- numeric overloads of the message forms keep such calls on the message form
--- (and a text one keeps all-literal calls resolvable).
-DO $$
-DECLARE
-    t text;
-BEGIN
-    FOREACH t IN ARRAY ARRAY['integer', 'bigint', 'numeric', 'double precision', 'text']
-    LOOP
-        EXECUTE format($f$
-            CREATE FUNCTION dovidu.assert_equals(expected %1$s, actual %1$s, message text)
-            RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_equals_message'
-            LANGUAGE C VOLATILE PARALLEL SAFE;
-            COMMENT ON FUNCTION dovidu.assert_equals(%1$s, %1$s, text) IS 'Fails with the message unless both values are non-NULL and equal';
-            CREATE FUNCTION dovidu.assert_not_equals(expected %1$s, actual %1$s, message text)
-            RETURNS void AS 'MODULE_PATHNAME', 'dovidu_assert_not_equals_message'
-            LANGUAGE C VOLATILE PARALLEL SAFE;
-            COMMENT ON FUNCTION dovidu.assert_not_equals(%1$s, %1$s, text) IS 'Fails with the message unless both values are non-NULL and different';
-        $f$, t);
-    END LOOP;
-END
-$$;
+-- Exact-type overloads of the message forms: tools/gen/95_dovidu_overloads.pl.

@@ -139,7 +139,7 @@ char *canonical_path(std::string_view in)
         std::size_t end = in.find('/', pos);
         if (end == std::string_view::npos)
             end = in.size();
-        const std::string_view part = in.substr(pos, end - pos);
+        const std::string_view part(in.data() + pos, end - pos);
         pos = end + 1;
         if (part.empty() || part == ".")
             continue;

@@ -66,7 +66,7 @@ void parse_frame(std::string_view line, Oid *handle, char **lineno, char **name)
     *handle = InvalidOid;
     *lineno = pstrdup("");
     *name = pstrdup("anonymous object");
-    if (line.substr(0, plpgsql.size()) != plpgsql)
+    if (!line.starts_with(plpgsql))
         return;
 
     std::size_t scan = 0;
@@ -114,7 +114,7 @@ text *format_call_stack(Layout layout)
     std::string_view rest(context);
     for (;;) {
         const std::size_t nl = rest.find('\n');
-        std::string_view line = rest.substr(0, nl);
+        std::string_view line(rest.data(), nl == std::string_view::npos ? rest.size() : nl);
         Oid handle;
         char *lineno;
         char *name;
@@ -123,7 +123,7 @@ text *format_call_stack(Layout layout)
         if (nl == std::string_view::npos)
             break;
         appendStringInfoChar(&out, '\n');
-        rest = rest.substr(nl + 1);
+        rest.remove_prefix(nl + 1);
         if (rest.empty())
             break;
     }

@@ -260,7 +260,7 @@ VELMIC_FUNCTION(velmic_to_char_numeric)
             end--;
         if (end == point + 1)
             end = point;
-        v = v.substr(0, end);
+        v.remove_suffix(v.size() - end);
     }
     PG_RETURN_TEXT_P(with_decimal_point(v));
 }
@@ -293,7 +293,7 @@ VELMIC_FUNCTION(velmic_to_number)
     initStringInfo(&buf);
     size_t i = 0;
     while (i < s.size()) {
-        std::string_view rest = s.substr(i);
+        const std::string_view rest(s.data() + i, s.size() - i);
         if (!marks.decimal_point.empty() && rest.starts_with(marks.decimal_point)) {
             appendStringInfoChar(&buf, '.');
             i += marks.decimal_point.size();

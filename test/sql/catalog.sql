@@ -34,3 +34,40 @@ WHERE n.nspname IN ('dbms_output', 'dbms_pipe', 'dbms_alert', 'dbms_sql', 'utl_f
 GROUP BY 1
 HAVING count(*) FILTER (WHERE p.proparallel = 's') > 0
 ORDER BY 1;
+
+-- every schema says what it holds
+SELECT n.nspname AS schema_without_comment
+FROM pg_namespace n
+JOIN pg_depend d ON d.classid = 'pg_namespace'::regclass AND d.objid = n.oid AND d.deptype = 'e'
+JOIN pg_extension e ON e.oid = d.refobjid AND e.extname = 'velmic'
+WHERE obj_description(n.oid, 'pg_namespace') IS NULL
+ORDER BY 1;
+
+-- nothing runs with the rights of its owner or with settings of its own
+SELECT p.oid::regprocedure AS definer_or_configured
+FROM pg_proc p
+JOIN pg_depend d ON d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e'
+JOIN pg_extension e ON e.oid = d.refobjid AND e.extname = 'velmic'
+WHERE p.prosecdef OR p.proconfig IS NOT NULL
+ORDER BY 1::text;
+
+-- An SQL-language body kept as text is parsed at each call under the
+-- caller's search_path, where pg_temp comes first for type names: every
+-- function and type in it carries its schema and every operator is
+-- OPERATOR(pg_catalog.x). (Bodies in the standard form are bound when
+-- they are created.) String literals are left out of the search.
+WITH bodies AS (
+    SELECT p.oid::regprocedure AS fn,
+           regexp_replace(regexp_replace(p.prosrc, '''([^'']|'''')*''', '''''', 'g'),
+                          'OPERATOR\(pg_catalog\.[^)]+\)', ' ', 'g') AS src
+    FROM pg_proc p
+    JOIN pg_depend d ON d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e'
+    JOIN pg_extension e ON e.oid = d.refobjid AND e.extname = 'velmic'
+    WHERE p.prolang = (SELECT oid FROM pg_language WHERE lanname = 'sql') AND p.prosqlbody IS NULL
+)
+SELECT fn AS unqualified_body, src
+FROM bodies
+WHERE src ~ '[-+*/<>=~!@#%^&|`?]'
+   OR src ~ '::\s*(?!pg_catalog\.)'
+   OR src ~ '(^|[^.a-z0-9_"])[a-z_][a-z0-9_]*\s*\('
+ORDER BY 1::text;

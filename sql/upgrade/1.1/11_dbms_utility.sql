@@ -1,3 +1,5 @@
+COMMENT ON SCHEMA dbms_utility IS 'Call stack formatting and an elapsed-time timer';
+
 -- dbms_utility: handled error and backtrace, CPU time, name lists, version, hashing.
 
 CREATE FUNCTION dbms_utility.format_error_stack()

@@ -1,0 +1,1 @@
+COMMENT ON SCHEMA plvlex IS 'Token scanner for SQL text';

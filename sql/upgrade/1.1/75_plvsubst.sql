@@ -1,0 +1,1 @@
+COMMENT ON SCHEMA plvsubst IS 'Template substitution with a per-session keyword';

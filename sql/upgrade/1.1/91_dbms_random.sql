@@ -1,0 +1,1 @@
+COMMENT ON SCHEMA dbms_random IS 'A seedable random generator per session';

@@ -1,0 +1,1 @@
+COMMENT ON SCHEMA dovidu IS 'Unit-test assertions';
