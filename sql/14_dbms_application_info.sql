@@ -1,5 +1,6 @@
 -- dbms_application_info: module, action and client info of the session.
 CREATE SCHEMA dbms_application_info;
+COMMENT ON SCHEMA dbms_application_info IS 'The module, action and client information a session shows in pg_stat_activity';
 GRANT USAGE ON SCHEMA dbms_application_info TO PUBLIC;
 
 CREATE FUNCTION dbms_application_info.set_module(module_name text, action_name text)

@@ -1,7 +1,9 @@
 -- dbms_lock.sleep, and dbms_session: sleep and the client identifier.
 CREATE SCHEMA dbms_lock;
+COMMENT ON SCHEMA dbms_lock IS 'Cancellable sleeping';
 GRANT USAGE ON SCHEMA dbms_lock TO PUBLIC;
 CREATE SCHEMA dbms_session;
+COMMENT ON SCHEMA dbms_session IS 'The session''s client identifier and cancellable sleeping';
 GRANT USAGE ON SCHEMA dbms_session TO PUBLIC;
 
 CREATE FUNCTION dbms_lock.sleep(seconds numeric)

@@ -1,7 +1,8 @@
 -- velmic_check: finds the places in converted code where PostgreSQL silently
 -- does something else than Oracle did. It reads code through the plvlex token
--- scanner and never runs it. Bodies pin search_path to pg_catalog (pg_temp
--- last), so nothing a caller creates is picked up while checking.
+-- scanner and never runs it. Its bodies are long and are not inlined, so
+-- rather than qualify every operator they pin search_path to pg_catalog with
+-- pg_temp last: nothing a caller creates is picked up while checking.
 CREATE SCHEMA velmic_check;
 COMMENT ON SCHEMA velmic_check IS 'Checks converted code for places where PostgreSQL silently differs from Oracle';
 GRANT USAGE ON SCHEMA velmic_check TO PUBLIC;
@@ -505,6 +506,7 @@ CREATE FUNCTION velmic_check.code(source text, dialect text DEFAULT 'plpgsql', s
                                   OUT severity text, OUT message text, OUT hint text)
 RETURNS SETOF record
 LANGUAGE sql STABLE PARALLEL SAFE
+SET search_path = pg_catalog, pg_temp
 AS $$
     SELECT c.line, c."column", c.rule, c.severity, c.message, c.hint
     FROM velmic_check.check_body($1, $2, COALESCE($3, pg_catalog.current_setting('search_path')),
@@ -520,6 +522,7 @@ CREATE FUNCTION velmic_check.function(fn pg_catalog.regprocedure,
                                       OUT rule text, OUT severity text, OUT message text, OUT hint text)
 RETURNS SETOF record
 LANGUAGE sql STABLE PARALLEL SAFE
+SET search_path = pg_catalog, pg_temp
 AS $$
     SELECT p.oid::pg_catalog.regprocedure, c.line, c."column", c.rule, c.severity, c.message, c.hint
     FROM pg_catalog.pg_proc p
@@ -547,6 +550,7 @@ CREATE FUNCTION velmic_check.schema(schema_name name,
                                     OUT rule text, OUT severity text, OUT message text, OUT hint text)
 RETURNS SETOF record
 LANGUAGE sql STABLE PARALLEL SAFE
+SET search_path = pg_catalog, pg_temp
 AS $$
     SELECT c.routine, c.line, c."column", c.rule, c.severity, c.message, c.hint
     FROM pg_catalog.pg_proc p
@@ -565,6 +569,7 @@ COMMENT ON FUNCTION velmic_check.schema(name) IS 'Reports the places in a schema
 CREATE FUNCTION velmic_check.report(schemas name[] DEFAULT NULL)
 RETURNS SETOF text
 LANGUAGE sql STABLE PARALLEL SAFE
+SET search_path = pg_catalog, pg_temp
 AS $$
     WITH targets AS (
         SELECT n.nspname

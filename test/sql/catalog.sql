@@ -43,12 +43,13 @@ JOIN pg_extension e ON e.oid = d.refobjid AND e.extname = 'velmic'
 WHERE obj_description(n.oid, 'pg_namespace') IS NULL
 ORDER BY 1;
 
--- nothing runs with the rights of its owner or with settings of its own
+-- nothing runs with the rights of its owner or with settings of its own,
+-- but for a search_path pinned to pg_catalog with pg_temp last
 SELECT p.oid::regprocedure AS definer_or_configured
 FROM pg_proc p
 JOIN pg_depend d ON d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e'
 JOIN pg_extension e ON e.oid = d.refobjid AND e.extname = 'velmic'
-WHERE p.prosecdef OR p.proconfig IS NOT NULL
+WHERE p.prosecdef OR p.proconfig IS DISTINCT FROM NULL AND p.proconfig <> '{"search_path=pg_catalog, pg_temp"}'
 ORDER BY 1::text;
 
 -- An SQL-language body kept as text is parsed at each call under the
@@ -64,6 +65,7 @@ WITH bodies AS (
     JOIN pg_depend d ON d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e'
     JOIN pg_extension e ON e.oid = d.refobjid AND e.extname = 'velmic'
     WHERE p.prolang = (SELECT oid FROM pg_language WHERE lanname = 'sql') AND p.prosqlbody IS NULL
+      AND p.proconfig IS DISTINCT FROM '{"search_path=pg_catalog, pg_temp"}'
 )
 SELECT fn AS unqualified_body, src
 FROM bodies

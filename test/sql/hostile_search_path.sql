@@ -117,7 +117,30 @@ INSERT INTO hsp_calls VALUES
     ('plvchr.quoted2(text)', 'plvchr.quoted2(''ab'')'),
     ('plvchr.stripped(text, text)', 'plvchr.stripped(''a-b-c'', ''-'')'),
     ('oracle.greatest(anycompatible)', 'oracle.greatest(3::integer)'),
-    ('oracle.least(anycompatible)', 'oracle.least(3::integer)');
+    ('oracle.least(anycompatible)', 'oracle.least(3::integer)'),
+    ('oracle.lpad(numeric, integer, text)', 'oracle.lpad(7::numeric, 3, ''0'')'),
+    ('oracle.lpad(numeric, integer)', 'oracle.lpad(7.5::numeric, 5)'),
+    ('oracle.rpad(numeric, integer, text)', 'oracle.rpad(7::numeric, 3, ''0'')'),
+    ('oracle.rpad(numeric, integer)', 'oracle.rpad(7.5::numeric, 5)'),
+    ('oracle.lpad(timestamp, integer, text)', 'oracle.lpad(''2024-02-29 10:00''::timestamp, 25, ''*'')'),
+    ('oracle.rpad(timestamp, integer, text)', 'oracle.rpad(''2024-02-29 10:00''::timestamp, 25, ''*'')'),
+    ('oracle.substr(numeric, integer)', 'oracle.substr(12345::numeric, 2)'),
+    ('oracle.substr(numeric, integer, integer)', 'oracle.substr(12345::numeric, 2, 2)'),
+    ('oracle.length(numeric)', 'oracle.length(12.5::numeric)'),
+    ('oracle.instr(numeric, text)', 'oracle.instr(12345::numeric, ''3'')'),
+    ('oracle.instr(numeric, text, integer)', 'oracle.instr(12323::numeric, ''3'', 4)'),
+    ('oracle.instr(numeric, text, integer, integer)', 'oracle.instr(12323::numeric, ''3'', 1, 2)'),
+    ('oracle.ltrim(numeric, text)', 'oracle.ltrim(1123::numeric, ''1'')'),
+    ('oracle.rtrim(numeric, text)', 'oracle.rtrim(1233::numeric, ''3'')'),
+    ('oracle.replace(numeric, text)', 'oracle.replace(12121::numeric, ''1'')'),
+    ('oracle.replace(numeric, text, text)', 'oracle.replace(12121::numeric, ''1'', ''x'')'),
+    ('oracle.timestamp_pl_text(timestamp, text)', 'oracle.timestamp_pl_text(''2024-02-29 10:00''::timestamp, ''1 day'')'),
+    ('oracle.text_pl_timestamp(text, timestamp)', 'oracle.text_pl_timestamp(''1 day'', ''2024-02-29 10:00''::timestamp)'),
+    ('velmic_check.type_kind(text)', 'velmic_check.type_kind(''numeric(10,2)'')'),
+    ('velmic_check.code(text, text, text)', '(SELECT pg_catalog.string_agg(rule, '','') FROM velmic_check.code(''SELECT substr(a, 2), b / 3 FROM t WHERE c = '''''''''', ''sql'', ''public''))'),
+    ('velmic_check.function(regprocedure)', '(SELECT pg_catalog.count(*) FROM velmic_check.function(''velmic_check.type_kind(pg_catalog.text)''::pg_catalog.regprocedure))'),
+    ('velmic_check.schema(name)', '(SELECT pg_catalog.count(*) FROM velmic_check.schema(''velmic_check''))'),
+    ('velmic_check.report(name[])', '(SELECT pg_catalog.count(*) FROM velmic_check.report(ARRAY[''hsp_evil'']::pg_catalog.name[]))');
 
 SELECT p.oid::regprocedure AS "SQL function without a call"
 FROM pg_proc p
