@@ -77,7 +77,10 @@ Datum pick_extreme(FunctionCallInfo fcinfo, bool greatest)
     ArrayIterator it = array_create_iterator(arr, 0, nullptr);
     Datum value;
     bool isnull;
+    unsigned int steps = 0;
     while (array_iterate(it, &value, &isnull)) {
+        if ((++steps & 0xffff) == 0)
+            CHECK_FOR_INTERRUPTS();
         // Among equal values the later one wins.
         if (!DatumGetBool(FunctionCall2Coll(&cache->cmp, PG_GET_COLLATION(), result, value)))
             result = value;
