@@ -41,6 +41,7 @@ struct FileHandleEntry {
     int32 max_linesize;
     int32 encoding;
     int32 id;
+    bool nchar; // opened by fopen_nchar: text goes through the _nchar calls only
 };
 
 FileHandleEntry file_handle_table[MAX_SLOTS];
@@ -641,10 +642,22 @@ void do_flush(FILE *f)
     }
 }
 
-// Writes the text of argument 1 to the file of argument 0.
-FileHandleEntry *do_put(FunctionCallInfo fcinfo)
+// The open entry of argument 0 for a text call of one character mode: a
+// file opened by fopen takes the plain calls, one opened by fopen_nchar
+// the _nchar ones.
+FileHandleEntry *get_text_stream(FunctionCallInfo fcinfo, bool nchar)
 {
     FileHandleEntry *e = get_stream(fcinfo);
+    if (e->nchar != nchar)
+        UTL_FILE_ERROR("UTL_FILE_CHARSETMISMATCH",
+                       nchar ? "File was opened by fopen, not fopen_nchar" : "File was opened by fopen_nchar");
+    return e;
+}
+
+// Writes the text of argument 1 to the file of argument 0.
+FileHandleEntry *do_put(FunctionCallInfo fcinfo, bool nchar)
+{
+    FileHandleEntry *e = get_text_stream(fcinfo, nchar);
     check_not_null(fcinfo, 1);
     do_write(text_arg(fcinfo, 1), e->stream, e->max_linesize, e->encoding);
     return e;
@@ -657,6 +670,7 @@ void free_entry(FileHandleEntry *e)
     e->id = 0;
     e->max_linesize = 0;
     e->encoding = 0;
+    e->nchar = false;
 }
 
 // Closes an entry's stream, hands its descriptor back to the server's
@@ -737,9 +751,9 @@ using namespace velmic::files;
 using velmic::frame::has_arg;
 using velmic::frame::text_arg;
 
-// utl_file.fopen(location, filename, open_mode, max_linesize[, encoding]):
-// opens a file in a listed directory and returns its handle.
-VELMIC_FUNCTION(utl_file_fopen)
+// Opens a file in a listed directory and returns its handle: fopen with
+// its optional encoding, or fopen_nchar, whose files are UTF-8.
+static Datum open_file(FunctionCallInfo fcinfo, bool nchar)
 {
     for (int k = 0; k < 4; k++)
         check_not_null(fcinfo, k);
@@ -749,8 +763,8 @@ VELMIC_FUNCTION(utl_file_fopen)
     const int32 max_linesize = PG_GETARG_INT32(3);
     check_linesize(max_linesize);
 
-    int encoding = GetDatabaseEncoding();
-    if (has_arg(fcinfo, 4)) {
+    int encoding = nchar ? PG_UTF8 : GetDatabaseEncoding();
+    if (!nchar && has_arg(fcinfo, 4)) {
         char *name = velmic::frame::to_cstring(text_arg(fcinfo, 4));
         encoding = pg_char_to_encoding(name);
         if (encoding < 0)
@@ -815,7 +829,41 @@ VELMIC_FUNCTION(utl_file_fopen)
     slot->max_linesize = max_linesize;
     slot->encoding = encoding;
     slot->id = last_handle_id;
+    slot->nchar = nchar;
     PG_RETURN_INT32(last_handle_id);
+}
+
+// Reads the next line; at the end "no data found", or NULL when or_null.
+static Datum read_line(FunctionCallInfo fcinfo, bool nchar, bool or_null)
+{
+    FileHandleEntry *e = get_text_stream(fcinfo, nchar);
+    int limit = e->max_linesize;
+    if (!or_null && has_arg(fcinfo, 1)) {
+        const int32 len = PG_GETARG_INT32(1);
+        check_linesize(len);
+        if (len < limit)
+            limit = len;
+    }
+    text *line = get_line(e->stream, limit, e->encoding);
+    if (line == nullptr) {
+        if (or_null)
+            PG_RETURN_NULL();
+        ereport(ERROR, (errcode(ERRCODE_NO_DATA_FOUND), errmsg("no data found")));
+    }
+    PG_RETURN_TEXT_P(line);
+}
+
+// Writes the text of argument 1, then with_line_end a line end, flushed
+// when argument 2 is true.
+static Datum put_text(FunctionCallInfo fcinfo, bool nchar, bool with_line_end)
+{
+    FileHandleEntry *e = do_put(fcinfo, nchar);
+    if (with_line_end) {
+        do_new_line(e->stream, 1);
+        if (has_arg(fcinfo, 2) && PG_GETARG_BOOL(2))
+            do_flush(e->stream);
+    }
+    PG_RETURN_BOOL(true);
 }
 
 // utl_file.is_open(file): true when the handle names an open file.
@@ -830,50 +878,6 @@ VELMIC_FUNCTION(utl_file_is_open)
     PG_RETURN_BOOL(false);
 }
 
-// utl_file.get_line(file[, len]): the next line; "no data found" at the end.
-VELMIC_FUNCTION(utl_file_get_line)
-{
-    FileHandleEntry *e = get_stream(fcinfo);
-    int limit = e->max_linesize;
-    if (has_arg(fcinfo, 1)) {
-        const int32 len = PG_GETARG_INT32(1);
-        check_linesize(len);
-        if (len < limit)
-            limit = len;
-    }
-    text *line = get_line(e->stream, limit, e->encoding);
-    if (line == nullptr)
-        ereport(ERROR, (errcode(ERRCODE_NO_DATA_FOUND), errmsg("no data found")));
-    PG_RETURN_TEXT_P(line);
-}
-
-// utl_file.get_nextline(file): the next line, or NULL at the end.
-VELMIC_FUNCTION(utl_file_get_nextline)
-{
-    FileHandleEntry *e = get_stream(fcinfo);
-    text *line = get_line(e->stream, e->max_linesize, e->encoding);
-    if (line == nullptr)
-        PG_RETURN_NULL();
-    PG_RETURN_TEXT_P(line);
-}
-
-// utl_file.put(file, buffer): writes text without a line end.
-VELMIC_FUNCTION(utl_file_put)
-{
-    do_put(fcinfo);
-    PG_RETURN_BOOL(true);
-}
-
-// utl_file.put_line(file, buffer[, autoflush]): writes text and a line end.
-VELMIC_FUNCTION(utl_file_put_line)
-{
-    FileHandleEntry *e = do_put(fcinfo);
-    do_new_line(e->stream, 1);
-    if (has_arg(fcinfo, 2) && PG_GETARG_BOOL(2))
-        do_flush(e->stream);
-    PG_RETURN_BOOL(true);
-}
-
 // utl_file.new_line(file[, lines]): writes line ends (one by default).
 VELMIC_FUNCTION(utl_file_new_line)
 {
@@ -883,11 +887,11 @@ VELMIC_FUNCTION(utl_file_new_line)
     PG_RETURN_BOOL(true);
 }
 
-// utl_file.putf(file, format, arg1..arg5): writes a format in which %s takes
-// the next argument, %% is a percent sign and \n a line feed.
-VELMIC_FUNCTION(utl_file_putf)
+// Writes a format in which %s takes the next argument, %% is a percent
+// sign and \n a line feed.
+static Datum put_format(FunctionCallInfo fcinfo, bool nchar)
 {
-    FileHandleEntry *e = get_stream(fcinfo);
+    FileHandleEntry *e = get_text_stream(fcinfo, nchar);
     check_not_null(fcinfo, 1);
 
     const std::string_view fmt_db = text_arg(fcinfo, 1);
@@ -931,6 +935,169 @@ VELMIC_FUNCTION(utl_file_putf)
         remaining -= 2;
     }
     PG_RETURN_BOOL(true);
+}
+
+// utl_file.fopen(location, filename, open_mode, max_linesize[, encoding]).
+VELMIC_FUNCTION(utl_file_fopen)
+{
+    return open_file(fcinfo, false);
+}
+
+// utl_file.fopen_nchar(location, filename, open_mode, max_linesize): a file
+// of UTF-8 text, used through the _nchar calls.
+VELMIC_FUNCTION(utl_file_fopen_nchar)
+{
+    return open_file(fcinfo, true);
+}
+
+// utl_file.get_line(file[, len]): the next line; "no data found" at the end.
+VELMIC_FUNCTION(utl_file_get_line)
+{
+    return read_line(fcinfo, false, false);
+}
+
+// utl_file.get_line_nchar(file[, len]): get_line of an fopen_nchar file.
+VELMIC_FUNCTION(utl_file_get_line_nchar)
+{
+    return read_line(fcinfo, true, false);
+}
+
+// utl_file.get_nextline(file): the next line, or NULL at the end.
+VELMIC_FUNCTION(utl_file_get_nextline)
+{
+    return read_line(fcinfo, false, true);
+}
+
+// utl_file.put(file, buffer): writes text without a line end.
+VELMIC_FUNCTION(utl_file_put)
+{
+    return put_text(fcinfo, false, false);
+}
+
+// utl_file.put_nchar(file, buffer): put to an fopen_nchar file.
+VELMIC_FUNCTION(utl_file_put_nchar)
+{
+    return put_text(fcinfo, true, false);
+}
+
+// utl_file.put_line(file, buffer[, autoflush]): writes text and a line end.
+VELMIC_FUNCTION(utl_file_put_line)
+{
+    return put_text(fcinfo, false, true);
+}
+
+// utl_file.put_line_nchar(file, buffer[, autoflush]): put_line to an
+// fopen_nchar file.
+VELMIC_FUNCTION(utl_file_put_line_nchar)
+{
+    return put_text(fcinfo, true, true);
+}
+
+// utl_file.putf(file, format, arg1..arg5).
+VELMIC_FUNCTION(utl_file_putf)
+{
+    return put_format(fcinfo, false);
+}
+
+// utl_file.putf_nchar(file, format, arg1..arg5): putf to an fopen_nchar file.
+VELMIC_FUNCTION(utl_file_putf_nchar)
+{
+    return put_format(fcinfo, true);
+}
+
+// utl_file.get_raw(file[, len]): the next len bytes (at most 32767, the
+// default), line ends included; "no data found" at the end of the file.
+VELMIC_FUNCTION(utl_file_get_raw)
+{
+    FileHandleEntry *e = get_stream(fcinfo);
+    int32 len = MAX_LINESIZE;
+    if (has_arg(fcinfo, 1)) {
+        len = PG_GETARG_INT32(1);
+        if (len < 1 || len > MAX_LINESIZE)
+            UTL_FILE_ERROR("UTL_FILE_VALUE_ERROR", "len is out of range");
+    }
+    bytea *result = static_cast<bytea *>(palloc(VARHDRSZ + len));
+    errno = 0;
+    const std::size_t n = fread(VARDATA(result), 1, static_cast<std::size_t>(len), e->stream);
+    if (n == 0) {
+        const int err = errno;
+        if (!ferror(e->stream))
+            ereport(ERROR, (errcode(ERRCODE_NO_DATA_FOUND), errmsg("no data found")));
+        clearerr(e->stream);
+        if (err == EBADF)
+            UTL_FILE_ERROR("UTL_FILE_INVALID_OPERATION", "file descriptor isn't valid for reading");
+        UTL_FILE_ERROR("UTL_FILE_READ_ERROR", strerror(err));
+    }
+    SET_VARSIZE(result, VARHDRSZ + n);
+    PG_RETURN_BYTEA_P(result);
+}
+
+// utl_file.put_raw(file, buffer[, autoflush]): writes bytes as they are,
+// at most max_linesize of them.
+VELMIC_FUNCTION(utl_file_put_raw)
+{
+    FileHandleEntry *e = get_stream(fcinfo);
+    check_not_null(fcinfo, 1);
+    const std::string_view bytes = text_arg(fcinfo, 1);
+    if (bytes.size() > static_cast<std::size_t>(e->max_linesize))
+        UTL_FILE_ERROR("UTL_FILE_VALUE_ERROR", "buffer is too short");
+    write_bytes(e->stream, bytes.data(), bytes.size());
+    if (has_arg(fcinfo, 2) && PG_GETARG_BOOL(2))
+        do_flush(e->stream);
+    PG_RETURN_BOOL(true);
+}
+
+// utl_file.fgetpos(file): the byte offset of the next read or write.
+VELMIC_FUNCTION(utl_file_fgetpos)
+{
+    FileHandleEntry *e = get_stream(fcinfo);
+    errno = 0;
+    const off_t pos = ftello(e->stream);
+    if (pos < 0) {
+        const int err = errno;
+        UTL_FILE_ERROR("UTL_FILE_INVALID_OPERATION", strerror(err));
+    }
+    if (pos > PG_INT32_MAX)
+        UTL_FILE_ERROR("UTL_FILE_INVALID_OFFSET", "position does not fit an integer");
+    PG_RETURN_INT32(static_cast<int32>(pos));
+}
+
+// utl_file.fseek(file, absolute_offset, relative_offset): moves to a byte
+// offset from the start, or else by a number of bytes from the current
+// one; a move back before the start stops at the start, one past the end
+// of the file raises "UTL_FILE_INVALID_OFFSET".
+VELMIC_FUNCTION(utl_file_fseek)
+{
+    FileHandleEntry *e = get_stream(fcinfo);
+    const bool absolute = has_arg(fcinfo, 1);
+    if (!absolute && !has_arg(fcinfo, 2))
+        PG_RETURN_VOID();
+    // Written data still in the buffer counts for the size of the file.
+    do_flush(e->stream);
+    struct stat st;
+    errno = 0;
+    const off_t here = ftello(e->stream);
+    if (here < 0 || fstat(fileno(e->stream), &st) != 0) {
+        const int err = errno;
+        UTL_FILE_ERROR("UTL_FILE_INVALID_OPERATION", strerror(err));
+    }
+    int64 target;
+    if (absolute) {
+        target = PG_GETARG_INT32(1);
+        if (target < 0)
+            UTL_FILE_ERROR("UTL_FILE_INVALID_OFFSET", "absolute_offset is negative");
+    } else {
+        target = static_cast<int64>(here) + PG_GETARG_INT32(2);
+        if (target < 0)
+            target = 0;
+    }
+    if (target > static_cast<int64>(st.st_size))
+        UTL_FILE_ERROR("UTL_FILE_INVALID_OFFSET", "offset is past the end of the file");
+    if (fseeko(e->stream, static_cast<off_t>(target), SEEK_SET) != 0) {
+        const int err = errno;
+        UTL_FILE_ERROR("UTL_FILE_INVALID_OPERATION", strerror(err));
+    }
+    PG_RETURN_VOID();
 }
 
 // utl_file.fflush(file): writes buffered data to the file.
