@@ -407,7 +407,12 @@ Outcome locate(const RealDirs &dirs, const char *path, Place *p)
         dir = buf;
     }
 
+    // A directory the server may search but not list is usable as before.
+#ifdef O_PATH
+    const int fd = sys_openat(AT_FDCWD, dir, O_PATH | O_DIRECTORY);
+#else
     const int fd = sys_openat(AT_FDCWD, dir, O_RDONLY | O_DIRECTORY);
+#endif
     if (fd < 0)
         return {Fail::sys, errno};
     if (!real_path_of(fd, dir, p->dir)) {

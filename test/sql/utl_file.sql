@@ -277,6 +277,13 @@ SELECT utl_file.fopen('UTL_T', 'a.txt', 'r', 0);
 SELECT utl_file.fopen('UTL_T', 'a.txt', 'r', 32768);
 SELECT utl_file.fopen('UTL_T', 'missing.txt', 'r');
 SELECT utl_file.fopen('UTL_T', 'sub', 'w');
+-- a directory the server may enter and write but not list is usable
+SELECT format('mkdir -p %1$L && chmod 300 %1$L', :'dir' || '/wx') AS mkwx \gset
+COPY (SELECT 1) TO PROGRAM :'mkwx';
+SELECT utl_file_try('UTL_T', 'wx/a.txt') AS unlistable_dir;
+SELECT utl_file.fremove('UTL_T', 'wx/a.txt');
+SELECT format('chmod 700 %L', :'dir' || '/wx') AS chwx \gset
+COPY (SELECT 1) TO PROGRAM :'chwx';
 SELECT utl_file.fopen(NULL, 'a.txt', 'r');
 SELECT utl_file.fopen('UTL_T', 'a.txt', 'r', NULL);
 SELECT utl_file.put_line(NULL, 'x');
