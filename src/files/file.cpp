@@ -817,7 +817,8 @@ static Datum open_file(FunctionCallInfo fcinfo, bool nchar)
         raise_outcome(o);
     FILE *f = nullptr;
     errno = 0;
-    if ((fmode[0] != 'w' || ftruncate(fd, 0) == 0))
+    // An appending file is positioned at its end, as fgetpos shows.
+    if ((fmode[0] != 'w' || ftruncate(fd, 0) == 0) && (fmode[0] != 'a' || lseek(fd, 0, SEEK_END) >= 0))
         f = fdopen(fd, fmode);
     if (f == nullptr) {
         const int err = errno != 0 ? errno : EIO;

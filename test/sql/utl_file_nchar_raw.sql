@@ -91,6 +91,10 @@ FROM (VALUES (1, '2', 'NULL'), (2, 'NULL', '1'), (3, 'NULL', '-2'), (4, 'NULL', 
              (9, '-1', 'NULL'), (10, '0', 'NULL'), (11, 'NULL', '10'), (12, 'NULL', '11'))
      t(step, a, r) ORDER BY step;
 SELECT utl_file.fclose(:sr);
+-- appending starts at the end
+SELECT utl_file.fopen('UTL_NR', 's.txt', 'a') AS sa \gset
+SELECT utl_file.fgetpos(:sa) AS append_at, utl_file.put(:sa, 'j'), utl_file.fgetpos(:sa) AS after_put,
+       utl_file.fclose(:sa);
 -- a write at a position overwrites there
 SELECT utl_file.fopen('UTL_NR', 'o.txt', 'w') AS ow \gset
 SELECT utl_file.put(:ow, 'hello'), utl_file.fseek(:ow, 1), utl_file.put(:ow, 'E'), utl_file.fgetpos(:ow),
