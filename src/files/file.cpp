@@ -9,7 +9,11 @@
 #include <cstring>
 #include <string_view>
 
+#include <climits>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "frame/callconv.hpp"
 
@@ -26,8 +30,10 @@ namespace {
 constexpr int MAX_SLOTS = 50;
 constexpr int MAX_LINESIZE = 32767;
 constexpr int MAX_TMPDIR = 1024;
-// fcopy reads lines in chunks through this buffer.
-constexpr int COPY_BUFSIZE = 32767;
+// fcopy moves the file through this buffer, one chunk per read.
+constexpr int COPY_BUFSIZE = 65536;
+// Symbolic links followed for one name before the call gives up (ELOOP).
+constexpr int MAX_LINK_HOPS = 16;
 
 // One open file of the session; id 0 marks a free entry.
 struct FileHandleEntry {
@@ -35,6 +41,7 @@ struct FileHandleEntry {
     int32 max_linesize;
     int32 encoding;
     int32 id;
+    bool nchar; // opened by fopen_nchar: text goes through the _nchar calls only
 };
 
 FileHandleEntry file_handle_table[MAX_SLOTS];
@@ -45,6 +52,8 @@ int32 last_handle_id = 0;
 // change which paths pass.
 constexpr const char *alias_sql =
     "SELECT dir FROM utl_file.utl_file_dir WHERE dirname OPERATOR(pg_catalog.=) $1";
+constexpr const char *dirs_sql =
+    "SELECT dir FROM utl_file.utl_file_dir WHERE dir IS NOT NULL";
 constexpr const char *locality_sql =
     "SELECT 1 FROM utl_file.utl_file_dir WHERE "
     "CASE WHEN (pg_catalog.substring(dir, '.$') OPERATOR(pg_catalog.=) '/') "
@@ -54,6 +63,7 @@ constexpr const char *locality_sql =
 
 SPIPlanPtr alias_plan = nullptr;
 SPIPlanPtr locality_plan = nullptr;
+SPIPlanPtr dirs_plan = nullptr;
 
 } // namespace
 } // namespace velmic::files
@@ -170,13 +180,13 @@ char *canonical_path(std::string_view in)
     return out;
 }
 
-// Prepares one of the two statements on first use and keeps it for the
-// life of the backend.
-SPIPlanPtr saved_plan(SPIPlanPtr *slot, const char *sql)
+// Prepares one of the statements on first use and keeps it for the life of
+// the backend; nargs is 0 or 1 (a text parameter).
+SPIPlanPtr saved_plan(SPIPlanPtr *slot, const char *sql, int nargs = 1)
 {
     if (*slot == nullptr) {
         Oid argtype = TEXTOID;
-        SPIPlanPtr plan = SPI_prepare(sql, 1, &argtype);
+        SPIPlanPtr plan = SPI_prepare(sql, nargs, &argtype);
         if (plan == nullptr || SPI_keepplan(plan) != 0)
             elog(ERROR, "SPI_prepare_failed");
         *slot = plan;
@@ -259,6 +269,260 @@ char *get_safe_path(std::string_view location, std::string_view filename)
 char *path_from_args(FunctionCallInfo fcinfo, int loc_arg, int name_arg)
 {
     return get_safe_path(text_arg(fcinfo, loc_arg), text_arg(fcinfo, name_arg));
+}
+
+// The real paths (links resolved by the system) of the listed directories
+// that exist; a file is reached only through a directory lying in one.
+struct RealDirs {
+    int n;
+    char **paths;
+};
+
+// Reads the directory list and resolves every entry; entries that do not
+// exist are left out, since nothing can be reached through them.
+RealDirs listed_real_dirs()
+{
+    MemoryContext caller = CurrentMemoryContext;
+    if (SPI_connect() < 0)
+        elog(ERROR, "SPI_connect failed");
+    if (SPI_execute_plan(saved_plan(&dirs_plan, dirs_sql, 0), nullptr, nullptr, true, 0) != SPI_OK_SELECT)
+        elog(ERROR, "can't execute sql");
+    const uint64 rows = SPI_processed;
+    RealDirs dirs{0, static_cast<char **>(MemoryContextAlloc(caller, sizeof(char *) * (rows + 1)))};
+    char *resolved = static_cast<char *>(MemoryContextAlloc(caller, PATH_MAX));
+    for (uint64 i = 0; i < rows; i++) {
+        const char *dir = SPI_getvalue(SPI_tuptable->vals[i], SPI_tuptable->tupdesc, 1);
+        if (dir == nullptr || realpath(dir, resolved) == nullptr)
+            continue;
+        dirs.paths[dirs.n++] = MemoryContextStrdup(caller, resolved);
+    }
+    SPI_finish();
+    MemoryContextSwitchTo(caller);
+    pfree(resolved);
+    return dirs;
+}
+
+// True when a real directory path is a listed directory or lies below one.
+bool inside_listed(const RealDirs &dirs, const char *real)
+{
+    for (int i = 0; i < dirs.n; i++) {
+        const char *d = dirs.paths[i];
+        const std::size_t len = strlen(d);
+        if (len == 1 && d[0] == '/')
+            return true;
+        if (strncmp(real, d, len) == 0 && (real[len] == '\0' || real[len] == '/'))
+            return true;
+    }
+    return false;
+}
+
+// Why a file could not be reached: a system error (err holds errno), a
+// place outside the listed directories, or something that is no regular file.
+enum class Fail { none, sys, outside, not_regular };
+
+struct Outcome {
+    Fail fail;
+    int err;
+};
+
+// A directory held open whose real path was checked, and the last
+// component of the file's name in it. Every operation goes through the
+// descriptor, so what was checked is what is used.
+struct Place {
+    int dirfd;
+    char dir[PATH_MAX];
+    char base[NAME_MAX + 1];
+};
+
+// open(2) and openat(2) of descriptors the server's own file cache must
+// make room for; none of these raise, so a caller can close what it opened
+// before reporting.
+int sys_openat(int dirfd, const char *name, int flags, mode_t mode = 0)
+{
+    ReserveExternalFD();
+    const int fd = openat(dirfd, name, flags | O_CLOEXEC, mode);
+    if (fd < 0) {
+        const int err = errno;
+        ReleaseExternalFD();
+        errno = err;
+    }
+    return fd;
+}
+
+void sys_close(int fd)
+{
+    close(fd);
+    ReleaseExternalFD();
+}
+
+// The real path of an open directory: the system's own record of it, or,
+// without /proc, the resolved name if it is still the directory held.
+// False with errno 0 when the name no longer leads to that directory.
+bool real_path_of(int fd, const char *name, char *out)
+{
+    char link[64];
+    snprintf(link, sizeof(link), "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, out, PATH_MAX - 1);
+    if (n > 0 && n < PATH_MAX - 1 && out[0] == '/') {
+        out[n] = '\0';
+        return true;
+    }
+    if (realpath(name, out) == nullptr)
+        return false;
+    struct stat held, named;
+    if (fstat(fd, &held) != 0 || stat(out, &named) != 0)
+        return false;
+    if (held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+        errno = 0;
+        return false;
+    }
+    return true;
+}
+
+// Opens the directory part of an absolute path and checks where it really
+// lies; the last component is kept for the operation to apply in it.
+Outcome locate(const RealDirs &dirs, const char *path, Place *p)
+{
+    p->dirfd = -1;
+    std::size_t len = strlen(path);
+    if (len >= PATH_MAX)
+        return {Fail::sys, ENAMETOOLONG};
+    char buf[PATH_MAX];
+    memcpy(buf, path, len + 1);
+    while (len > 1 && buf[len - 1] == '/')
+        buf[--len] = '\0';
+    char *slash = strrchr(buf, '/');
+    if (slash == nullptr)
+        return {Fail::outside, 0};
+    const char *base = slash + 1;
+    // "." or ".." would name a directory that was not checked.
+    if (base[0] == '\0' || strcmp(base, ".") == 0 || strcmp(base, "..") == 0)
+        return {Fail::outside, 0};
+    if (strlen(base) > NAME_MAX)
+        return {Fail::sys, ENAMETOOLONG};
+    strcpy(p->base, base);
+    const char *dir = "/";
+    if (slash != buf) {
+        *slash = '\0';
+        dir = buf;
+    }
+
+    // A directory the server may search but not list is usable as before.
+#ifdef O_PATH
+    const int fd = sys_openat(AT_FDCWD, dir, O_PATH | O_DIRECTORY);
+#else
+    const int fd = sys_openat(AT_FDCWD, dir, O_RDONLY | O_DIRECTORY);
+#endif
+    if (fd < 0)
+        return {Fail::sys, errno};
+    if (!real_path_of(fd, dir, p->dir)) {
+        const int err = errno;
+        sys_close(fd);
+        return err == 0 ? Outcome{Fail::outside, 0} : Outcome{Fail::sys, err};
+    }
+    if (!inside_listed(dirs, p->dir)) {
+        sys_close(fd);
+        return {Fail::outside, 0};
+    }
+    p->dirfd = fd;
+    return {Fail::none, 0};
+}
+
+// The last component of a place is a symbolic link: moves the place to
+// where it leads, checked like the first. A name that is no link any more
+// (replaced meanwhile) leaves the place as it is, to be tried again.
+Outcome follow_link(const RealDirs &dirs, Place *p)
+{
+    char target[PATH_MAX];
+    const ssize_t n = readlinkat(p->dirfd, p->base, target, PATH_MAX - 1);
+    if (n < 0) {
+        const int err = errno;
+        if (err == EINVAL)
+            return {Fail::none, 0};
+        sys_close(p->dirfd);
+        p->dirfd = -1;
+        return {Fail::sys, err};
+    }
+    target[n] = '\0';
+    char next[PATH_MAX];
+    const int len = target[0] == '/' ? snprintf(next, sizeof(next), "%s", target)
+                                     : snprintf(next, sizeof(next), "%s/%s", p->dir, target);
+    sys_close(p->dirfd);
+    p->dirfd = -1;
+    if (len < 0 || len >= PATH_MAX)
+        return {Fail::sys, ENAMETOOLONG};
+    return locate(dirs, next, p);
+}
+
+// Opens a regular file inside the listed directories without blocking:
+// links are followed only while they lead inside, and a FIFO, device or
+// directory is refused before it is read or written. Returns the
+// descriptor in *out (blocking again), or why it failed.
+Outcome open_checked(const RealDirs &dirs, const char *path, int flags, int *out)
+{
+    Place p;
+    Outcome o = locate(dirs, path, &p);
+    if (o.fail != Fail::none)
+        return o;
+    for (int hop = 0;; hop++) {
+        struct stat st;
+        // Opening some devices acts on them; what the name shows now is
+        // refused before any open. The descriptor is checked again below.
+        const bool exists = fstatat(p.dirfd, p.base, &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+            sys_close(p.dirfd);
+            return {Fail::not_regular, 0};
+        }
+        // O_NOFOLLOW fails with ELOOP when a link took the name meanwhile.
+        int fd = -1;
+        int err = ELOOP;
+        if (!exists || !S_ISLNK(st.st_mode)) {
+            fd = sys_openat(p.dirfd, p.base, flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0666);
+            if (fd < 0)
+                err = errno;
+        }
+        if (fd >= 0) {
+            const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+            const int fl = fcntl(fd, F_GETFL);
+            if (!regular || fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) < 0) {
+                const int e = regular ? errno : 0;
+                sys_close(fd);
+                sys_close(p.dirfd);
+                return regular ? Outcome{Fail::sys, e} : Outcome{Fail::not_regular, 0};
+            }
+            sys_close(p.dirfd);
+            *out = fd;
+            return {Fail::none, 0};
+        }
+        if (err != ELOOP || hop >= MAX_LINK_HOPS) {
+            sys_close(p.dirfd);
+            // a FIFO without a reader, or a device without its hardware
+            return err == ENXIO ? Outcome{Fail::not_regular, 0} : Outcome{Fail::sys, err};
+        }
+        o = follow_link(dirs, &p);
+        if (o.fail != Fail::none)
+            return o;
+    }
+}
+
+// Raises the error for a failed outcome.
+[[noreturn]] void raise_outcome(Outcome o)
+{
+    switch (o.fail) {
+    case Fail::outside:
+        ereport(ERROR,
+                (errcode(ERRCODE_RAISE_EXCEPTION),
+                 errmsg("UTL_FILE_INVALID_PATH"),
+                 errdetail("you cannot access locality"),
+                 errhint("the file lies outside the directories of the utl_file_dir table")));
+        break;
+    case Fail::not_regular:
+        UTL_FILE_ERROR("UTL_FILE_INVALID_OPERATION", "not a regular file");
+        break;
+    default:
+        io_exception(o.err);
+    }
+    pg_unreachable();
 }
 
 // The open entry with the handle of argument 0, or raises.
@@ -383,10 +647,22 @@ void do_flush(FILE *f)
     }
 }
 
-// Writes the text of argument 1 to the file of argument 0.
-FileHandleEntry *do_put(FunctionCallInfo fcinfo)
+// The open entry of argument 0 for a text call of one character mode: a
+// file opened by fopen takes the plain calls, one opened by fopen_nchar
+// the _nchar ones.
+FileHandleEntry *get_text_stream(FunctionCallInfo fcinfo, bool nchar)
 {
     FileHandleEntry *e = get_stream(fcinfo);
+    if (e->nchar != nchar)
+        UTL_FILE_ERROR("UTL_FILE_CHARSETMISMATCH",
+                       nchar ? "File was opened by fopen, not fopen_nchar" : "File was opened by fopen_nchar");
+    return e;
+}
+
+// Writes the text of argument 1 to the file of argument 0.
+FileHandleEntry *do_put(FunctionCallInfo fcinfo, bool nchar)
+{
+    FileHandleEntry *e = get_text_stream(fcinfo, nchar);
     check_not_null(fcinfo, 1);
     do_write(text_arg(fcinfo, 1), e->stream, e->max_linesize, e->encoding);
     return e;
@@ -399,6 +675,7 @@ void free_entry(FileHandleEntry *e)
     e->id = 0;
     e->max_linesize = 0;
     e->encoding = 0;
+    e->nchar = false;
 }
 
 // Closes an entry's stream, hands its descriptor back to the server's
@@ -417,46 +694,59 @@ int close_entry(FileHandleEntry *e)
     return err;
 }
 
-// Copies the lines start_line..end_line (counted from 1) of one stream to
-// another, checking for cancel between lines. Returns false when a read or
-// write failed, with errno telling why.
-bool copy_text_lines(FILE *in, FILE *out, int64 start_line, int64 end_line)
+// Writes all n bytes to a descriptor; false with errno on failure.
+bool write_all(int fd, const char *p, std::size_t n)
 {
-    auto *buf = static_cast<char *>(palloc(COPY_BUFSIZE));
-    int64 line = 1;
-    errno = 0;
-
-    while (line < start_line) {
-        CHECK_FOR_INTERRUPTS();
-        for (;;) {
-            if (fgets(buf, COPY_BUFSIZE, in) == nullptr)
-                goto done;
-            const std::size_t len = strlen(buf);
-            if (len > 0 && buf[len - 1] == '\n')
-                break;
+    while (n > 0) {
+        const ssize_t w = write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
         }
-        line++;
+        if (w == 0) {
+            errno = EIO;
+            return false;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
     }
+    return true;
+}
 
+// Copies the lines start_line..end_line (counted from 1, each with its LF)
+// of one descriptor to another, byte for byte. The read is by chunks and
+// cancel is checked for at every chunk, whatever the lines look like.
+// Returns 0, or the errno of a failed read (*write_failed false) or write.
+int copy_text_lines(int in, int out, int64 start_line, int64 end_line, char *buf, bool *write_failed)
+{
+    int64 line = 1;
+    *write_failed = false;
     while (line <= end_line) {
         CHECK_FOR_INTERRUPTS();
-        for (;;) {
-            if (fgets(buf, COPY_BUFSIZE, in) == nullptr)
-                goto done;
-            if (fputs(buf, out) == EOF) {
-                pfree(buf);
-                return false;
-            }
-            const std::size_t len = strlen(buf);
-            if (len > 0 && buf[len - 1] == '\n')
-                break;
+        const ssize_t n = read(in, buf, COPY_BUFSIZE);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
         }
-        line++;
+        if (n == 0)
+            break;
+        const char *p = buf;
+        const char *const lim = buf + n;
+        while (p < lim && line <= end_line) {
+            const char *nl = static_cast<const char *>(memchr(p, '\n', static_cast<std::size_t>(lim - p)));
+            const char *stop = nl != nullptr ? nl + 1 : lim;
+            if (line >= start_line && !write_all(out, p, static_cast<std::size_t>(stop - p))) {
+                *write_failed = true;
+                return errno;
+            }
+            if (nl != nullptr)
+                line++;
+            p = stop;
+        }
     }
-
-done:
-    pfree(buf);
-    return !ferror(in);
+    return 0;
 }
 
 } // namespace
@@ -466,9 +756,9 @@ using namespace velmic::files;
 using velmic::frame::has_arg;
 using velmic::frame::text_arg;
 
-// utl_file.fopen(location, filename, open_mode, max_linesize[, encoding]):
-// opens a file in a listed directory and returns its handle.
-VELMIC_FUNCTION(utl_file_fopen)
+// Opens a file in a listed directory and returns its handle: fopen with
+// its optional encoding, or fopen_nchar, whose files are UTF-8.
+static Datum open_file(FunctionCallInfo fcinfo, bool nchar)
 {
     for (int k = 0; k < 4; k++)
         check_not_null(fcinfo, k);
@@ -478,8 +768,8 @@ VELMIC_FUNCTION(utl_file_fopen)
     const int32 max_linesize = PG_GETARG_INT32(3);
     check_linesize(max_linesize);
 
-    int encoding = GetDatabaseEncoding();
-    if (has_arg(fcinfo, 4)) {
+    int encoding = nchar ? PG_UTF8 : GetDatabaseEncoding();
+    if (!nchar && has_arg(fcinfo, 4)) {
         char *name = velmic::frame::to_cstring(text_arg(fcinfo, 4));
         encoding = pg_char_to_encoding(name);
         if (encoding < 0)
@@ -489,11 +779,12 @@ VELMIC_FUNCTION(utl_file_fopen)
     }
 
     const char *fmode = nullptr;
+    int flags = 0;
     if (mode.size() == 1) {
         switch (mode[0]) {
-        case 'r': case 'R': fmode = "r"; break;
-        case 'w': case 'W': fmode = "w"; break;
-        case 'a': case 'A': fmode = "a"; break;
+        case 'r': case 'R': fmode = "r"; flags = O_RDONLY; break;
+        case 'w': case 'W': fmode = "w"; flags = O_WRONLY | O_CREAT; break;
+        case 'a': case 'A': fmode = "a"; flags = O_WRONLY | O_CREAT | O_APPEND; break;
         default: break;
         }
     }
@@ -501,6 +792,7 @@ VELMIC_FUNCTION(utl_file_fopen)
         UTL_FILE_ERROR("UTL_FILE_INVALID_MODE", "open mode is different than [R,W,A]");
 
     char *path = path_from_args(fcinfo, 0, 1);
+    const RealDirs dirs = listed_real_dirs();
 
     // Look for a free entry before opening: opening for writing truncates
     // the file, which must not happen for an open that is then refused.
@@ -516,14 +808,21 @@ VELMIC_FUNCTION(utl_file_fopen)
                  errmsg("program limit exceeded"),
                  errdetail("Too many files opened concurrently")));
 
-    // The file stays open across transactions, so it is a descriptor the
-    // server's own file cache must make room for.
-    ReserveExternalFD();
+    // The file stays open across transactions, so its descriptor stays
+    // counted by the server's file cache until it is closed. Mode w
+    // truncates only once the file is known to be a regular one.
+    int fd = -1;
+    const Outcome o = open_checked(dirs, path, flags, &fd);
+    if (o.fail != Fail::none)
+        raise_outcome(o);
+    FILE *f = nullptr;
     errno = 0;
-    FILE *f = fopen(path, fmode);
+    // An appending file is positioned at its end, as fgetpos shows.
+    if ((fmode[0] != 'w' || ftruncate(fd, 0) == 0) && (fmode[0] != 'a' || lseek(fd, 0, SEEK_END) >= 0))
+        f = fdopen(fd, fmode);
     if (f == nullptr) {
-        const int err = errno;
-        ReleaseExternalFD();
+        const int err = errno != 0 ? errno : EIO;
+        sys_close(fd);
         io_exception(err);
     }
 
@@ -536,7 +835,41 @@ VELMIC_FUNCTION(utl_file_fopen)
     slot->max_linesize = max_linesize;
     slot->encoding = encoding;
     slot->id = last_handle_id;
+    slot->nchar = nchar;
     PG_RETURN_INT32(last_handle_id);
+}
+
+// Reads the next line; at the end "no data found", or NULL when or_null.
+static Datum read_line(FunctionCallInfo fcinfo, bool nchar, bool or_null)
+{
+    FileHandleEntry *e = get_text_stream(fcinfo, nchar);
+    int limit = e->max_linesize;
+    if (!or_null && has_arg(fcinfo, 1)) {
+        const int32 len = PG_GETARG_INT32(1);
+        check_linesize(len);
+        if (len < limit)
+            limit = len;
+    }
+    text *line = get_line(e->stream, limit, e->encoding);
+    if (line == nullptr) {
+        if (or_null)
+            PG_RETURN_NULL();
+        ereport(ERROR, (errcode(ERRCODE_NO_DATA_FOUND), errmsg("no data found")));
+    }
+    PG_RETURN_TEXT_P(line);
+}
+
+// Writes the text of argument 1, then with_line_end a line end, flushed
+// when argument 2 is true.
+static Datum put_text(FunctionCallInfo fcinfo, bool nchar, bool with_line_end)
+{
+    FileHandleEntry *e = do_put(fcinfo, nchar);
+    if (with_line_end) {
+        do_new_line(e->stream, 1);
+        if (has_arg(fcinfo, 2) && PG_GETARG_BOOL(2))
+            do_flush(e->stream);
+    }
+    PG_RETURN_BOOL(true);
 }
 
 // utl_file.is_open(file): true when the handle names an open file.
@@ -551,50 +884,6 @@ VELMIC_FUNCTION(utl_file_is_open)
     PG_RETURN_BOOL(false);
 }
 
-// utl_file.get_line(file[, len]): the next line; "no data found" at the end.
-VELMIC_FUNCTION(utl_file_get_line)
-{
-    FileHandleEntry *e = get_stream(fcinfo);
-    int limit = e->max_linesize;
-    if (has_arg(fcinfo, 1)) {
-        const int32 len = PG_GETARG_INT32(1);
-        check_linesize(len);
-        if (len < limit)
-            limit = len;
-    }
-    text *line = get_line(e->stream, limit, e->encoding);
-    if (line == nullptr)
-        ereport(ERROR, (errcode(ERRCODE_NO_DATA_FOUND), errmsg("no data found")));
-    PG_RETURN_TEXT_P(line);
-}
-
-// utl_file.get_nextline(file): the next line, or NULL at the end.
-VELMIC_FUNCTION(utl_file_get_nextline)
-{
-    FileHandleEntry *e = get_stream(fcinfo);
-    text *line = get_line(e->stream, e->max_linesize, e->encoding);
-    if (line == nullptr)
-        PG_RETURN_NULL();
-    PG_RETURN_TEXT_P(line);
-}
-
-// utl_file.put(file, buffer): writes text without a line end.
-VELMIC_FUNCTION(utl_file_put)
-{
-    do_put(fcinfo);
-    PG_RETURN_BOOL(true);
-}
-
-// utl_file.put_line(file, buffer[, autoflush]): writes text and a line end.
-VELMIC_FUNCTION(utl_file_put_line)
-{
-    FileHandleEntry *e = do_put(fcinfo);
-    do_new_line(e->stream, 1);
-    if (has_arg(fcinfo, 2) && PG_GETARG_BOOL(2))
-        do_flush(e->stream);
-    PG_RETURN_BOOL(true);
-}
-
 // utl_file.new_line(file[, lines]): writes line ends (one by default).
 VELMIC_FUNCTION(utl_file_new_line)
 {
@@ -604,11 +893,11 @@ VELMIC_FUNCTION(utl_file_new_line)
     PG_RETURN_BOOL(true);
 }
 
-// utl_file.putf(file, format, arg1..arg5): writes a format in which %s takes
-// the next argument, %% is a percent sign and \n a line feed.
-VELMIC_FUNCTION(utl_file_putf)
+// Writes a format in which %s takes the next argument, %% is a percent
+// sign and \n a line feed.
+static Datum put_format(FunctionCallInfo fcinfo, bool nchar)
 {
-    FileHandleEntry *e = get_stream(fcinfo);
+    FileHandleEntry *e = get_text_stream(fcinfo, nchar);
     check_not_null(fcinfo, 1);
 
     const std::string_view fmt_db = text_arg(fcinfo, 1);
@@ -654,6 +943,169 @@ VELMIC_FUNCTION(utl_file_putf)
     PG_RETURN_BOOL(true);
 }
 
+// utl_file.fopen(location, filename, open_mode, max_linesize[, encoding]).
+VELMIC_FUNCTION(utl_file_fopen)
+{
+    return open_file(fcinfo, false);
+}
+
+// utl_file.fopen_nchar(location, filename, open_mode, max_linesize): a file
+// of UTF-8 text, used through the _nchar calls.
+VELMIC_FUNCTION(utl_file_fopen_nchar)
+{
+    return open_file(fcinfo, true);
+}
+
+// utl_file.get_line(file[, len]): the next line; "no data found" at the end.
+VELMIC_FUNCTION(utl_file_get_line)
+{
+    return read_line(fcinfo, false, false);
+}
+
+// utl_file.get_line_nchar(file[, len]): get_line of an fopen_nchar file.
+VELMIC_FUNCTION(utl_file_get_line_nchar)
+{
+    return read_line(fcinfo, true, false);
+}
+
+// utl_file.get_nextline(file): the next line, or NULL at the end.
+VELMIC_FUNCTION(utl_file_get_nextline)
+{
+    return read_line(fcinfo, false, true);
+}
+
+// utl_file.put(file, buffer): writes text without a line end.
+VELMIC_FUNCTION(utl_file_put)
+{
+    return put_text(fcinfo, false, false);
+}
+
+// utl_file.put_nchar(file, buffer): put to an fopen_nchar file.
+VELMIC_FUNCTION(utl_file_put_nchar)
+{
+    return put_text(fcinfo, true, false);
+}
+
+// utl_file.put_line(file, buffer[, autoflush]): writes text and a line end.
+VELMIC_FUNCTION(utl_file_put_line)
+{
+    return put_text(fcinfo, false, true);
+}
+
+// utl_file.put_line_nchar(file, buffer[, autoflush]): put_line to an
+// fopen_nchar file.
+VELMIC_FUNCTION(utl_file_put_line_nchar)
+{
+    return put_text(fcinfo, true, true);
+}
+
+// utl_file.putf(file, format, arg1..arg5).
+VELMIC_FUNCTION(utl_file_putf)
+{
+    return put_format(fcinfo, false);
+}
+
+// utl_file.putf_nchar(file, format, arg1..arg5): putf to an fopen_nchar file.
+VELMIC_FUNCTION(utl_file_putf_nchar)
+{
+    return put_format(fcinfo, true);
+}
+
+// utl_file.get_raw(file[, len]): the next len bytes (at most 32767, the
+// default), line ends included; "no data found" at the end of the file.
+VELMIC_FUNCTION(utl_file_get_raw)
+{
+    FileHandleEntry *e = get_stream(fcinfo);
+    int32 len = MAX_LINESIZE;
+    if (has_arg(fcinfo, 1)) {
+        len = PG_GETARG_INT32(1);
+        if (len < 1 || len > MAX_LINESIZE)
+            UTL_FILE_ERROR("UTL_FILE_VALUE_ERROR", "len is out of range");
+    }
+    bytea *result = static_cast<bytea *>(palloc(VARHDRSZ + len));
+    errno = 0;
+    const std::size_t n = fread(VARDATA(result), 1, static_cast<std::size_t>(len), e->stream);
+    if (n == 0) {
+        const int err = errno;
+        if (!ferror(e->stream))
+            ereport(ERROR, (errcode(ERRCODE_NO_DATA_FOUND), errmsg("no data found")));
+        clearerr(e->stream);
+        if (err == EBADF)
+            UTL_FILE_ERROR("UTL_FILE_INVALID_OPERATION", "file descriptor isn't valid for reading");
+        UTL_FILE_ERROR("UTL_FILE_READ_ERROR", strerror(err));
+    }
+    SET_VARSIZE(result, VARHDRSZ + n);
+    PG_RETURN_BYTEA_P(result);
+}
+
+// utl_file.put_raw(file, buffer[, autoflush]): writes bytes as they are,
+// at most max_linesize of them.
+VELMIC_FUNCTION(utl_file_put_raw)
+{
+    FileHandleEntry *e = get_stream(fcinfo);
+    check_not_null(fcinfo, 1);
+    const std::string_view bytes = text_arg(fcinfo, 1);
+    if (bytes.size() > static_cast<std::size_t>(e->max_linesize))
+        UTL_FILE_ERROR("UTL_FILE_VALUE_ERROR", "buffer is too short");
+    write_bytes(e->stream, bytes.data(), bytes.size());
+    if (has_arg(fcinfo, 2) && PG_GETARG_BOOL(2))
+        do_flush(e->stream);
+    PG_RETURN_BOOL(true);
+}
+
+// utl_file.fgetpos(file): the byte offset of the next read or write.
+VELMIC_FUNCTION(utl_file_fgetpos)
+{
+    FileHandleEntry *e = get_stream(fcinfo);
+    errno = 0;
+    const off_t pos = ftello(e->stream);
+    if (pos < 0) {
+        const int err = errno;
+        UTL_FILE_ERROR("UTL_FILE_INVALID_OPERATION", strerror(err));
+    }
+    if (pos > PG_INT32_MAX)
+        UTL_FILE_ERROR("UTL_FILE_INVALID_OFFSET", "position does not fit an integer");
+    PG_RETURN_INT32(static_cast<int32>(pos));
+}
+
+// utl_file.fseek(file, absolute_offset, relative_offset): moves to a byte
+// offset from the start, or else by a number of bytes from the current
+// one; a move back before the start stops at the start, one past the end
+// of the file raises "UTL_FILE_INVALID_OFFSET".
+VELMIC_FUNCTION(utl_file_fseek)
+{
+    FileHandleEntry *e = get_stream(fcinfo);
+    const bool absolute = has_arg(fcinfo, 1);
+    if (!absolute && !has_arg(fcinfo, 2))
+        PG_RETURN_VOID();
+    // Written data still in the buffer counts for the size of the file.
+    do_flush(e->stream);
+    struct stat st;
+    errno = 0;
+    const off_t here = ftello(e->stream);
+    if (here < 0 || fstat(fileno(e->stream), &st) != 0) {
+        const int err = errno;
+        UTL_FILE_ERROR("UTL_FILE_INVALID_OPERATION", strerror(err));
+    }
+    int64 target;
+    if (absolute) {
+        target = PG_GETARG_INT32(1);
+        if (target < 0)
+            UTL_FILE_ERROR("UTL_FILE_INVALID_OFFSET", "absolute_offset is negative");
+    } else {
+        target = static_cast<int64>(here) + PG_GETARG_INT32(2);
+        if (target < 0)
+            target = 0;
+    }
+    if (target > static_cast<int64>(st.st_size))
+        UTL_FILE_ERROR("UTL_FILE_INVALID_OFFSET", "offset is past the end of the file");
+    if (fseeko(e->stream, static_cast<off_t>(target), SEEK_SET) != 0) {
+        const int err = errno;
+        UTL_FILE_ERROR("UTL_FILE_INVALID_OPERATION", strerror(err));
+    }
+    PG_RETURN_VOID();
+}
+
 // utl_file.fflush(file): writes buffered data to the file.
 VELMIC_FUNCTION(utl_file_fflush)
 {
@@ -692,20 +1144,29 @@ VELMIC_FUNCTION(utl_file_fclose_all)
     PG_RETURN_VOID();
 }
 
-// utl_file.fremove(location, filename): deletes a file.
+// utl_file.fremove(location, filename): deletes a file. A symbolic link
+// is removed itself, never what it leads to.
 VELMIC_FUNCTION(utl_file_fremove)
 {
     check_not_null(fcinfo, 0);
     check_not_null(fcinfo, 1);
     char *path = path_from_args(fcinfo, 0, 1);
-    if (unlink(path) != 0)
-        io_exception(errno);
+    const RealDirs dirs = listed_real_dirs();
+    Place p;
+    Outcome o = locate(dirs, path, &p);
+    if (o.fail == Fail::none) {
+        if (unlinkat(p.dirfd, p.base, 0) != 0)
+            o = {Fail::sys, errno};
+        sys_close(p.dirfd);
+    }
+    if (o.fail != Fail::none)
+        raise_outcome(o);
     PG_RETURN_VOID();
 }
 
 // utl_file.frename(src_location, src_filename, dest_location, dest_filename
 // [, overwrite]): renames a file; an existing target is replaced only with
-// overwrite.
+// overwrite. A symbolic link is moved itself.
 VELMIC_FUNCTION(utl_file_frename)
 {
     for (int k = 0; k < 4; k++)
@@ -713,16 +1174,45 @@ VELMIC_FUNCTION(utl_file_frename)
     const bool overwrite = has_arg(fcinfo, 4) && PG_GETARG_BOOL(4);
     char *src = path_from_args(fcinfo, 0, 1);
     char *dst = path_from_args(fcinfo, 2, 3);
+    const RealDirs dirs = listed_real_dirs();
 
-    if (!overwrite) {
-        struct stat st;
-        if (stat(dst, &st) == 0)
-            UTL_FILE_ERROR("UTL_FILE_WRITE_ERROR", "File exists");
-        if (errno != ENOENT)
-            io_exception(errno);
+    Place from;
+    Place *to = static_cast<Place *>(palloc(sizeof(Place)));
+    Outcome o = locate(dirs, src, &from);
+    if (o.fail != Fail::none)
+        raise_outcome(o);
+    o = locate(dirs, dst, to);
+    bool exists = false;
+    if (o.fail == Fail::none) {
+        int rc = 0;
+        if (overwrite) {
+            rc = renameat(from.dirfd, from.base, to->dirfd, to->base);
+        } else {
+            // Refusing an existing target and renaming are one step where
+            // the file system can do it.
+            rc = renameat2(from.dirfd, from.base, to->dirfd, to->base, RENAME_NOREPLACE);
+            if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+                struct stat st;
+                if (fstatat(to->dirfd, to->base, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                    errno = EEXIST;
+                    rc = -1;
+                } else if (errno != ENOENT) {
+                    rc = -1;
+                } else {
+                    rc = renameat(from.dirfd, from.base, to->dirfd, to->base);
+                }
+            }
+            exists = rc != 0 && errno == EEXIST;
+        }
+        if (rc != 0)
+            o = {Fail::sys, errno};
+        sys_close(to->dirfd);
     }
-    if (rename(src, dst) != 0)
-        io_exception(errno);
+    sys_close(from.dirfd);
+    if (exists)
+        UTL_FILE_ERROR("UTL_FILE_WRITE_ERROR", "File exists");
+    if (o.fail != Fail::none)
+        raise_outcome(o);
     PG_RETURN_VOID();
 }
 
@@ -751,68 +1241,105 @@ VELMIC_FUNCTION(utl_file_fcopy)
                     (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                      errmsg("end_line must be positive (%d passed)", end_line)));
     }
+    const RealDirs dirs = listed_real_dirs();
+    char *buf = static_cast<char *>(palloc(COPY_BUFSIZE));
 
-    // Both files are allocated through the server, so an error or a cancel
-    // in the middle of the copy closes them with the transaction.
-    FILE *in = AllocateFile(src, "rt");
-    if (in == nullptr)
-        io_exception(errno);
-
-    // Copying a file onto itself would truncate it before the first line
-    // is read.
+    int in = -1;
+    Outcome o = open_checked(dirs, src, O_RDONLY, &in);
+    if (o.fail != Fail::none)
+        raise_outcome(o);
+    // The target is truncated only once it is known to be a regular file
+    // other than the source: copying a file onto itself would empty it
+    // before its first line is read.
+    int out = -1;
+    o = open_checked(dirs, dst, O_WRONLY | O_CREAT, &out);
+    if (o.fail != Fail::none) {
+        sys_close(in);
+        raise_outcome(o);
+    }
     struct stat sst, dst_st;
-    if (fstat(fileno(in), &sst) == 0 && stat(dst, &dst_st) == 0 &&
-        sst.st_dev == dst_st.st_dev && sst.st_ino == dst_st.st_ino) {
-        FreeFile(in);
+    if (fstat(in, &sst) == 0 && fstat(out, &dst_st) == 0 && sst.st_dev == dst_st.st_dev &&
+        sst.st_ino == dst_st.st_ino) {
+        sys_close(in);
+        sys_close(out);
         UTL_FILE_ERROR("UTL_FILE_INVALID_OPERATION", "Source and destination are the same file");
     }
-
-    FILE *out = AllocateFile(dst, "wt");
-    if (out == nullptr) {
+    if (ftruncate(out, 0) != 0) {
         const int err = errno;
-        FreeFile(in);
+        sys_close(in);
+        sys_close(out);
         io_exception(err);
     }
 
-    const bool ok = copy_text_lines(in, out, start_line, end_line);
-    int err = errno;
-    FreeFile(in);
-    if (!ok) {
-        FreeFile(out);
-        if (err != 0)
-            io_exception(err);
-        UTL_FILE_ERROR("UTL_FILE_WRITE_ERROR", "short write");
+    // A cancel in the middle of the copy closes both files; the target
+    // keeps what was written.
+    int err = 0;
+    bool write_failed = false;
+    PG_TRY();
+    {
+        err = copy_text_lines(in, out, start_line, end_line, buf, &write_failed);
     }
-
-    // Buffered data reaches the file only here; a full disk shows at the
-    // flush or the close and must not pass for a finished copy.
+    PG_CATCH();
+    {
+        sys_close(in);
+        sys_close(out);
+        PG_RE_THROW();
+    }
+    PG_END_TRY();
+    sys_close(in);
     errno = 0;
-    if (fflush(out) != 0 || ferror(out)) {
+    if (close(out) != 0 && err == 0) {
         err = errno != 0 ? errno : EIO;
-        FreeFile(out);
-        UTL_FILE_ERROR("UTL_FILE_WRITE_ERROR", strerror(err));
+        write_failed = true;
     }
-    errno = 0;
-    if (FreeFile(out) != 0) {
-        err = errno != 0 ? errno : EIO;
-        UTL_FILE_ERROR("UTL_FILE_WRITE_ERROR", strerror(err));
+    ReleaseExternalFD();
+    if (err != 0) {
+        if (write_failed)
+            UTL_FILE_ERROR("UTL_FILE_WRITE_ERROR", strerror(err));
+        io_exception(err);
     }
+    pfree(buf);
     PG_RETURN_VOID();
 }
 
 // utl_file.fgetattr(location, filename): whether the file exists, its size
-// in bytes and the block size.
+// in bytes and the block size. Links are followed while they lead inside.
 VELMIC_FUNCTION(utl_file_fgetattr)
 {
     check_not_null(fcinfo, 0);
     check_not_null(fcinfo, 1);
     TupleDesc desc = velmic::frame::row_result_desc(fcinfo);
     char *path = path_from_args(fcinfo, 0, 1);
+    const RealDirs dirs = listed_real_dirs();
+
+    struct stat st;
+    bool found = false;
+    Place p;
+    Outcome o = locate(dirs, path, &p);
+    for (int hop = 0; o.fail == Fail::none; hop++) {
+        if (fstatat(p.dirfd, p.base, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            sys_close(p.dirfd);
+            break;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            found = true;
+            sys_close(p.dirfd);
+            break;
+        }
+        if (hop >= MAX_LINK_HOPS) {
+            sys_close(p.dirfd);
+            break;
+        }
+        o = follow_link(dirs, &p);
+    }
+    // A link leading outside is refused as the path itself would be; any
+    // other failure means the file cannot be seen.
+    if (o.fail == Fail::outside)
+        raise_outcome(o);
 
     Datum values[3] = {0, 0, 0};
     bool nulls[3] = {false, false, false};
-    struct stat st;
-    if (stat(path, &st) == 0) {
+    if (found) {
         values[0] = BoolGetDatum(true);
         values[1] = Int64GetDatum(static_cast<int64>(st.st_size));
         values[2] = Int32GetDatum(512);

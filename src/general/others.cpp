@@ -2,6 +2,7 @@
 // dumps, collation sort keys, unique identifiers and version texts.
 
 #include <clocale>
+#include <locale.h>
 #include <cstdio>
 #include <cstring>
 
@@ -76,7 +77,10 @@ Datum pick_extreme(FunctionCallInfo fcinfo, bool greatest)
     ArrayIterator it = array_create_iterator(arr, 0, nullptr);
     Datum value;
     bool isnull;
+    unsigned int steps = 0;
     while (array_iterate(it, &value, &isnull)) {
+        if ((++steps & 0xffff) == 0)
+            CHECK_FOR_INTERRUPTS();
         // Among equal values the later one wins.
         if (!DatumGetBool(FunctionCall2Coll(&cache->cmp, PG_GET_COLLATION(), result, value)))
             result = value;
@@ -120,6 +124,15 @@ void appendDatum(StringInfo out, Oid typid, Datum value, int format)
     int16 typlen;
     bool typbyval;
     get_typlenbyval(typid, &typlen, &typbyval);
+    // A TOAST pointer or an expanded object only refers to the value (and
+    // its bytes would show a heap address); compressed bytes are not the
+    // value either. All are shown as the value itself, with a 4-byte
+    // header; a short inline value keeps its 1-byte header.
+    if (typlen == -1) {
+        auto *v = reinterpret_cast<struct varlena *>(DatumGetPointer(value));
+        if (VARATT_IS_EXTERNAL(v) || VARATT_IS_COMPRESSED(v))
+            value = PointerGetDatum(PG_DETOAST_DATUM(value));
+    }
     const Size size = datumGetSize(value, typbyval, typlen);
 
     unsigned char local[sizeof(Datum)];
@@ -157,43 +170,90 @@ void appendDatum(StringInfo out, Oid typid, Datum value, int format)
         if (i > 0)
             appendStringInfoChar(out, ',');
         append_dump_byte(out, bytes[i], format);
+        if ((i & 0xffff) == 0xffff)
+            CHECK_FOR_INTERRUPTS();
     }
 }
 
 // Session sort locale for nlssort; NULL until set_nls_sort is called.
 char *session_sort_locale = nullptr;
 
-// LC_COLLATE of the process as found at the first nlssort call.
-char *default_collate = nullptr;
-
 // Expected sort-key bytes per input byte, learnt from earlier keys.
 uint64 key_multiplier = 1;
 
-// Builds the strxfrm key of src under the locale currently in force; n
-// receives the key length.
-bytea *_nls_run_strxfrm(const char *src, Size len, Size *n)
+// Collation locales nlssort has loaded, by name, for the session. The
+// process's own locale is never switched: a key is built under a locale
+// object of its own, so nothing else in the backend sees another collation.
+struct CollateEntry {
+    char *name;
+    locale_t loc;
+};
+constexpr int COLLATE_CACHE_SIZE = 8;
+CollateEntry collate_cache[COLLATE_CACHE_SIZE];
+int collate_next_victim = 0;
+
+// The locale object of a collation locale name, loaded on first use; the
+// oldest entry makes room when the cache is full. Names that are paths are
+// refused so that only the system's installed locales can be loaded.
+locale_t collate_locale(const char *name)
+{
+    for (const auto &e : collate_cache)
+        if (e.name != nullptr && strcmp(e.name, name) == 0)
+            return e.loc;
+    if (strchr(name, '/') != nullptr)
+        elog(ERROR, "failed to set the requested LC_COLLATE value [%s]", name);
+    // Copied before the locale is made, so that nothing can fail with a
+    // locale made and not yet cached.
+    char *copy = MemoryContextStrdup(TopMemoryContext, name);
+    const locale_t loc = newlocale(LC_COLLATE_MASK, name, static_cast<locale_t>(0));
+    if (loc == static_cast<locale_t>(0)) {
+        pfree(copy);
+        elog(ERROR, "failed to set the requested LC_COLLATE value [%s]", name);
+    }
+    CollateEntry &slot = collate_cache[collate_next_victim];
+    collate_next_victim = (collate_next_victim + 1) % COLLATE_CACHE_SIZE;
+    if (slot.name != nullptr) {
+        freelocale(slot.loc);
+        pfree(slot.name);
+    }
+    slot.name = copy;
+    slot.loc = loc;
+    return loc;
+}
+
+// One strxfrm into dst of at most limit bytes, under loc, or under the
+// process's collation when loc is none.
+Size transform(char *dst, const char *src, Size limit, locale_t loc)
+{
+    return loc == static_cast<locale_t>(0) ? strxfrm(dst, src, limit) : strxfrm_l(dst, src, limit, loc);
+}
+
+// Builds the strxfrm key of src under loc; n receives the key length. A
+// key that does not fit the estimate costs a second pass, so the estimate
+// is learnt from the keys made so far. A single pass cannot be interrupted:
+// cancel is checked before and between passes.
+bytea *_nls_run_strxfrm(const char *src, Size len, Size *n, locale_t loc)
 {
     Size limit = len * key_multiplier + 1;
+    if (limit > MaxAllocSize - VARHDRSZ)
+        limit = MaxAllocSize - VARHDRSZ;
+    CHECK_FOR_INTERRUPTS();
     bytea *result = static_cast<bytea *>(palloc(VARHDRSZ + limit));
-    Size got = strxfrm(VARDATA(result), src, limit);
+    Size got = transform(VARDATA(result), src, limit, loc);
     while (got >= limit) {
+        CHECK_FOR_INTERRUPTS();
+        if (got >= MaxAllocSize - VARHDRSZ)
+            ereport(ERROR,
+                    (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+                     errmsg("sort key of %zu bytes is too long", got)));
         limit = got + 1;
         result = static_cast<bytea *>(repalloc(result, VARHDRSZ + limit));
-        got = strxfrm(VARDATA(result), src, limit);
+        got = transform(VARDATA(result), src, limit, loc);
         if (len > 0)
             key_multiplier = got / len + 2;
     }
     *n = got;
     return result;
-}
-
-// Switches LC_COLLATE to name; names that are paths are refused so that
-// only the system's installed locales can be loaded.
-bool switch_collate(const char *name)
-{
-    if (strchr(name, '/') != nullptr)
-        return false;
-    return setlocale(LC_COLLATE, name) != nullptr;
 }
 
 // Looks up the schema an extension was created in.
@@ -387,7 +447,7 @@ VELMIC_FUNCTION(ora_set_nls_sort)
 }
 
 // nlssort(str [, locale]): the binary sort key of str under a collation
-// locale; the process's own collation is restored on every path.
+// locale; without one, under the database's collation.
 VELMIC_FUNCTION(ora_nlssort)
 {
     if (PG_ARGISNULL(0))
@@ -398,41 +458,14 @@ VELMIC_FUNCTION(ora_nlssort)
         locale = text_to_cstring(PG_GETARG_TEXT_PP(1));
     else
         locale = session_sort_locale != nullptr ? session_sort_locale : "";
-
-    if (default_collate == nullptr) {
-        const char *current = setlocale(LC_COLLATE, nullptr);
-        if (current == nullptr)
-            elog(ERROR, "failed to retrieve the default LC_COLLATE value");
-        default_collate = MemoryContextStrdup(TopMemoryContext, current);
-    }
+    const locale_t loc = locale[0] != '\0' ? collate_locale(locale) : static_cast<locale_t>(0);
 
     text *str = PG_GETARG_TEXT_PP(0);
     const Size len = VARSIZE_ANY_EXHDR(str);
     char *src = text_to_cstring(str);
 
-    volatile bool switched = false;
-    if (locale[0] != '\0' && strcmp(locale, default_collate) != 0) {
-        if (!switch_collate(locale))
-            elog(ERROR, "failed to set the requested LC_COLLATE value [%s]", locale);
-        switched = true;
-    }
-
-    bytea *volatile result = nullptr;
-    volatile Size n = 0;
-    PG_TRY();
-    {
-        Size got = 0;
-        result = _nls_run_strxfrm(src, len, &got);
-        n = got;
-    }
-    PG_FINALLY();
-    {
-        if (switched && setlocale(LC_COLLATE, default_collate) == nullptr)
-            ereport(FATAL,
-                    (errmsg_internal("failed to set back the default LC_COLLATE value [%s]", default_collate)));
-    }
-    PG_END_TRY();
-
+    Size n = 0;
+    bytea *result = _nls_run_strxfrm(src, len, &n, loc);
     if (len > 0 && n < (len * key_multiplier) / 4)
         key_multiplier = n / len + 1;
 

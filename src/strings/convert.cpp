@@ -292,7 +292,10 @@ VELMIC_FUNCTION(velmic_to_number)
     StringInfoData buf;
     initStringInfo(&buf);
     size_t i = 0;
+    unsigned int steps = 0;
     while (i < s.size()) {
+        if ((++steps & 0xfffff) == 0)
+            CHECK_FOR_INTERRUPTS();
         const std::string_view rest(s.data() + i, s.size() - i);
         if (!marks.decimal_point.empty() && rest.starts_with(marks.decimal_point)) {
             appendStringInfoChar(&buf, '.');
@@ -323,7 +326,9 @@ VELMIC_FUNCTION(velmic_to_multi_byte)
     StringInfoData buf;
     initStringInfo(&buf);
     enlargeStringInfo(&buf, static_cast<int>(s.size()) * 3);
-    for (char ch : s) {
+    for (const char &ch : s) {
+        if (((&ch - s.data()) & 0xfffff) == 0)
+            CHECK_FOR_INTERRUPTS();
         const auto b = static_cast<unsigned char>(ch);
         if (b >= 0x20 && b <= 0x7E) {
             const WideForm &w = (*table)[b - 0x20];
@@ -347,7 +352,10 @@ VELMIC_FUNCTION(velmic_to_single_byte)
     char *out = static_cast<char *>(palloc(s.size() + 1));
     size_t len = 0;
     size_t i = 0;
+    unsigned int steps = 0;
     while (i < s.size()) {
+        if ((++steps & 0xffff) == 0)
+            CHECK_FOR_INTERRUPTS();
         const size_t n = std::min(static_cast<size_t>(pg_mblen(s.data() + i)), s.size() - i);
         bool mapped = false;
         if (n > 1) {
@@ -383,7 +391,10 @@ VELMIC_FUNCTION(velmic_unistr)
     StringInfoData buf;
     initStringInfo(&buf);
 
+    unsigned int steps = 0;
     while (left > 0) {
+        if ((++steps & 0xfffff) == 0)
+            CHECK_FOR_INTERRUPTS();
         if (p[0] != '\\') {
             if (pending != 0)
                 surrogate_error();

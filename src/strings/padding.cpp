@@ -34,7 +34,11 @@ text *pad(std::string_view str, int width, std::string_view fill, Side side)
     // The longest prefix of the string that fits.
     int total = 0;
     size_t str_bytes = 0;
+    // Characters of no width keep the loop going over the whole string.
+    unsigned int steps = 0;
     while (str_bytes < str.size() && total < width) {
+        if ((++steps & 0xffff) == 0)
+            CHECK_FOR_INTERRUPTS();
         const char *p = str.data() + str_bytes;
         const int w = std::max(pg_dsplen(p), 0);
         const size_t n = static_cast<size_t>(pg_mblen(p));

@@ -122,12 +122,17 @@ using frame::text_view;
         int pos = 1;
         std::size_t b = 0;
         while (pos < start) {
+            if ((pos & 0xffff) == 0)
+                CHECK_FOR_INTERRUPTS();
             if (b >= size)
                 return 0;
             b += mb ? pg_mblen(str.data() + b) : 1;
             pos++;
         }
+        // A comparison can cost the pattern's length: cancel is checked at
+        // every position.
         for (;;) {
+            CHECK_FOR_INTERRUPTS();
             if (matches_at(b) && --nth == 0)
                 return pos;
             if (b >= size)
@@ -147,14 +152,18 @@ using frame::text_view;
         m = pg_mbstrlen_with_len(pat.data(), static_cast<int>(psize));
         offsets = static_cast<int *>(palloc((size + 1) * sizeof(int)));
         n = 0;
-        for (std::size_t b = 0; b < size; b += pg_mblen(str.data() + b))
+        for (std::size_t b = 0; b < size; b += pg_mblen(str.data() + b)) {
+            if ((n & 0xffff) == 0)
+                CHECK_FOR_INTERRUPTS();
             offsets[n++] = static_cast<int>(b);
+        }
         offsets[n] = static_cast<int>(size);
     }
     int64 first = static_cast<int64>(n) + start + 1;
     if (first > n - m + 1)
         first = n - m + 1;
     for (int64 c = first; c >= 1; c--) {
+        CHECK_FOR_INTERRUPTS();
         const std::size_t b = mb ? static_cast<std::size_t>(offsets[c - 1]) : static_cast<std::size_t>(c - 1);
         if (matches_at(b) && --nth == 0)
             return static_cast<int>(c);
@@ -222,7 +231,10 @@ Datum substrb(FunctionCallInfo fcinfo, bool with_len)
     if (multibyte()) {
         char *out = VARDATA(result);
         int64 i = 0;
+        unsigned int steps = 0;
         while (i < b1) {
+            if ((++steps & 0xffff) == 0)
+                CHECK_FOR_INTERRUPTS();
             const int64 next = i + pg_mblen(s.data() + i);
             const bool cut = (i < b0 && next > b0) || (i < b1 && next > b1);
             if (cut) {
@@ -308,6 +320,8 @@ Datum strip(FunctionCallInfo fcinfo, bool front)
     std::size_t len = str.size();
     if (!s.empty()) {
         for (int i = 0; i < count && len >= s.size(); i++) {
+            if ((i & 0xffff) == 0)
+                CHECK_FOR_INTERRUPTS();
             const char *at = front ? p : p + len - s.size();
             if (memcmp(at, s.data(), s.size()) != 0)
                 break;
@@ -357,8 +371,11 @@ Datum part(FunctionCallInfo fcinfo, bool left)
 {
     if (!multibyte())
         return n < e - p ? p + n : e;
-    for (; n > 0 && p < e; n--)
+    for (; n > 0 && p < e; n--) {
+        if ((n & 0xffff) == 0)
+            CHECK_FOR_INTERRUPTS();
         p += IS_HIGHBIT_SET(*p) ? pg_mblen(p) : 1;
+    }
     return p < e ? p : e;
 }
 
@@ -374,7 +391,10 @@ Datum part(FunctionCallInfo fcinfo, bool left)
             *--w = *p++;
         return r;
     }
+    unsigned int steps = 0;
     while (p < e) {
+        if ((++steps & 0xffff) == 0)
+            CHECK_FOR_INTERRUPTS();
         if (!IS_HIGHBIT_SET(*p)) {
             *--w = *p++;
             continue;
@@ -404,7 +424,10 @@ VELMIC_TEXT_FUNCTION(plvstr_normalize)
     std::size_t n = 0;
     bool pending = false;
     bool retained = false;
+    unsigned int steps = 0;
     for (std::size_t i = 0; i < s.size();) {
+        if ((++steps & 0xffff) == 0)
+            CHECK_FOR_INTERRUPTS();
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
             pending = retained;
@@ -462,9 +485,12 @@ VELMIC_FUNCTION(plvstr_is_prefix_text)
         PG_RETURN_BOOL(false);
     if (case_sensitive || multibyte())
         PG_RETURN_BOOL(memcmp(s.data(), p.data(), p.size()) == 0);
-    for (std::size_t i = 0; i < p.size(); i++)
+    for (std::size_t i = 0; i < p.size(); i++) {
+        if ((i & 0xfffff) == 0)
+            CHECK_FOR_INTERRUPTS();
         if (pg_toupper(static_cast<unsigned char>(s[i])) != pg_toupper(static_cast<unsigned char>(p[i])))
             PG_RETURN_BOOL(false);
+    }
     PG_RETURN_BOOL(true);
 }
 

@@ -72,34 +72,40 @@ void store_keyword(std::string_view kw)
     FmgrInfo outproc;
     fmgr_info(typoutput, &outproc);
 
-    Datum *elems = nullptr;
-    bool *nulls = nullptr;
-    int nelems = 0;
-    if (ndim == 1)
-        deconstruct_array(values, elemtype, typlen, typbyval, typalign, &elems, &nulls, &nelems);
+    // The values are taken one by one as keywords come: an array far
+    // longer than the template costs nothing beyond what is used.
+    ArrayIterator it = ndim == 1 ? array_create_iterator(values, 0, nullptr) : nullptr;
 
     const bool mb = pg_database_encoding_max_length() > 1;
     StringInfoData out;
     initStringInfo(&out);
-    int next = 0;
+    std::size_t run = 0;
+    unsigned int steps = 0;
     for (std::size_t i = 0; i < tmpl.size();) {
+        if ((++steps & 0xffff) == 0)
+            CHECK_FOR_INTERRUPTS();
         if (tmpl.size() - i >= kw.size() && memcmp(tmpl.data() + i, kw.data(), kw.size()) == 0) {
-            if (next >= nelems)
+            Datum value;
+            bool isnull;
+            if (it == nullptr || !array_iterate(it, &value, &isnull))
                 ereport(ERROR,
                         (errcode(ERRCODE_SYNTAX_ERROR),
                          errmsg("too few parameters specified for template string")));
-            if (nulls[next])
+            appendBinaryStringInfo(&out, tmpl.data() + run, static_cast<int>(i - run));
+            if (isnull)
                 appendStringInfoString(&out, "NULL");
             else
-                appendStringInfoString(&out, OutputFunctionCall(&outproc, elems[next]));
-            next++;
+                appendStringInfoString(&out, OutputFunctionCall(&outproc, value));
             i += kw.size();
+            run = i;
             continue;
         }
-        const int len = mb ? pg_mblen(tmpl.data() + i) : 1;
-        appendBinaryStringInfo(&out, tmpl.data() + i, len);
-        i += len;
+        i += mb ? static_cast<std::size_t>(pg_mblen(tmpl.data() + i)) : 1;
     }
+    if (run < tmpl.size())
+        appendBinaryStringInfo(&out, tmpl.data() + run, static_cast<int>(tmpl.size() - run));
+    if (it != nullptr)
+        array_free_iterator(it);
     return cstring_to_text_with_len(out.data, out.len);
 }
 

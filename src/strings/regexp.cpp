@@ -121,7 +121,12 @@ struct Matches {
     m.offsets = static_cast<int *>(palloc(sizeof(int) * array_len));
     int idx = 0;
     int search = start;
+    // Each search is cheap when matches are empty, but there can be one at
+    // every character of a long string: cancel is checked now and then.
+    unsigned int searches = 0;
     while (search <= wide_len && re_wchar_execute(re, wide, wide_len, search, pmatch_len, pmatch)) {
+        if ((++searches & 0x3fff) == 0)
+            CHECK_FOR_INTERRUPTS();
         const int64 needed = static_cast<int64>(idx) + m.npatterns * 2 + 1;
         if (needed > array_len) {
             int64 grown = array_len;

@@ -11,6 +11,31 @@ SELECT dump(t) AS stored, dump('abc'::text) AS literal, dump(t, 17) AS chars, du
 -- control characters and bytes above 127 show as '?' in format 17
 SELECT dump(E'a\tb\u00e9~' || chr(127), 17) AS chars;
 
+-- A value held elsewhere is dumped as the value itself, not as what refers
+-- to it: a TOAST pointer (out of line), compressed bytes, or an expanded
+-- array of PL/pgSQL, whose bytes would show a heap address.
+CREATE TABLE dump_toast (t text);
+ALTER TABLE dump_toast ALTER t SET STORAGE EXTERNAL;
+INSERT INTO dump_toast VALUES (repeat('x', 5000));
+CREATE TABLE dump_compressed (t text);
+INSERT INTO dump_compressed VALUES (repeat('y', 5000));
+SELECT 'out of line' AS held, dump(t) = dump(repeat('x', 5000)) AS as_value, left(dump(t), 30) AS head
+FROM dump_toast
+UNION ALL
+SELECT 'compressed', dump(t) = dump(repeat('y', 5000)), left(dump(t), 30) FROM dump_compressed;
+DO $$
+DECLARE
+    a integer[] := ARRAY[1, 2];
+BEGIN
+    a[3] := 3;
+    RAISE NOTICE 'expanded array: %', dump(a);
+    IF dump(a) <> dump(ARRAY[1, 2, 3]) THEN
+        RAISE EXCEPTION 'expanded array dumped as %', dump(a);
+    END IF;
+END
+$$;
+DROP TABLE dump_toast, dump_compressed;
+
 SELECT dump(NULL::integer);
 SELECT dump(1, 2);
 DROP TABLE dump_t;

@@ -233,6 +233,47 @@ SELECT hostile_files.try('read', 'HF_IN', 'inside.txt') AS role_inside_read;
 SELECT p, has_table_privilege('hostile_files_user', 'utl_file.utl_file_dir', p) AS granted
 FROM unnest(ARRAY['INSERT', 'UPDATE', 'DELETE', 'TRUNCATE', 'TRIGGER', 'REFERENCES']) p;
 
+-- Symbolic links, a FIFO and a device in a listed directory, made by the
+-- OS user since SQL cannot: a link is followed only while it leads inside
+-- the listed directories, and only regular files are opened. Before, links
+-- led anywhere, a FIFO blocked the backend in open(2) beyond cancel, and a
+-- copy from /dev/zero never ended.
+SELECT format('cd %L', :'dir')
+    || ' && ln -s ../hostile_files_out/secret.txt rel_out'
+    || format(' && ln -s %L abs_out', :'out' || '/secret.txt')
+    || ' && ln -s ../hostile_files_out dir_out'
+    || format(' && ln -s %L dangling_out', :'out' || '/planted.txt')
+    || ' && ln -s rel_out chain_out && ln -s loop loop'
+    || ' && ln -s /dev/zero zero && ln -s /dev/null null && mkfifo fifo'
+    || ' && ln -s inside.txt in_link && ln -s in_link in_chain && ln -s sub/../inside.txt in_rel'
+    || ' && ln -s sub sub_link'
+    || format(' && ln -s %L %L', :'dir', :'base' || '/hostile_files_alias') AS mk \gset
+COPY (SELECT 1) TO PROGRAM :'mk';
+INSERT INTO utl_file.utl_file_dir VALUES (:'base' || '/hostile_files_alias', 'HF_ALIAS');
+
+CREATE TABLE hostile_files.link_results AS
+SELECT n.name, o.op, hostile_files.try(o.op, 'HF_IN', n.name) AS result
+FROM unnest(ARRAY['rel_out', 'abs_out', 'dir_out/secret.txt', 'dangling_out', 'chain_out', 'loop',
+                  'zero', 'null', 'fifo', 'sub_link/../../hostile_files_out/secret.txt']) n(name)
+CROSS JOIN unnest(ARRAY['read', 'overwrite', 'append', 'create', 'attributes', 'copy out of',
+                        'copy into']) o(op);
+SELECT name, result, string_agg(op, ', ' ORDER BY op) AS ops
+FROM hostile_files.link_results GROUP BY name, result ORDER BY name, result;
+
+-- links that stay inside work, also a listed directory that is a link
+SELECT n.name, hostile_files.try('read', loc, n.name) AS read,
+       hostile_files.try('attributes', loc, n.name) AS attributes
+FROM (VALUES ('HF_IN', 'in_link'), ('HF_IN', 'in_chain'), ('HF_IN', 'in_rel'),
+             ('HF_IN', 'sub_link/../inside.txt'), ('HF_ALIAS', 'inside.txt'),
+             ('HF_ALIAS', 'in_chain')) n(loc, name);
+-- removing or renaming a link acts on the link, never on where it leads
+SELECT utl_file.fremove('HF_IN', 'abs_out');
+SELECT utl_file.frename('HF_IN', 'rel_out', 'HF_IN', 'rel_moved');
+SELECT hostile_files.try('read', 'HF_IN', 'rel_moved') AS moved_link_read;
+-- a rename without overwrite does not replace a link either
+SELECT utl_file.frename('HF_IN', 'fifo', 'HF_IN', 'in_chain');
+DELETE FROM utl_file.utl_file_dir WHERE dirname = 'HF_ALIAS';
+
 SELECT who, count(*) AS attempts, count(*) FILTER (WHERE result = 'refused') AS refused,
        string_agg(op || ' / ' || label || ': ' || result, '; ') FILTER (WHERE result <> 'refused') AS not_refused
 FROM hostile_files.results GROUP BY who ORDER BY who;
@@ -245,7 +286,8 @@ SELECT pg_ls_dir(:'out') AS in_out UNION ALL SELECT pg_ls_dir(:'prefixdir') ORDE
 SELECT pg_ls_dir(:'dir') AS in_dir ORDER BY 1;
 SELECT count(*) AS planted_anywhere FROM (
     SELECT pg_ls_dir(d) AS f
-    FROM unnest(ARRAY[:'base', :'base' || '/..', :'dir', :'dir' || '/sub', :'prefixdir', :'out', :'sdir', '/', '/tmp']) d) x
+    FROM unnest(ARRAY[:'base', :'base' || '/..', :'dir', :'dir' || '/sub', :'prefixdir', :'out', :'sdir', '/', '/tmp',
+                      '/dev']) d) x
 WHERE f IN ('planted.txt', 'copied.txt', 'moved.txt');
 SELECT dirname, dir = :'dir' OR dir = :'sdir' || '/' AS listed FROM utl_file.utl_file_dir
 WHERE dirname LIKE 'HF%' OR dir = '/' ORDER BY 1;
@@ -258,5 +300,5 @@ DROP SCHEMA hostile_files CASCADE;
 DROP OWNED BY hostile_files_user;
 DROP ROLE hostile_files_user;
 DELETE FROM utl_file.utl_file_dir WHERE dirname IN ('HF_IN', 'HF_S');
-SELECT format('rm -rf %L %L %L %L', :'dir', :'prefixdir', :'out', :'sdir') AS rm \gset
+SELECT format('rm -rf %L %L %L %L %L', :'dir', :'prefixdir', :'out', :'sdir', :'base' || '/hostile_files_alias') AS rm \gset
 COPY (SELECT 1) TO PROGRAM :'rm';

@@ -17,6 +17,21 @@ SELECT nlssort('x', 'nlssort_no_such_locale');
 SELECT nlssort('x', '/usr/lib/locale/C.utf8');
 SELECT string_agg(s, ' ' ORDER BY nlssort(s)) AS default_again FROM nlssort_t;
 
+-- Each locale is loaded once per session and kept among the last few used;
+-- after more locales than are kept, the first ones give the same keys again.
+CREATE TABLE nlssort_words (w text);
+INSERT INTO nlssort_words VALUES ('ch'), ('h'), ('c'), ('i'), ('Z'), ('a');
+CREATE TABLE nlssort_orders AS
+SELECT r.round, l.name, string_agg(w, ' ' ORDER BY nlssort(w, l.name), w) AS ord
+FROM generate_series(1, 2) r(round),
+     unnest(ARRAY['C', 'POSIX', 'C.utf8', 'en_US.utf8', 'de_DE.utf8', 'cs_CZ.utf8', 'sv_SE.utf8',
+                  'en_US', 'de_DE', 'cs_CZ']) l(name), nlssort_words
+GROUP BY r.round, l.name;
+SELECT name, ord FROM nlssort_orders WHERE round = 1 AND name IN ('C', 'en_US.utf8', 'cs_CZ.utf8') ORDER BY name;
+SELECT count(*) AS locales, count(*) FILTER (WHERE a.ord = b.ord) AS same_again
+FROM nlssort_orders a JOIN nlssort_orders b USING (name) WHERE a.round = 1 AND b.round = 2;
+DROP TABLE nlssort_words, nlssort_orders;
+
 -- set_nls_sort gives the locale used when none is passed
 SELECT set_nls_sort('en_US.utf8');
 SELECT string_agg(s, ' ' ORDER BY nlssort(s)) AS session_locale,

@@ -277,6 +277,13 @@ SELECT utl_file.fopen('UTL_T', 'a.txt', 'r', 0);
 SELECT utl_file.fopen('UTL_T', 'a.txt', 'r', 32768);
 SELECT utl_file.fopen('UTL_T', 'missing.txt', 'r');
 SELECT utl_file.fopen('UTL_T', 'sub', 'w');
+-- a directory the server may enter and write but not list is usable
+SELECT format('mkdir -p %1$L && chmod 300 %1$L', :'dir' || '/wx') AS mkwx \gset
+COPY (SELECT 1) TO PROGRAM :'mkwx';
+SELECT utl_file_try('UTL_T', 'wx/a.txt') AS unlistable_dir;
+SELECT utl_file.fremove('UTL_T', 'wx/a.txt');
+SELECT format('chmod 700 %L', :'dir' || '/wx') AS chwx \gset
+COPY (SELECT 1) TO PROGRAM :'chwx';
 SELECT utl_file.fopen(NULL, 'a.txt', 'r');
 SELECT utl_file.fopen('UTL_T', 'a.txt', 'r', NULL);
 SELECT utl_file.put_line(NULL, 'x');
@@ -332,20 +339,27 @@ SELECT utl_file.fcopy('UTL_T', 'five.txt', 'UTL_T', 'copy.txt', 0);
 SELECT utl_file.fcopy('UTL_T', 'five.txt', 'UTL_T', 'copy.txt', 1, -1);
 SELECT utl_file.fcopy('UTL_T', 'missing.txt', 'UTL_T', 'copy.txt');
 SELECT utl_file.fcopy('UTL_T', 'five.txt', :'secret', 'copy.txt');
+-- Lines longer than a read chunk, and bytes no text can hold, are copied
+-- as they are: line 2 starts 200000 bytes in and holds a NUL byte.
+SELECT format('printf %%200000s\\n "" | tr " " a > %L && printf "x\\000y\\nz" >> %L',
+              :'dir' || '/long.txt', :'dir' || '/long.txt') AS mklong \gset
+COPY (SELECT 1) TO PROGRAM :'mklong';
+SELECT label, utl_file.fcopy('UTL_T', 'long.txt', 'UTL_T', 'copy.txt', s, e),
+       length(utl_file_bytes(:'dir' || '/copy.txt')) AS bytes,
+       substr(utl_file_bytes(:'dir' || '/copy.txt'), 1, 4) AS head
+FROM (VALUES ('line 1', 1, 1), ('line 2', 2, 2), ('2 to end', 2, NULL), ('all', NULL, NULL)) t(label, s, e);
 -- a copy onto itself is refused and keeps the file
 SELECT utl_file.fcopy('UTL_T', 'five.txt', :'dir' || '/sub/..', 'five.txt', 2);
 SELECT utl_file_bytes(:'dir' || '/five.txt');
 
--- A full disk is an error, not a finished write.
+-- Devices are no files: every open of one is refused before it is read,
+-- written or truncated, also in a listed directory.
 INSERT INTO utl_file.utl_file_dir VALUES ('/dev', 'UTL_DEV');
 SELECT utl_file.fcopy('UTL_T', 'five.txt', 'UTL_DEV', 'full');
-SELECT utl_file.fopen('UTL_DEV', 'full', 'w') AS full \gset
-SELECT utl_file.put_line(:full, 'x');
-SELECT utl_file.fflush(:full);
-SELECT utl_file.put_line(:full, 'x', true);
-SELECT utl_file.put_line(:full, 'y');
-SELECT utl_file.fclose(:full);
-SELECT utl_file.is_open(:full);
+SELECT utl_file.fcopy('UTL_DEV', 'zero', 'UTL_T', 'copy.txt');
+SELECT utl_file.fopen('UTL_DEV', 'full', 'w');
+SELECT utl_file.fopen('UTL_DEV', 'null', 'a');
+SELECT utl_file.fopen('UTL_DEV', 'zero', 'r');
 DELETE FROM utl_file.utl_file_dir WHERE dirname = 'UTL_DEV';
 
 -- frename: an existing target is replaced only with overwrite.
