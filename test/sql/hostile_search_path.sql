@@ -49,6 +49,8 @@ INSERT INTO hsp_calls VALUES
     ('dbms_sql.native()', 'dbms_sql.native()'),
     ('dbms_sql.v7()', 'dbms_sql.v7()'),
     ('utl_file.get_line(utl_file.file_type, text, integer)', 'CALL utl_file.get_line(NULL, NULL, NULL)'),
+    ('utl_file.get_line_nchar(utl_file.file_type, text, integer)', 'CALL utl_file.get_line_nchar(NULL, NULL, NULL)'),
+    ('utl_file.get_raw(utl_file.file_type, bytea, integer)', 'CALL utl_file.get_raw(NULL, NULL, NULL)'),
     ('utl_file.put(utl_file.file_type, integer)', 'utl_file.put(NULL, 1::integer)'),
     ('utl_file.put(utl_file.file_type, bigint)', 'utl_file.put(NULL, 1::bigint)'),
     ('utl_file.put(utl_file.file_type, numeric)', 'utl_file.put(NULL, 1.5::numeric)'),
