@@ -373,8 +373,8 @@ void format_hex(StringInfo out, const NumModel &m, Numeric num)
 {
     const Decimal d = rounded(num, 0);
     const int n = m.int_digits;
-    // Each hexadecimal digit holds at least one decimal digit's worth.
-    if (d.negative || d.int_len > n + 1) {
+    // n hexadecimal digits hold at most 1.21 n decimal digits.
+    if (d.negative || d.int_len > n + n / 4 + 2) {
         append_repeat(out, '#', n + 1);
         return;
     }

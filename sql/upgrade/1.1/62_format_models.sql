@@ -7,9 +7,9 @@ RETURNS pg_catalog.timestamp AS 'MODULE_PATHNAME', 'velmic_fmt_to_date'
 LANGUAGE C STABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.to_date(pg_catalog.text, pg_catalog.text) IS 'Reads a date, time of day included, by an Oracle datetime format model; the empty string gives NULL';
 
-CREATE FUNCTION oracle.to_date(pg_catalog.text, pg_catalog.text, pg_catalog.text)
+CREATE FUNCTION oracle.to_date(pg_catalog.text, pg_catalog.text, nlsparam pg_catalog.text)
 RETURNS pg_catalog.timestamp AS 'MODULE_PATHNAME', 'velmic_fmt_to_date'
-LANGUAGE C STABLE STRICT PARALLEL SAFE;
+LANGUAGE C STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.to_date(pg_catalog.text, pg_catalog.text, pg_catalog.text) IS 'Reads a date by an Oracle datetime format model under an NLS parameter string (NLS_DATE_LANGUAGE)';
 
 CREATE FUNCTION oracle.to_date(pg_catalog.numeric, pg_catalog.text, nlsparam pg_catalog.text DEFAULT NULL)
