@@ -687,9 +687,10 @@ void check_session_date_format(FunctionCallInfo fcinfo, const char *format)
     auto *memo = static_cast<Checked *>(fcinfo->flinfo->fn_extra);
     if (memo != nullptr && memo->len == len && memcmp(memo->text, format, len) == 0)
         return;
-    MemoryContext old = CurrentMemoryContext;
     (void)compile_datetime(format, DtUse::input_timestamp, true);
-    MemoryContextSwitchTo(old);
+    if (memo != nullptr)
+        pfree(memo);
+    fcinfo->flinfo->fn_extra = nullptr;
     memo = static_cast<Checked *>(MemoryContextAlloc(fcinfo->flinfo->fn_mcxt, sizeof(Checked) + len));
     memo->len = len;
     memcpy(memo->text, format, len + 1);

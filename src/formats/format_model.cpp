@@ -126,6 +126,8 @@ template <std::size_t N>
 // Conflicting or repeated fields of an input model, as Oracle refuses them.
 void check_input_fields(const DtNode *nodes, int count)
 {
+    static_assert(static_cast<int>(Dt::am) < 64);
+    std::uint64_t seen = 0;
     int year = 0, month = 0, hour = 0, dow = 0, meridian = 0, era = 0;
     bool hh24 = false, signed_year = false, julian = false, ddd = false, sssss = false, day_fields = false,
          time_fields = false;
@@ -133,11 +135,12 @@ void check_input_fields(const DtNode *nodes, int count)
         const Dt k = nodes[n].kind;
         if (k == Dt::literal)
             continue;
-        bool repeated = false;
-        for (int m = 0; m < n && !repeated; m++)
-            repeated = nodes[m].kind == k;
-        if (repeated)
+        if ((n & 1023) == 0)
+            CHECK_FOR_INTERRUPTS();
+        const std::uint64_t bit = std::uint64_t{1} << static_cast<unsigned>(k);
+        if ((seen & bit) != 0)
             input_error("format code appears twice");
+        seen |= bit;
         switch (k) {
         case Dt::y_yyy: case Dt::yyyy: case Dt::syyyy: case Dt::yyy: case Dt::yy: case Dt::y: case Dt::rr:
         case Dt::rrrr:
@@ -189,6 +192,14 @@ void check_input_fields(const DtNode *nodes, int count)
 
 } // namespace
 
+// Refuses a model longer than max_model_bytes.
+void check_model_length(std::string_view fmt)
+{
+    if (fmt.size() > max_model_bytes)
+        ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("format model is too long"),
+                        errdetail("A format model has at most %zu bytes.", max_model_bytes)));
+}
+
 void date_format_error(const char *detail_fmt, std::string_view detail)
 {
     if (detail_fmt != nullptr)
@@ -209,6 +220,7 @@ void number_format_error(std::string_view fmt)
 // server's TM prefix stand before a name (settings written for it).
 const DtModel *compile_datetime(std::string_view fmt, DtUse use, bool server_tm_prefix)
 {
+    check_model_length(fmt);
     auto *nodes = static_cast<DtNode *>(palloc(sizeof(DtNode) * (fmt.size() + 1)));
     char *text = static_cast<char *>(palloc(fmt.size() + 1));
     std::uint32_t text_len = 0;
@@ -216,8 +228,8 @@ const DtModel *compile_datetime(std::string_view fmt, DtUse use, bool server_tm_
     bool fill = false, exact = false;
     const bool input = use == DtUse::input_date || use == DtUse::input_timestamp;
     std::size_t pos = 0;
-    while (pos < fmt.size()) {
-        if ((pos & 1023) == 0)
+    for (unsigned steps = 0; pos < fmt.size(); steps++) {
+        if ((steps & 1023) == 0)
             CHECK_FOR_INTERRUPTS();
         const char c = fmt[pos];
         DtNode node{};
@@ -327,6 +339,7 @@ namespace {
 // Compiles a number model, refusing what Oracle refuses.
 const NumModel *compile_number(std::string_view fmt)
 {
+    check_model_length(fmt);
     auto *m = static_cast<NumModel *>(palloc0(sizeof(NumModel)));
     char *layout = static_cast<char *>(palloc(fmt.size() + 1));
     m->kind = NumKind::digits;
@@ -363,8 +376,8 @@ const NumModel *compile_number(std::string_view fmt)
             return m;
         }
     }
-    while (pos < fmt.size()) {
-        if ((pos & 1023) == 0)
+    for (unsigned steps = 0; pos < fmt.size(); steps++) {
+        if ((steps & 1023) == 0)
             CHECK_FOR_INTERRUPTS();
         std::size_t len;
         const int id = match_keyword(fmt, pos, number_keywords, &len);

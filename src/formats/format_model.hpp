@@ -95,6 +95,9 @@ struct Nls {
 // Which parameters a function accepts.
 enum class NlsUse : std::uint8_t { datetime, number };
 
+// The longest model accepted: its compiled form stays small.
+constexpr std::size_t max_model_bytes = 1048576;
+
 // The compiled model and parameters of one call site.
 struct Compiled {
     const DtModel *dt;
@@ -120,6 +123,9 @@ void spell_year(StringInfo buf, int year);
 [[nodiscard]] const char *ordinal_suffix(std::int64_t n);
 void append_roman(StringInfo buf, int n, bool lower);
 void apply_case(char *s, int len, Case c);
+
+// Refuses a model longer than max_model_bytes.
+void check_model_length(std::string_view fmt);
 
 // The error of an unknown or misplaced element.
 [[noreturn]] void date_format_error(const char *detail_fmt = nullptr, std::string_view detail = {});

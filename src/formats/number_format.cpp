@@ -591,6 +591,9 @@ Numeric read_number(std::string_view in, const NumModel &m, const Marks &k)
             else if (int_count > 0 || c != '0')
                 int_count++;
             any = true;
+            if (m.kind == NumKind::digits && !m.eeee &&
+                (int_count > m.int_digits + m.v_digits || frac_count > m.frac_digits))
+                invalid_number(in);
         } else if (!in_frac && !in_exp && ((c == ',' && has_comma) || (c == k.group && has_group))) {
             if (!any)
                 invalid_number(in);
