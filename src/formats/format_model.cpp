@@ -204,7 +204,7 @@ void date_format_error(const char *detail_fmt, std::string_view detail)
 {
     if (detail_fmt != nullptr)
         ereport(ERROR, (errcode(ERRCODE_INVALID_DATETIME_FORMAT), errmsg("date format not recognized"),
-                        errdetail(detail_fmt, static_cast<int>(detail.size()), detail.data())));
+                        errdetail(detail_fmt, static_cast<int>(clipped(detail).size()), clipped(detail).data())));
     ereport(ERROR, (errcode(ERRCODE_INVALID_DATETIME_FORMAT), errmsg("date format not recognized")));
     pg_unreachable();
 }
@@ -212,7 +212,7 @@ void date_format_error(const char *detail_fmt, std::string_view detail)
 void number_format_error(std::string_view fmt)
 {
     ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid number format model"),
-                    errdetail("The model is \"%.*s\".", static_cast<int>(fmt.size()), fmt.data())));
+                    errdetail("The model is \"%.*s\".", static_cast<int>(clipped(fmt).size()), clipped(fmt).data())));
     pg_unreachable();
 }
 
@@ -519,7 +519,7 @@ void skip_separators(std::string_view s, std::size_t *pos)
 {
     ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                     errmsg("invalid NLS parameter string used in SQL function"),
-                    errdetail("The parameter string is \"%.*s\".", static_cast<int>(s.size()), s.data())));
+                    errdetail("The parameter string is \"%.*s\".", static_cast<int>(clipped(s).size()), clipped(s).data())));
     pg_unreachable();
 }
 
@@ -538,6 +538,8 @@ void parse_nls(std::string_view s, NlsUse use, Nls *nls)
 {
     std::size_t pos = 0;
     char value[64];
+    if (s.size() > max_nls_bytes)
+        nls_error(s);
     for (;;) {
         CHECK_FOR_INTERRUPTS();
         skip_separators(s, &pos);

@@ -95,8 +95,17 @@ struct Nls {
 // Which parameters a function accepts.
 enum class NlsUse : std::uint8_t { datetime, number };
 
+// At most the first 60 bytes of s, cut at a character boundary, for
+// error details.
+[[nodiscard]] inline std::string_view clipped(std::string_view s)
+{
+    return {s.data(), static_cast<std::size_t>(pg_mbcliplen(s.data(), static_cast<int>(s.size() > 240 ? 240 : s.size()), 60))};
+}
+
 // The longest model accepted: its compiled form stays small.
 constexpr std::size_t max_model_bytes = 1048576;
+// The longest NLS parameter string accepted.
+constexpr std::size_t max_nls_bytes = 1024;
 
 // The compiled model and parameters of one call site.
 struct Compiled {

@@ -476,8 +476,8 @@ Datum char_of(FunctionCallInfo fcinfo, Numeric num)
 [[noreturn]] void invalid_number(std::string_view in)
 {
     ereport(ERROR, (errcode(ERRCODE_INVALID_TEXT_REPRESENTATION), errmsg("invalid number"),
-                    errdetail("The text \"%.*s\" does not match the format model.", static_cast<int>(in.size()),
-                              in.data())));
+                    errdetail("The text \"%.*s\" does not match the format model.",
+                              static_cast<int>(clipped(in).size()), clipped(in).data())));
     pg_unreachable();
 }
 
