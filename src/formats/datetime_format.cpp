@@ -47,6 +47,24 @@ void append_word(StringInfo buf, const char *word, int len, Case c, int width, b
             appendStringInfoChar(buf, ' ');
 }
 
+// Appends a non-negative number zero-padded to width digits (the common
+// case of every numeric element, so without printf).
+void append_padded(StringInfo buf, std::int64_t value, int width)
+{
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < 24);
+    enlargeStringInfo(buf, (width > n ? width : n) + 1);
+    for (int i = n; i < width; i++)
+        buf->data[buf->len++] = '0';
+    while (n > 0)
+        buf->data[buf->len++] = digits[--n];
+    buf->data[buf->len] = '\0';
+}
+
 // Appends a number of a numeric element: zero-padded to width unless fill
 // mode is on, then spelled or given its ordinal suffix as the node says.
 void append_number(StringInfo buf, const DtNode &node, std::int64_t value, int width)
@@ -60,7 +78,7 @@ void append_number(StringInfo buf, const DtNode &node, std::int64_t value, int w
         apply_case(buf->data + start, buf->len - start, node.casing);
         return;
     }
-    appendStringInfo(buf, "%0*lld", node.fill ? 1 : width, static_cast<long long>(value));
+    append_padded(buf, value, node.fill ? 1 : width);
     if (node.suffix == Suffix::th) {
         const char *th = ordinal_suffix(value);
         if (node.th_upper)
