@@ -292,7 +292,7 @@ public:
                 skip_blanks();
             if (pos_ >= in_.size()) {
                 // Elements at the end of the model may be left out, except under FX.
-                if (node.exact && node.kind != Dt::literal)
+                if (node.exact)
                     value_error("input value not long enough for date format");
                 break;
             }

@@ -68,7 +68,7 @@ FROM (VALUES
     ('2460496 186', 'J DDD'), ('2460496 2024', 'J YYYY'), ('186 07', 'DDD MM'), ('54309 10', 'SSSSS HH24'),
     ('2024-07-04', 'YYYY-MM-DD TZH'),
     ('2024-3-5', 'FXYYYY-MM-DD'), ('15/01/1998', 'FXDD-MM-YYYY'), ('15 /01/1998', 'FXDD/MM/YYYY'),
-    ('5/01/1998', 'FXDD/MM/YYYY'), ('20', 'FXYYYY'), ('JANUARY', 'FXMON'), ('2024-07-04 10', 'YYYY-MM-DD'),
+    ('5/01/1998', 'FXDD/MM/YYYY'), ('20', 'FXYYYY'), ('2024', 'FXYYYY-MM'), ('2024', 'FXYYYY"-"'), ('JANUARY', 'FXMON'), ('2024-07-04 10', 'YYYY-MM-DD'),
     ('2024x07', 'YYYY"-"MM'), ('31-04-2024', 'DD-MM-YYYY'), ('30-02-2024', 'DD-MM-YYYY'), ('32-01-2024', 'DD-MM-YYYY'),
     ('13', 'MM'), ('JUX', 'MON'), ('XYZ', 'DY'), ('8', 'D'), ('367', 'DDD'), ('2023 366', 'YYYY DDD'),
     ('13', 'HH'), ('0', 'HH12'), ('24', 'HH24'), ('60', 'MI'), ('60', 'SS'), ('86400', 'SSSSS'), ('0', 'J'),
