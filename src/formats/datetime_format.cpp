@@ -33,6 +33,7 @@ struct Fields {
     const char *zone_abbrev;
 };
 
+// The year as printed: 1 BC (astronomical 0) is 1.
 [[nodiscard]] int display_year(int y) { return y > 0 ? y : 1 - y; }
 
 // Appends a word in the element's case, blank-padded to width unless
@@ -265,12 +266,14 @@ struct Parsed {
     bool rr = false;          // the year follows the RR rule
 };
 
+// Raises one of Oracle's errors about the text being read.
 [[noreturn]] void value_error(const char *msg, int code = ERRCODE_INVALID_DATETIME_FORMAT)
 {
     ereport(ERROR, (errcode(code), errmsg("%s", msg)));
     pg_unreachable();
 }
 
+// ASCII digits and letters, whatever the C library's locale says.
 [[nodiscard]] bool is_digit(char c) { return c >= '0' && c <= '9'; }
 [[nodiscard]] bool is_alnum(char c)
 {

@@ -72,6 +72,7 @@ template <std::size_t N>
     return {s.data() + pos, len};
 }
 
+// ASCII letter classes, whatever the C library's locale says.
 [[nodiscard]] bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 [[nodiscard]] bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
 [[nodiscard]] bool is_alpha(char c) { return is_upper(c) || is_lower(c); }
@@ -87,6 +88,7 @@ template <std::size_t N>
     return Case::upper;
 }
 
+// Elements that print a number (and take TH, SP and SPTH).
 [[nodiscard]] bool numeric_element(Dt k)
 {
     switch (k) {
@@ -100,12 +102,14 @@ template <std::size_t N>
     }
 }
 
+// Elements that print a word (the server's TM prefix may precede them).
 [[nodiscard]] bool word_element(Dt k)
 {
     return k == Dt::day || k == Dt::dy || k == Dt::mon || k == Dt::month || k == Dt::am || k == Dt::ad ||
            k == Dt::rm;
 }
 
+// Elements that to_date and to_timestamp cannot read.
 [[nodiscard]] bool input_only_forbidden(Dt k)
 {
     switch (k) {
@@ -117,6 +121,7 @@ template <std::size_t N>
     }
 }
 
+// Raises Oracle's error for an input model whose fields conflict.
 [[noreturn]] void input_error(const char *msg)
 {
     ereport(ERROR, (errcode(ERRCODE_INVALID_DATETIME_FORMAT), errmsg("%s", msg)));
@@ -200,6 +205,7 @@ void check_model_length(std::string_view fmt)
                         errdetail("A format model has at most %zu bytes.", max_model_bytes)));
 }
 
+// Oracle's "date format not recognized", with what was found.
 void date_format_error(const char *detail_fmt, std::string_view detail)
 {
     if (detail_fmt != nullptr)
@@ -209,6 +215,7 @@ void date_format_error(const char *detail_fmt, std::string_view detail)
     pg_unreachable();
 }
 
+// Oracle's "invalid number format model".
 void number_format_error(std::string_view fmt)
 {
     ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid number format model"),
@@ -515,6 +522,7 @@ void skip_separators(std::string_view s, std::size_t *pos)
         (*pos)++;
 }
 
+// Oracle's error for a parameter string it cannot use.
 [[noreturn]] void nls_error(std::string_view s)
 {
     ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
@@ -638,6 +646,7 @@ struct Cache {
     Compiled compiled;
 };
 
+// True when the kept bytes equal the argument's.
 [[nodiscard]] bool same(const char *kept, std::size_t kept_len, std::string_view now)
 {
     return kept_len == now.size() && (now.empty() || memcmp(kept, now.data(), now.size()) == 0);
@@ -683,11 +692,13 @@ const Compiled &cached_model(FunctionCallInfo fcinfo, int fmt_arg, int nls_arg, 
 
 } // namespace
 
+// A datetime model for this call site.
 const Compiled &datetime_model(FunctionCallInfo fcinfo, int fmt_arg, int nls_arg, DtUse use)
 {
     return cached_model(fcinfo, fmt_arg, nls_arg, false, use);
 }
 
+// A number model for this call site.
 const Compiled &number_model(FunctionCallInfo fcinfo, int fmt_arg, int nls_arg)
 {
     return cached_model(fcinfo, fmt_arg, nls_arg, true, DtUse::char_date);

@@ -102,12 +102,14 @@ struct Decimal {
     return d;
 }
 
+// The decimal digits of num rounded half away from zero to scale places.
 [[nodiscard]] Decimal rounded(Numeric num, int scale)
 {
     Datum r = DirectFunctionCall2(numeric_round, NumericGetDatum(num), Int32GetDatum(scale));
     return split_decimal(DatumGetCString(DirectFunctionCall1(numeric_out, r)));
 }
 
+// Appends n copies of c.
 void append_repeat(StringInfo buf, char c, int n)
 {
     for (int i = 0; i < n; i++) {
@@ -170,6 +172,7 @@ struct Scientific {
     return s;
 }
 
+// Appends E, the exponent's sign and at least two digits.
 void append_exponent(StringInfo buf, int exp)
 {
     appendStringInfo(buf, "E%c%02d", exp < 0 ? '-' : '+', exp < 0 ? -exp : exp);
@@ -353,6 +356,7 @@ void format_digits(StringInfo out, const NumModel &m, const Marks &k, Numeric nu
     return true;
 }
 
+// RN: a Roman numeral padded to 15 unless FM, # outside 1..3999.
 void format_roman(StringInfo out, const NumModel &m, Numeric num)
 {
     const Decimal d = rounded(num, 0);
@@ -369,6 +373,7 @@ void format_roman(StringInfo out, const NumModel &m, Numeric num)
     appendBinaryStringInfo(out, r.data, r.len);
 }
 
+// X: hexadecimal of the rounded value, # when negative or too long.
 void format_hex(StringInfo out, const NumModel &m, Numeric num)
 {
     const Decimal d = rounded(num, 0);
@@ -461,9 +466,7 @@ Datum char_of(FunctionCallInfo fcinfo, Numeric num)
 // The numeric of a float's shortest text, so 0.1 stays 0.1.
 [[nodiscard]] Numeric numeric_of_float(float8 v)
 {
-    if (isnan(v))
-        return DatumGetNumeric(DirectFunctionCall1(float8_numeric, Float8GetDatum(v)));
-    if (isinf(v))
+    if (isnan(v) || isinf(v))
         return DatumGetNumeric(DirectFunctionCall1(float8_numeric, Float8GetDatum(v)));
     char *s = DatumGetCString(DirectFunctionCall1(float8out, Float8GetDatum(v)));
     return DatumGetNumeric(DirectFunctionCall3(numeric_in, CStringGetDatum(s), ObjectIdGetDatum(InvalidOid),
@@ -473,6 +476,7 @@ Datum char_of(FunctionCallInfo fcinfo, Numeric num)
 // ---------------------------------------------------------------------------
 // Reading numbers
 
+// Oracle's error for text that is not a number of the model.
 [[noreturn]] void invalid_number(std::string_view in)
 {
     ereport(ERROR, (errcode(ERRCODE_INVALID_TEXT_REPRESENTATION), errmsg("invalid number"),
@@ -481,12 +485,14 @@ Datum char_of(FunctionCallInfo fcinfo, Numeric num)
     pg_unreachable();
 }
 
+// The numeric of a decimal text the reader has checked.
 [[nodiscard]] Numeric numeric_of_text(const char *s)
 {
     return DatumGetNumeric(DirectFunctionCall3(numeric_in, CStringGetDatum(s), ObjectIdGetDatum(InvalidOid),
                                                Int32GetDatum(-1)));
 }
 
+// True when the text at pos starts with s, ignoring ASCII case.
 [[nodiscard]] bool at(std::string_view in, std::size_t pos, const char *s, int len)
 {
     return pos + len <= in.size() && pg_strncasecmp(in.data() + pos, s, len) == 0;
