@@ -228,10 +228,22 @@ void number_format_error(std::string_view fmt)
 const DtModel *compile_datetime(std::string_view fmt, DtUse use, bool server_tm_prefix)
 {
     check_model_length(fmt);
-    auto *nodes = static_cast<DtNode *>(palloc(sizeof(DtNode) * (fmt.size() + 1)));
-    char *text = static_cast<char *>(palloc(fmt.size() + 1));
+    // DL, DS and TS read as the models they stand for, so the arrays grow.
+    std::size_t node_cap = fmt.size() + 1, text_cap = fmt.size() + 1;
+    auto *nodes = static_cast<DtNode *>(palloc(sizeof(DtNode) * node_cap));
+    char *text = static_cast<char *>(palloc(text_cap));
     std::uint32_t text_len = 0;
     int count = 0;
+    auto room = [&](std::size_t more_nodes, std::size_t more_text) {
+        if (count + more_nodes >= node_cap) {
+            node_cap = (count + more_nodes) * 2 + 1;
+            nodes = static_cast<DtNode *>(repalloc(nodes, sizeof(DtNode) * node_cap));
+        }
+        if (text_len + more_text >= text_cap) {
+            text_cap = (text_len + more_text) * 2 + 1;
+            text = static_cast<char *>(repalloc(text, text_cap));
+        }
+    };
     bool fill = false, exact = false;
     const bool input = use == DtUse::input_date || use == DtUse::input_timestamp;
     std::size_t pos = 0;
@@ -250,6 +262,7 @@ const DtModel *compile_datetime(std::string_view fmt, DtUse use, bool server_tm_
             node.quoted = true;
             node.lit_off = text_len;
             node.lit_len = static_cast<std::uint32_t>(end - pos - 1);
+            room(1, node.lit_len);
             memcpy(text + text_len, fmt.data() + pos + 1, node.lit_len);
             text_len += node.lit_len;
             nodes[count++] = node;
@@ -258,6 +271,7 @@ const DtModel *compile_datetime(std::string_view fmt, DtUse use, bool server_tm_
         }
         if (!is_alpha(c) && !is_digit(c)) {
             // Punctuation and any other non-alphanumeric character: a literal.
+            room(1, 1);
             if (count > 0 && nodes[count - 1].kind == Dt::literal && !nodes[count - 1].quoted &&
                 nodes[count - 1].lit_off + nodes[count - 1].lit_len == text_len && nodes[count - 1].exact == exact) {
                 nodes[count - 1].lit_len++;
@@ -325,11 +339,31 @@ const DtModel *compile_datetime(std::string_view fmt, DtUse use, bool server_tm_
             if (input_only_forbidden(node.kind))
                 ereport(ERROR, (errcode(ERRCODE_INVALID_DATETIME_FORMAT),
                                 errmsg("format code cannot appear in date input format")));
-            if (node.kind == Dt::dl || node.kind == Dt::ds || node.kind == Dt::ts)
-                date_format_error("DL, DS and TS are only read by to_char.");
+            if (node.kind == Dt::dl || node.kind == Dt::ds || node.kind == Dt::ts) {
+                const DtModel *sub = compile_datetime(node.kind == Dt::dl   ? "fmDay, Month DD, YYYY"
+                                                      : node.kind == Dt::ds ? "MM/DD/YYYY"
+                                                                            : "HH:MI:SS AM",
+                                                      use, false);
+                std::uint32_t sub_text = 0;
+                for (int i = 0; i < sub->count; i++)
+                    sub_text += sub->nodes[i].lit_len;
+                room(sub->count, sub_text);
+                for (int i = 0; i < sub->count; i++) {
+                    DtNode n = sub->nodes[i];
+                    n.exact = exact;
+                    if (n.kind == Dt::literal) {
+                        memcpy(text + text_len, sub->text + n.lit_off, n.lit_len);
+                        n.lit_off = text_len;
+                        text_len += n.lit_len;
+                    }
+                    nodes[count++] = n;
+                }
+                continue;
+            }
             if (node.suffix == Suffix::sp || node.suffix == Suffix::spth)
                 date_format_error("Spelled numbers are only written by to_char.");
         }
+        room(1, 0);
         nodes[count++] = node;
     }
     if (input)

@@ -24,6 +24,7 @@ FROM (VALUES
     ('2024 186', 'YYYY DDD'), ('2024-07-04 54309', 'YYYY-MM-DD SSSSS'), ('2460496', 'J'), ('2024 VII 4', 'YYYY RM DD'),
     ('2024-07-04 AD', 'YYYY-MM-DD AD'), ('0044-03-15 BC', 'YYYY-MM-DD BC'), ('-0044-03-15', 'SYYYY-MM-DD'),
     ('2,024-07-04', 'Y,YYY-MM-DD'), ('2024T07', 'YYYY"T"MM'), ('the 4th of July, 2024', '"the" DDth "of" Month, YYYY'),
+    ('Thursday, July 4, 2024', 'DL'), ('7/4/2024 3:05:09 PM', 'DS TS'), ('07/04/2024', 'FXDS'),
     ('Thu 2024-07-04', 'DY YYYY-MM-DD'), ('5 2024-07-04', 'D YYYY-MM-DD'), ('2024-02-29', 'YYYY-MM-DD')
 ) AS t(s, model);
 
@@ -62,7 +63,7 @@ END $$;
 SELECT s, model, pg_temp.refusal(s, model) AS outcome
 FROM (VALUES
     ('2024-01-01', 'FOO'), ('1', 'QQ'), ('2024-01-01', 'YYYY-MM-DD HH24:MI:SS.US'),
-    ('3', 'Q'), ('2024 27', 'YYYY IW'), ('20', 'CC'), ('2024', 'YEAR'), ('2024-07-04', 'DL'),
+    ('3', 'Q'), ('2024 27', 'YYYY IW'), ('20', 'CC'), ('2024', 'YEAR'), ('07/04/2024 2024', 'DS YYYY'),
     ('04', 'DDSP'), ('07-07', 'MM-MM'), ('2024 24', 'YYYY RR'), ('10 10', 'HH HH24'),
     ('07 JUL', 'MM MON'), ('5 THU', 'D DY'), ('10 AM', 'HH24 AM'), ('-2024 AD', 'SYYYY AD'),
     ('2460496 186', 'J DDD'), ('2460496 2024', 'J YYYY'), ('186 07', 'DDD MM'), ('54309 10', 'SSSSS HH24'),
