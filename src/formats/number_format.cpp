@@ -271,8 +271,9 @@ void format_digits(StringInfo out, const NumModel &m, const Marks &k, Numeric nu
                 ch = ints[p - (positions - int_len)];
             else if (p >= m.first_zero && !blank_int)
                 ch = '0';
-            else if (p == positions - 1 && m.frac_digits == 0 && !blank_int)
-                ch = '0'; // a zero value shows one 0
+            else if (p == positions - 1 && !blank_int &&
+                     (m.frac_digits == 0 || (m.fm && frac_zero && m.last_frac_zero < 0)))
+                ch = '0'; // a zero value shows one 0, also when FM leaves no fraction
             printed |= ch != ' ';
             appendStringInfoChar(&body, ch);
             p++;

@@ -23,7 +23,7 @@ FROM (VALUES
     (12, 'C99'), (12, 'L99'), (12, '99L'), (-12, 'L99MI'), (1234.5, '9999D99'), (0, '9.9EEEE'),
     (-0.000123, '9.99EEEE'), (9.96, '9.9EEEE'), (12, 'FM99PR'), (-12, 'FM99MI'),
     -- FM drops trailing zeros in 9 positions after the decimal point, and blanks
-    (1, 'FM9.99'), (1.5, 'FM9.990'), (0.5, 'FM99.99'), (1.5, 'FM9999.9999'), (100, 'FM999'),
+    (1, 'FM9.99'), (0, 'FM999.99'), (0.001, 'FM9.99'), (1.5, 'FM9.990'), (0.5, 'FM99.99'), (1.5, 'FM9999.9999'), (100, 'FM999'),
     -- overflow: # for the model's width and the sign position
     (12345, '999'), (1234, '99.99'), (-1234, '$9,999'), (100, 'FM99'), (99.96, '99.9'),
     -- Roman numerals
