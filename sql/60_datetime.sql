@@ -61,10 +61,7 @@ RETURNS timestamp AS 'MODULE_PATHNAME', 'ora_to_date'
 LANGUAGE C STABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.to_date(pg_catalog.text) IS 'Reads a timestamp under velmic.nls_date_format (or the server''s input rules when unset); the empty string gives NULL';
 
-CREATE FUNCTION oracle.to_date(pg_catalog.text, pg_catalog.text)
-RETURNS timestamp LANGUAGE sql STABLE PARALLEL SAFE
-RETURN CASE WHEN $1 OPERATOR(pg_catalog.<>) '' THEN pg_catalog.to_timestamp($1, $2)::pg_catalog.timestamp END;
-COMMENT ON FUNCTION oracle.to_date(pg_catalog.text, pg_catalog.text) IS 'Reads a timestamp, time of day included, by a format picture; the empty string gives NULL';
+-- to_date(text, fmt) and the other format-model functions: 62_format_models.sql.
 
 CREATE FUNCTION sysdate()
 RETURNS timestamp AS 'MODULE_PATHNAME', 'velmic_sysdate'

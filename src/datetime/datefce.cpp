@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "datetime/datefce.hpp"
+#include "formats/format_model.hpp"
 #include "frame/callconv.hpp"
 #include "frame/settings.hpp"
 
@@ -644,6 +645,7 @@ VELMIC_FUNCTION(ora_to_date)
         PG_RETURN_NULL();
     const char *format = velmic::settings::nls_date_format;
     if (format != nullptr && format[0] != '\0') {
+        velmic::formats::check_session_date_format(fcinfo, format);
         // Localized month names need a collation to fold case with.
         Oid collation = PG_GET_COLLATION();
         Datum tz = DirectFunctionCall2Coll(to_timestamp,

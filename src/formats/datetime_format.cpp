@@ -1,0 +1,775 @@
+// Oracle's datetime format models: to_char of dates and timestamps, and
+// to_date and to_timestamp reading text by a model.
+
+#include <cstring>
+
+#include "formats/format_model.hpp"
+#include "frame/callconv.hpp"
+#include "frame/settings.hpp"
+
+extern "C" {
+#include "access/xact.h"
+#include "pgtime.h"
+#include "utils/date.h"
+#include "utils/datetime.h"
+#include "utils/numeric.h"
+#include "utils/timestamp.h"
+}
+
+namespace velmic::formats {
+namespace {
+
+constexpr const char *month_names[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+                                       "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+constexpr const char *day_names[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+constexpr const char *roman_months[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
+
+// A broken-down datetime and the fields Oracle's elements print.
+struct Fields {
+    int year;  // astronomical: 0 is 1 BC
+    int month, day, hour, minute, second;
+    int usec;
+    int gmtoff; // seconds east of UTC
+    const char *zone_abbrev;
+};
+
+// The year as printed: 1 BC (astronomical 0) is 1.
+[[nodiscard]] int display_year(int y) { return y > 0 ? y : 1 - y; }
+
+// Appends a word in the element's case, blank-padded to width unless
+// fill mode is on.
+void append_word(StringInfo buf, const char *word, int len, Case c, int width, bool fill)
+{
+    const int start = buf->len;
+    appendBinaryStringInfo(buf, word, len);
+    apply_case(buf->data + start, len, c);
+    if (!fill)
+        for (int i = len; i < width; i++)
+            appendStringInfoChar(buf, ' ');
+}
+
+// Appends a non-negative number zero-padded to width digits (the common
+// case of every numeric element, so without printf).
+void append_padded(StringInfo buf, std::int64_t value, int width)
+{
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < 24);
+    enlargeStringInfo(buf, (width > n ? width : n) + 1);
+    for (int i = n; i < width; i++)
+        buf->data[buf->len++] = '0';
+    while (n > 0)
+        buf->data[buf->len++] = digits[--n];
+    buf->data[buf->len] = '\0';
+}
+
+// Appends a number of a numeric element: zero-padded to width unless fill
+// mode is on, then spelled or given its ordinal suffix as the node says.
+void append_number(StringInfo buf, const DtNode &node, std::int64_t value, int width)
+{
+    if (node.suffix == Suffix::sp || node.suffix == Suffix::spth) {
+        const int start = buf->len;
+        if (node.suffix == Suffix::sp)
+            spell_cardinal(buf, value);
+        else
+            spell_ordinal(buf, value);
+        apply_case(buf->data + start, buf->len - start, node.casing);
+        return;
+    }
+    append_padded(buf, value, node.fill ? 1 : width);
+    if (node.suffix == Suffix::th) {
+        const char *th = ordinal_suffix(value);
+        if (node.th_upper)
+            appendStringInfoChar(buf, pg_ascii_toupper(static_cast<unsigned char>(th[0]))),
+                appendStringInfoChar(buf, pg_ascii_toupper(static_cast<unsigned char>(th[1])));
+        else
+            appendStringInfoString(buf, th);
+    }
+}
+
+// Appends a signed year (SYYYY, SCC): a minus for BC, a blank for AD
+// unless fill mode is on.
+void append_signed(StringInfo buf, const DtNode &node, bool bc, std::int64_t value, int width)
+{
+    if (bc)
+        appendStringInfoChar(buf, '-');
+    else if (!node.fill)
+        appendStringInfoChar(buf, ' ');
+    append_number(buf, node, value, width);
+}
+
+// The whole output of a model for one value.
+void format_datetime(StringInfo buf, const DtModel &model, const Fields &f)
+{
+    const int dy = display_year(f.year);
+    const bool bc = f.year <= 0;
+    const int julian = date2j(f.year, f.month, f.day);
+    const int dow = j2day(julian);
+    const int doy = julian - date2j(f.year, 1, 1) + 1;
+    const int h12 = f.hour % 12 == 0 ? 12 : f.hour % 12;
+    for (int n = 0; n < model.count; n++) {
+        if ((n & 255) == 0)
+            CHECK_FOR_INTERRUPTS();
+        const DtNode &node = model.nodes[n];
+        switch (node.kind) {
+        case Dt::literal:
+            appendBinaryStringInfo(buf, model.text + node.lit_off, static_cast<int>(node.lit_len));
+            break;
+        case Dt::ad: {
+            const char *w = node.dots ? (bc ? "B.C." : "A.D.") : (bc ? "BC" : "AD");
+            append_word(buf, w, static_cast<int>(strlen(w)), node.casing, 0, true);
+            break;
+        }
+        case Dt::am: {
+            const bool pm = f.hour >= 12;
+            const char *w = node.dots ? (pm ? "P.M." : "A.M.") : (pm ? "PM" : "AM");
+            append_word(buf, w, static_cast<int>(strlen(w)), node.casing, 0, true);
+            break;
+        }
+        case Dt::cc: append_number(buf, node, (dy + 99) / 100, 2); break;
+        case Dt::scc: append_signed(buf, node, bc, (dy + 99) / 100, 2); break;
+        case Dt::d: append_number(buf, node, dow + 1, 1); break;
+        case Dt::day: {
+            const char *w = day_names[dow];
+            append_word(buf, w, static_cast<int>(strlen(w)), node.casing, 9, node.fill);
+            break;
+        }
+        case Dt::dy: append_word(buf, day_names[dow], 3, node.casing, 3, true); break;
+        case Dt::dd: append_number(buf, node, f.day, 2); break;
+        case Dt::ddd: append_number(buf, node, doy, 3); break;
+        case Dt::dl: {
+            const int start = buf->len;
+            appendStringInfo(buf, "%s, %s %02d, %04d", day_names[dow], month_names[f.month - 1], f.day, dy);
+            apply_case(buf->data + start, buf->len - start, Case::initcap);
+            break;
+        }
+        case Dt::ds: appendStringInfo(buf, "%02d/%02d/%04d", f.month, f.day, dy); break;
+        case Dt::ts:
+            appendStringInfo(buf, "%d:%02d:%02d %s", h12, f.minute, f.second, f.hour >= 12 ? "PM" : "AM");
+            break;
+        case Dt::ff: {
+            const int digits = node.ff == 0 ? 6 : node.ff;
+            int v = f.usec;
+            for (int i = digits; i < 6; i++)
+                v /= 10;
+            appendStringInfo(buf, "%0*d", digits < 6 ? digits : 6, v);
+            for (int i = 6; i < digits; i++)
+                appendStringInfoChar(buf, '0');
+            break;
+        }
+        case Dt::hh: append_number(buf, node, h12, 2); break;
+        case Dt::hh24: append_number(buf, node, f.hour, 2); break;
+        case Dt::iw: append_number(buf, node, date2isoweek(f.year, f.month, f.day), 2); break;
+        case Dt::iyyy: case Dt::iyy: case Dt::iy: case Dt::i: {
+            const int iy = display_year(date2isoyear(f.year, f.month, f.day));
+            const int width = node.kind == Dt::iyyy ? 4 : node.kind == Dt::iyy ? 3 : node.kind == Dt::iy ? 2 : 1;
+            append_number(buf, node, width == 4 ? iy : iy % (width == 3 ? 1000 : width == 2 ? 100 : 10), width);
+            break;
+        }
+        case Dt::j: append_number(buf, node, julian, 7); break;
+        case Dt::mi: append_number(buf, node, f.minute, 2); break;
+        case Dt::mm: append_number(buf, node, f.month, 2); break;
+        case Dt::mon: append_word(buf, month_names[f.month - 1], 3, node.casing, 3, true); break;
+        case Dt::month: {
+            const char *w = month_names[f.month - 1];
+            append_word(buf, w, static_cast<int>(strlen(w)), node.casing, 9, node.fill);
+            break;
+        }
+        case Dt::q: append_number(buf, node, (f.month - 1) / 3 + 1, 1); break;
+        case Dt::rm: {
+            const char *w = roman_months[f.month - 1];
+            append_word(buf, w, static_cast<int>(strlen(w)), node.casing == Case::lower ? Case::lower : Case::upper,
+                        4, node.fill);
+            break;
+        }
+        case Dt::rr: case Dt::yy: append_number(buf, node, dy % 100, 2); break;
+        case Dt::rrrr: case Dt::yyyy: append_number(buf, node, dy, 4); break;
+        case Dt::syyyy: append_signed(buf, node, bc, dy, 4); break;
+        case Dt::yyy: append_number(buf, node, dy % 1000, 3); break;
+        case Dt::y: append_number(buf, node, dy % 10, 1); break;
+        case Dt::y_yyy:
+            if (node.fill && dy < 1000)
+                appendStringInfo(buf, "%d", dy);
+            else
+                appendStringInfo(buf, node.fill ? "%d,%03d" : "%01d,%03d", dy / 1000, dy % 1000);
+            break;
+        case Dt::year: case Dt::syear: {
+            if (node.kind == Dt::syear && bc)
+                appendStringInfoChar(buf, '-');
+            else if (node.kind == Dt::syear && !node.fill)
+                appendStringInfoChar(buf, ' ');
+            const int start = buf->len;
+            spell_year(buf, dy);
+            apply_case(buf->data + start, buf->len - start, node.casing);
+            break;
+        }
+        case Dt::ss: append_number(buf, node, f.second, 2); break;
+        case Dt::sssss: append_number(buf, node, f.hour * 3600 + f.minute * 60 + f.second, 5); break;
+        case Dt::w: append_number(buf, node, (f.day - 1) / 7 + 1, 1); break;
+        case Dt::ww: append_number(buf, node, (doy - 1) / 7 + 1, 2); break;
+        case Dt::x: appendStringInfoChar(buf, '.'); break;
+        case Dt::tzh: {
+            const int off = f.gmtoff < 0 ? -f.gmtoff : f.gmtoff;
+            appendStringInfo(buf, "%c%02d", f.gmtoff < 0 ? '-' : '+', off / 3600);
+            break;
+        }
+        case Dt::tzm: {
+            const int off = f.gmtoff < 0 ? -f.gmtoff : f.gmtoff;
+            appendStringInfo(buf, "%02d", (off / 60) % 60);
+            break;
+        }
+        case Dt::tzd:
+            appendStringInfoString(buf, f.zone_abbrev != nullptr ? f.zone_abbrev : "");
+            break;
+        case Dt::tzr: {
+            const char *name = pg_get_timezone_name(session_timezone);
+            appendStringInfoString(buf, name != nullptr ? name : "");
+            break;
+        }
+        }
+    }
+}
+
+// to_char of a timestamp's fields by the model in argument 1.
+Datum char_of(FunctionCallInfo fcinfo, Timestamp ts, bool with_zone, DtUse use)
+{
+    const std::string_view fmt = frame::text_arg(fcinfo, 1);
+    if (fmt.empty() || TIMESTAMP_NOT_FINITE(ts))
+        PG_RETURN_NULL();
+    const Compiled &c = datetime_model(fcinfo, 1, 2, use);
+    struct pg_tm tm;
+    fsec_t fsec;
+    int tz = 0;
+    const char *tzn = nullptr;
+    if (timestamp2tm(ts, with_zone ? &tz : nullptr, &tm, &fsec, with_zone ? &tzn : nullptr, nullptr) != 0)
+        ereport(ERROR, (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE), errmsg("timestamp out of range")));
+    Fields f{tm.tm_year, tm.tm_mon, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, fsec, -tz, tzn};
+    StringInfoData buf;
+    initStringInfo(&buf);
+    format_datetime(&buf, *c.dt, f);
+    PG_RETURN_TEXT_P(cstring_to_text_with_len(buf.data, buf.len));
+}
+
+// ---------------------------------------------------------------------------
+// Reading text by a model
+
+// The fields an input string has given so far.
+struct Parsed {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, usec = 0;
+    int julian = 0, doy = 0, sssss = -1;
+    bool has_year = false, has_month = false, has_day = false, bc = false, pm = false, has_meridian = false;
+    bool hh12 = false;
+    int year_digits = 0;      // digits given for a YY/YYY/Y year
+    bool rr = false;          // the year follows the RR rule
+};
+
+// Raises one of Oracle's errors about the text being read.
+[[noreturn]] void value_error(const char *msg, int code = ERRCODE_INVALID_DATETIME_FORMAT)
+{
+    ereport(ERROR, (errcode(code), errmsg("%s", msg)));
+    pg_unreachable();
+}
+
+// ASCII digits and letters, whatever the C library's locale says.
+[[nodiscard]] bool is_digit(char c) { return c >= '0' && c <= '9'; }
+[[nodiscard]] bool is_alnum(char c)
+{
+    return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Reads the input against a model.
+class Reader {
+public:
+    Reader(std::string_view in, const DtModel &model) : in_(in), model_(model) {}
+
+    void run(Parsed *p)
+    {
+        for (int n = 0; n < model_.count; n++) {
+            if ((n & 255) == 0)
+                CHECK_FOR_INTERRUPTS();
+            const DtNode &node = model_.nodes[n];
+            if (!node.exact)
+                skip_blanks();
+            if (pos_ >= in_.size()) {
+                // Elements at the end of the model may be left out, except under FX.
+                if (node.exact)
+                    value_error("input value not long enough for date format");
+                break;
+            }
+            read_node(node, n, p);
+        }
+        skip_blanks();
+        if (pos_ < in_.size())
+            value_error("date format picture ends before converting entire input string");
+    }
+
+private:
+    std::string_view in_;
+    const DtModel &model_;
+    std::size_t pos_ = 0;
+
+    void skip_blanks()
+    {
+        while (pos_ < in_.size() && (in_[pos_] == ' ' || in_[pos_] == '\t' || in_[pos_] == '\n'))
+            pos_++;
+    }
+
+    // True when the next model node after n reads digits directly.
+    [[nodiscard]] bool digits_follow(int n) const
+    {
+        if (n + 1 >= model_.count)
+            return false;
+        const Dt k = model_.nodes[n + 1].kind;
+        return k != Dt::literal && k != Dt::mon && k != Dt::month && k != Dt::day && k != Dt::dy && k != Dt::am &&
+               k != Dt::ad && k != Dt::rm;
+    }
+
+    // Reads an unsigned number of at most max digits; under FX without FM
+    // exactly max digits.
+    [[nodiscard]] int read_digits(const DtNode &node, int max, int *count)
+    {
+        std::int64_t v = 0;
+        int d = 0;
+        while (pos_ < in_.size() && d < max && is_digit(in_[pos_])) {
+            v = v * 10 + (in_[pos_] - '0');
+            pos_++;
+            d++;
+        }
+        if (d == 0)
+            value_error("a non-numeric character was found where a numeric was expected");
+        if (node.exact && !node.fill && d != max)
+            value_error("the numeric value does not match the length of the format item");
+        if (count != nullptr)
+            *count = d;
+        return static_cast<int>(v);
+    }
+
+    // Matches one of the words, full length first, ignoring case; returns
+    // its index or -1.
+    [[nodiscard]] int match_words(const char *const *words, int count, int prefix, bool exact)
+    {
+        int best = -1;
+        std::size_t best_len = 0;
+        for (int i = 0; i < count; i++) {
+            std::size_t len = prefix > 0 ? static_cast<std::size_t>(prefix) : strlen(words[i]);
+            if (len > best_len && pos_ + len <= in_.size() && pg_strncasecmp(words[i], in_.data() + pos_, len) == 0) {
+                best = i;
+                best_len = len;
+            }
+        }
+        if (best >= 0) {
+            pos_ += best_len;
+            // FX: a full name is blank-padded to the widest name.
+            if (exact && prefix == 0)
+                while (best_len < 9 && pos_ < in_.size() && in_[pos_] == ' ') {
+                    pos_++;
+                    best_len++;
+                }
+        }
+        return best;
+    }
+
+    // A month by name (MON, MONTH, and MM given a name).
+    [[nodiscard]] int read_month_name(const DtNode &node, bool full_first)
+    {
+        if (pos_ < in_.size() && is_digit(in_[pos_]))
+            value_error("a non-alphabetic character was found where an alphabetic was expected");
+        int m;
+        if (node.exact) {
+            m = match_words(month_names, 12, full_first ? 0 : 3, true);
+        } else {
+            m = match_words(month_names, 12, 0, false);
+            if (m < 0)
+                m = match_words(month_names, 12, 3, false);
+        }
+        if (m < 0)
+            value_error("not a valid month");
+        return m + 1;
+    }
+
+    void read_node(const DtNode &node, int n, Parsed *p)
+    {
+        switch (node.kind) {
+        case Dt::literal: read_literal(node); return;
+        case Dt::ad: {
+            const char *const words[] = {"A.D.", "B.C.", "AD", "BC"};
+            const int w = match_words(words, 4, 0, false);
+            if (w < 0)
+                value_error("BC/B.C. or AD/A.D. required");
+            p->bc = w == 1 || w == 3;
+            return;
+        }
+        case Dt::am: {
+            const char *const words[] = {"A.M.", "P.M.", "AM", "PM"};
+            const int w = match_words(words, 4, 0, false);
+            if (w < 0)
+                value_error("AM/A.M. or PM/P.M. required");
+            p->pm = w == 1 || w == 3;
+            p->has_meridian = true;
+            return;
+        }
+        case Dt::d: {
+            const int v = read_digits(node, 1, nullptr);
+            if (v < 1 || v > 7)
+                value_error("not a valid day of the week");
+            return;
+        }
+        case Dt::day: case Dt::dy: {
+            int w = match_words(day_names, 7, node.kind == Dt::dy && node.exact ? 3 : 0, node.exact);
+            if (w < 0 && !node.exact)
+                w = match_words(day_names, 7, 3, false);
+            if (w < 0)
+                value_error("not a valid day of the week");
+            return;
+        }
+        case Dt::dd:
+            p->day = read_digits(node, 2, nullptr);
+            p->has_day = true;
+            if (p->day < 1 || p->day > 31)
+                value_error("day of month must be between 1 and last day of month", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            break;
+        case Dt::ddd:
+            p->doy = read_digits(node, 3, nullptr);
+            if (p->doy < 1 || p->doy > 366)
+                value_error("day of year must be between 1 and 365 (366 for leap year)", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            break;
+        case Dt::ff: {
+            const int max = node.ff == 0 ? 9 : node.ff;
+            int d = 0;
+            int v = 0;
+            while (pos_ < in_.size() && d < max && is_digit(in_[pos_])) {
+                if (d < 6)
+                    v = v * 10 + (in_[pos_] - '0');
+                pos_++;
+                d++;
+            }
+            if (d == 0)
+                value_error("a non-numeric character was found where a numeric was expected");
+            for (int i = d; i < 6; i++)
+                v *= 10;
+            p->usec = v;
+            break;
+        }
+        case Dt::hh:
+            p->hour = read_digits(node, 2, nullptr);
+            p->hh12 = true;
+            if (p->hour < 1 || p->hour > 12)
+                value_error("hour must be between 1 and 12", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            break;
+        case Dt::hh24:
+            p->hour = read_digits(node, 2, nullptr);
+            if (p->hour > 23)
+                value_error("hour must be between 0 and 23", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            break;
+        case Dt::j:
+            p->julian = read_digits(node, 7, nullptr);
+            if (p->julian < 1 || p->julian > 5373484)
+                value_error("julian date must be between 1 and 5373484", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            break;
+        case Dt::mi:
+            p->minute = read_digits(node, 2, nullptr);
+            if (p->minute > 59)
+                value_error("minutes must be between 0 and 59", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            break;
+        case Dt::ss:
+            p->second = read_digits(node, 2, nullptr);
+            if (p->second > 59)
+                value_error("seconds must be between 0 and 59", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            break;
+        case Dt::sssss:
+            p->sssss = read_digits(node, 5, nullptr);
+            if (p->sssss > 86399)
+                value_error("seconds in day must be between 0 and 86399", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            break;
+        case Dt::mm:
+            if (pos_ < in_.size() && !is_digit(in_[pos_]) && !node.exact) {
+                p->month = read_month_name(node, true);
+            } else {
+                p->month = read_digits(node, 2, nullptr);
+                if (p->month < 1 || p->month > 12)
+                    value_error("not a valid month", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            }
+            p->has_month = true;
+            break;
+        case Dt::mon: p->month = read_month_name(node, false); p->has_month = true; break;
+        case Dt::month: p->month = read_month_name(node, true); p->has_month = true; break;
+        case Dt::rm: {
+            const char *const numerals[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
+            const int m = match_words(numerals, 12, 0, false);
+            if (m < 0)
+                value_error("not a valid month");
+            p->month = m + 1;
+            p->has_month = true;
+            break;
+        }
+        case Dt::yyyy: case Dt::rrrr: case Dt::syyyy: {
+            bool negative = false;
+            if (node.kind == Dt::syyyy && pos_ < in_.size() && (in_[pos_] == '-' || in_[pos_] == '+')) {
+                negative = in_[pos_] == '-';
+                pos_++;
+            }
+            int digits;
+            const int v = read_digits(node, 4, &digits);
+            p->has_year = true;
+            if (node.kind == Dt::rrrr && digits <= 2) {
+                p->year = v;
+                p->year_digits = 2;
+                p->rr = true;
+            } else {
+                p->year = negative ? -v : v;
+                p->year_digits = 4;
+            }
+            break;
+        }
+        case Dt::yy: case Dt::rr: case Dt::yyy: case Dt::y: {
+            const int width = node.kind == Dt::yyy ? 3 : node.kind == Dt::y ? 1 : 2;
+            int digits;
+            // Four digits where two are expected: the full year (YY -> YYYY).
+            const int max = !node.exact && !digits_follow(n) && width == 2 ? 4 : width;
+            const int v = read_digits(node, max, &digits);
+            p->has_year = true;
+            p->year = v;
+            p->year_digits = digits > width ? 4 : width;
+            p->rr = node.kind == Dt::rr && digits <= 2;
+            break;
+        }
+        case Dt::y_yyy: {
+            int thousands = read_digits(node, 1, nullptr);
+            if (pos_ < in_.size() && in_[pos_] == ',')
+                pos_++;
+            int digits;
+            const int rest = read_digits(node, 3, &digits);
+            p->year = thousands * 1000 + rest;
+            p->has_year = true;
+            p->year_digits = 4;
+            break;
+        }
+        case Dt::x:
+            if (pos_ < in_.size() && (in_[pos_] == '.' || in_[pos_] == ','))
+                pos_++;
+            else
+                value_error("literal does not match format string");
+            break;
+        default:
+            date_format_error();
+        }
+        if (node.suffix == Suffix::th && pos_ + 2 <= in_.size() && (in_[pos_] | 0x20) >= 'a' && (in_[pos_ + 1] | 0x20) >= 'a')
+            pos_ += 2;
+    }
+
+    // Punctuation matches any non-alphanumeric character (or none, when the
+    // numbers around it are given in full); quoted text must match.
+    void read_literal(const DtNode &node)
+    {
+        const char *lit = model_.text + node.lit_off;
+        for (std::uint32_t i = 0; i < node.lit_len; i++) {
+            const char c = lit[i];
+            if (node.exact) {
+                if (pos_ >= in_.size() || pg_ascii_tolower(static_cast<unsigned char>(in_[pos_])) !=
+                                              pg_ascii_tolower(static_cast<unsigned char>(c)))
+                    value_error("literal does not match format string");
+                pos_++;
+                continue;
+            }
+            if (c == ' ') {
+                skip_blanks();
+                continue;
+            }
+            if (pos_ >= in_.size())
+                return;
+            if (is_alnum(c) || (c & 0x80)) {
+                if (pg_ascii_tolower(static_cast<unsigned char>(in_[pos_])) != pg_ascii_tolower(static_cast<unsigned char>(c)))
+                    value_error("literal does not match format string");
+                pos_++;
+                continue;
+            }
+            skip_blanks();
+            if (pos_ < in_.size() && !is_alnum(in_[pos_]) && !(in_[pos_] & 0x80))
+                pos_++;
+            else if (node.quoted && pos_ < in_.size())
+                value_error("literal does not match format string");
+            skip_blanks();
+        }
+    }
+};
+
+// The current date's year and month in velmic.timezone, the defaults of
+// fields the input leaves out.
+void current_year_month(int *year, int *month)
+{
+    Datum local = DirectFunctionCall2(timestamptz_zone, CStringGetTextDatum(velmic::settings::timezone),
+                                      TimestampTzGetDatum(GetCurrentStatementStartTimestamp()));
+    struct pg_tm tm;
+    fsec_t fsec;
+    if (timestamp2tm(DatumGetTimestamp(local), nullptr, &tm, &fsec, nullptr, nullptr) != 0)
+        ereport(ERROR, (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE), errmsg("timestamp out of range")));
+    *year = tm.tm_year;
+    *month = tm.tm_mon;
+}
+
+// The timestamp the parsed fields make, with Oracle's defaults.
+Timestamp make_timestamp(Parsed &p)
+{
+    int cur_year = 0, cur_month = 0;
+    current_year_month(&cur_year, &cur_month);
+    int year = cur_year;
+    if (p.has_year) {
+        if (p.rr) {
+            const int cur2 = cur_year % 100, century = cur_year - cur2;
+            if (p.year < 50)
+                year = century + p.year + (cur2 >= 50 ? 100 : 0);
+            else
+                year = century + p.year - (cur2 < 50 ? 100 : 0);
+        } else if (p.year_digits < 4) {
+            int scale = p.year_digits == 3 ? 1000 : p.year_digits == 2 ? 100 : 10;
+            year = cur_year - cur_year % scale + p.year;
+        } else {
+            year = p.year;
+        }
+        if (year == 0 || year < -4713 || year > 9999)
+            value_error("(full) year must be between -4713 and +9999, and not be 0", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+        if (p.bc)
+            year = -year;
+        if (year < 0)
+            year++; // astronomical: 1 BC is year 0
+    }
+    int month = p.has_month ? p.month : cur_month;
+    int day = p.has_day ? p.day : 1;
+    if (p.julian > 0) {
+        j2date(p.julian, &year, &month, &day);
+    } else if (p.doy > 0) {
+        const int days = date2j(year + 1, 1, 1) - date2j(year, 1, 1);
+        if (p.doy > days)
+            value_error("day of year must be between 1 and 365 (366 for leap year)", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+        j2date(date2j(year, 1, 1) + p.doy - 1, &year, &month, &day);
+    } else {
+        const int last = date2j(month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1, 1) - date2j(year, month, 1);
+        if (day > last)
+            value_error("day of month must be between 1 and last day of month", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+    }
+    int hour = p.hour;
+    if (p.has_meridian) {
+        if (hour == 12)
+            hour = 0;
+        if (p.pm)
+            hour += 12;
+    }
+    int minute = p.minute, second = p.second;
+    if (p.sssss >= 0) {
+        hour = p.sssss / 3600;
+        minute = p.sssss / 60 % 60;
+        second = p.sssss % 60;
+    }
+    struct pg_tm tm {};
+    tm.tm_year = year;
+    tm.tm_mon = month;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    Timestamp result;
+    if (tm2timestamp(&tm, p.usec, nullptr, &result) != 0)
+        ereport(ERROR, (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE), errmsg("timestamp out of range")));
+    return result;
+}
+
+// Reads text by a compiled model.
+Timestamp read_datetime(std::string_view in, const DtModel &model)
+{
+    Parsed p;
+    Reader(in, model).run(&p);
+    return make_timestamp(p);
+}
+
+// to_date / to_timestamp of text in argument 0.
+Datum read_arg(FunctionCallInfo fcinfo, std::string_view in, DtUse use)
+{
+    const std::string_view fmt = frame::text_arg(fcinfo, 1);
+    if (in.empty() || fmt.empty())
+        PG_RETURN_NULL();
+    const Compiled &c = datetime_model(fcinfo, 1, 2, use);
+    PG_RETURN_TIMESTAMP(read_datetime(in, *c.dt));
+}
+
+} // namespace
+
+// Refuses a velmic.nls_date_format setting with an element Oracle does not
+// know; the model is remembered in fn_extra by its text.
+void check_session_date_format(FunctionCallInfo fcinfo, const char *format)
+{
+    struct Checked {
+        std::size_t len;
+        char text[1];
+    };
+    const std::size_t len = strlen(format);
+    auto *memo = static_cast<Checked *>(fcinfo->flinfo->fn_extra);
+    if (memo != nullptr && memo->len == len && memcmp(memo->text, format, len) == 0)
+        return;
+    (void)compile_datetime(format, DtUse::input_timestamp, true);
+    if (memo != nullptr)
+        pfree(memo);
+    fcinfo->flinfo->fn_extra = nullptr;
+    memo = static_cast<Checked *>(MemoryContextAlloc(fcinfo->flinfo->fn_mcxt, sizeof(Checked) + len));
+    memo->len = len;
+    memcpy(memo->text, format, len + 1);
+    fcinfo->flinfo->fn_extra = memo;
+}
+
+} // namespace velmic::formats
+
+using namespace velmic::formats;
+
+// to_char(timestamp, fmt [, nls])
+VELMIC_FUNCTION(velmic_fmt_char_timestamp)
+{
+    if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    return char_of(fcinfo, PG_GETARG_TIMESTAMP(0), false, DtUse::char_timestamp);
+}
+
+// to_char(timestamptz, fmt [, nls]): in the session's time zone.
+VELMIC_FUNCTION(velmic_fmt_char_timestamptz)
+{
+    if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    return char_of(fcinfo, PG_GETARG_TIMESTAMPTZ(0), true, DtUse::char_timestamptz);
+}
+
+// to_char(date, fmt [, nls])
+VELMIC_FUNCTION(velmic_fmt_char_date)
+{
+    if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    const DateADT d = PG_GETARG_DATEADT(0);
+    if (DATE_NOT_FINITE(d))
+        PG_RETURN_NULL();
+    return char_of(fcinfo, date2timestamp_opt_overflow(d, nullptr), false, DtUse::char_date);
+}
+
+// to_date(text, fmt [, nls]): a timestamp to the second.
+VELMIC_FUNCTION(velmic_fmt_to_date)
+{
+    if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    return read_arg(fcinfo, velmic::frame::text_arg(fcinfo, 0), DtUse::input_date);
+}
+
+// to_date(number, fmt [, nls]): the number's text read by the model (J).
+VELMIC_FUNCTION(velmic_fmt_to_date_numeric)
+{
+    if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    char *s = DatumGetCString(DirectFunctionCall1(numeric_out, PG_GETARG_DATUM(0)));
+    return read_arg(fcinfo, s, DtUse::input_date);
+}
+
+// to_timestamp(text, fmt [, nls]): with fractional seconds.
+VELMIC_FUNCTION(velmic_fmt_to_timestamp)
+{
+    if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    return read_arg(fcinfo, velmic::frame::text_arg(fcinfo, 0), DtUse::input_timestamp);
+}
