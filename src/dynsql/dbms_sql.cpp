@@ -20,6 +20,7 @@ extern "C" {
 #include "utils/datum.h"
 #include "utils/lsyscache.h"
 #include "utils/plancache.h"
+#include "tcop/pquery.h"
 #include "utils/portal.h"
 #include "utils/syscache.h"
 #include "utils/typcache.h"
@@ -63,6 +64,18 @@ struct Column {
 struct CastEntry {
     bool valid;
     bool without_cast;
+    bool runs_code;          // converting may call functions that are not the server's own
+    Oid source_type;         // fetched type the entry was prepared for
+    Oid result_type;         // defined type without its domain
+    int16 result_length;
+    bool result_by_value;
+    Oid element_type;        // array columns: the element type and its storage
+    int16 element_length;
+    bool element_by_value;
+    char element_align;
+    Oid array_type;          // array columns: the array type a target must have
+    Oid checked_target;      // the last target type that passed the check
+    Oid array_target_domain; // and its domain, if it is one
     Oid target_domain;
     int32 target_type_mod;
     bool is_array;
@@ -90,6 +103,7 @@ struct Cursor {
     Column *columns;
     Column *last_column;
     char portal_name[32];
+    Portal portal;
     SPIPlanPtr plan;
     Oid *plan_types;
     MemoryContext cursor_context;
@@ -110,6 +124,7 @@ struct Cursor {
     bool executed;
     bool busy;
     MemoryContextCallback reset_callback;
+    MemoryContextCallback portal_callback;
 };
 
 Cursor cursors[MAX_CURSORS];
@@ -150,15 +165,22 @@ Cursor *get_cursor(FunctionCallInfo fcinfo, bool must_be_open)
     return c;
 }
 
-// As get_cursor with the open check, for calls that change the cursor: a
-// statement run by the cursor itself must not pull its state away.
-Cursor *get_idle_cursor(FunctionCallInfo fcinfo)
+// Refuses a call while the cursor runs a statement or a conversion: code
+// run from there must not pull the cursor's state away.
+void refuse_if_busy(const Cursor *c)
 {
-    Cursor *c = get_cursor(fcinfo, true);
     if (c->busy)
         ereport(ERROR,
                 (errcode(ERRCODE_OBJECT_IN_USE),
                  errmsg("cursor %d is in use by the statement it is running", c->cursor_id)));
+}
+
+// As get_cursor with the open check, for calls that use or change the
+// cursor's state.
+Cursor *get_idle_cursor(FunctionCallInfo fcinfo)
+{
+    Cursor *c = get_cursor(fcinfo, true);
+    refuse_if_busy(c);
     return c;
 }
 
@@ -176,26 +198,53 @@ void init_cursor(Cursor *c, int id)
     c->assigned = true;
 }
 
-// The cursor's portal when the cursor is executed and the portal still
-// exists under its name; a portal closed or dropped behind our back makes
-// the cursor not executed.
+// Forgets the cursor's portal; runs when the portal's own memory goes away,
+// that is when the portal is dropped by whoever drops it.
+void cursor_portal_gone(void *arg)
+{
+    auto *c = static_cast<Cursor *>(arg);
+    c->portal = nullptr;
+    c->executed = false;
+}
+
+// Remembers the portal the cursor has just opened. The cursor never looks
+// its portal up by name: a portal of the same name declared by the user
+// after ours was closed is not ours, and the callback tells us when ours is
+// gone, so that a recycled address cannot pass for it either.
+void adopt_portal(Cursor *c, Portal portal)
+{
+    c->portal = portal;
+    c->portal_callback.func = cursor_portal_gone;
+    c->portal_callback.arg = c;
+    MemoryContextRegisterResetCallback(portal->portalContext, &c->portal_callback);
+}
+
+// The cursor's own portal when the cursor is executed and that portal can
+// still run; otherwise the cursor is not executed.
 Portal live_portal(Cursor *c)
 {
-    if (!c->executed)
+    if (!c->executed || c->portal == nullptr)
         return nullptr;
-    Portal portal = GetPortalByName(c->portal_name);
-    if (portal == nullptr || portal->status == PORTAL_FAILED) {
+    if (c->portal->status == PORTAL_FAILED) {
         c->executed = false;
         return nullptr;
     }
-    return portal;
+    return c->portal;
+}
+
+// Drops the cursor's own portal if it still exists, whatever its state.
+void close_own_portal(Cursor *c)
+{
+    if (c->portal != nullptr)
+        SPI_cursor_close(c->portal);
+    c->portal = nullptr;
+    c->executed = false;
 }
 
 // Frees everything a cursor holds and leaves the slot zeroed.
 void discard_cursor(Cursor *c)
 {
-    if (Portal portal = live_portal(c))
-        SPI_cursor_close(portal);
+    close_own_portal(c);
     if (c->cursor_context != nullptr)
         MemoryContextDelete(c->cursor_context);
     if (c->transaction_context != nullptr)
@@ -553,8 +602,14 @@ void bind_array(FunctionCallInfo fcinfo, int index1, int index2)
 // ---- columns, execution, fetching -------------------------------------------------
 
 // Finds the column record of a position, creating an undefined one if missing.
+// Positions beyond the number of columns a row can have are refused here, so
+// the row descriptor built at execution always has room for them.
 Column *find_or_create_column(Cursor *c, int position)
 {
+    if (position < 1 || position > MaxTupleAttributeNumber)
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                 errmsg("column position %d is out of range [1, %d]", position, MaxTupleAttributeNumber)));
     for (Column *col = c->columns; col != nullptr; col = col->next)
         if (col->position == position)
             return col;
@@ -649,28 +704,26 @@ void execute_query(Cursor *c)
     c->array_columns = array_columns;
     c->batch_rows = batch_rows;
     c->casts = static_cast<CastEntry *>(palloc0(sizeof(CastEntry) * (ncols + 1)));
-    MemoryContextSwitchTo(old);
 
     snprintf(c->portal_name, sizeof(c->portal_name), "__velmic_dbms_sql_cursor_%d", c->cursor_id);
 
+    MemoryContextSwitchTo(old);
     connect_spi();
     Portal portal = SPI_cursor_open_with_args(c->portal_name, c->parsed_query, n, types, values, nulls, false, 0);
     if (portal == nullptr)
         elog(ERROR, "could not open cursor for query \"%s\": %s", c->parsed_query, SPI_result_code_string(SPI_result));
+    adopt_portal(c, portal);
     SPI_finish();
+    old = MemoryContextSwitchTo(c->transaction_context);
 
-    if (portal->tupDesc != nullptr) {
-        int live = 0;
-        for (int k = 0; k < portal->tupDesc->natts; k++)
-            if (!TupleDescAttr(portal->tupDesc, k)->attisdropped)
-                live++;
-        if (live != c->max_column_position) {
-            SPI_cursor_close(portal);
-            ereport(ERROR,
-                    (errcode(ERRCODE_DATA_EXCEPTION),
-                     errmsg("number of defined columns is different than number of query's columns")));
-        }
+    if (portal->tupDesc == nullptr || portal->tupDesc->natts != c->max_column_position) {
+        close_own_portal(c);
+        ereport(ERROR,
+                (errcode(ERRCODE_DATA_EXCEPTION),
+                 errmsg("number of defined columns is different than number of query's columns")));
     }
+    c->fetched_descriptor = CreateTupleDescCopy(portal->tupDesc);
+    MemoryContextSwitchTo(old);
     c->executed = true;
 }
 
@@ -788,8 +841,7 @@ int64 execute(Cursor *c)
 
     // A second execution in the same transaction first closes the portal
     // of the earlier one, so the name is free again.
-    if (Portal portal = live_portal(c))
-        SPI_cursor_close(portal);
+    close_own_portal(c);
 
     if (c->transaction_context != nullptr) {
         MemoryContext cxt = c->transaction_context;
@@ -824,6 +876,33 @@ int64 execute(Cursor *c)
     return rows;
 }
 
+// Receives the rows of one fetch straight into the cursor's tuple context.
+struct RowReceiver {
+    DestReceiver pub;
+    MemoryContext cxt;
+    HeapTuple *tuples;
+    uint64 count;
+    uint64 capacity;
+};
+
+// Keeps one fetched row.
+bool receive_row(TupleTableSlot *slot, DestReceiver *self)
+{
+    auto *r = reinterpret_cast<RowReceiver *>(self);
+    MemoryContext old = MemoryContextSwitchTo(r->cxt);
+    if (r->count == r->capacity) {
+        r->capacity *= 2;
+        r->tuples = static_cast<HeapTuple *>(repalloc_huge(r->tuples, sizeof(HeapTuple) * r->capacity));
+    }
+    r->tuples[r->count++] = ExecCopySlotHeapTuple(slot);
+    MemoryContextSwitchTo(old);
+    return true;
+}
+
+// Start, end and release of a fetch need nothing.
+void receiver_startup(DestReceiver *, int, TupleDesc) {}
+void receiver_nothing(DestReceiver *) {}
+
 // Hands out the next batch of rows, refilling the buffer from the portal
 // when it is used up.
 uint64 fetch_rows(Cursor *c, bool exact)
@@ -844,7 +923,6 @@ uint64 fetch_rows(Cursor *c, bool exact)
         else
             request = MAX_FETCH_BLOCK / c->batch_rows * c->batch_rows;
 
-        c->fetched_descriptor = nullptr;
         c->tuples = nullptr;
         c->rows_buffered = c->rows_read = c->batch_start = 0;
         c->last_fetched = 0;
@@ -854,20 +932,29 @@ uint64 fetch_rows(Cursor *c, bool exact)
             c->tuples_context =
                 AllocSetContextCreate(c->transaction_context, "dbms_sql tuples context", ALLOCSET_DEFAULT_SIZES);
 
-        connect_spi();
+        // The portal is run directly, as FETCH runs it, so each row is
+        // copied once, into memory of the cursor.
+        RowReceiver receiver{};
+        receiver.pub.receiveSlot = receive_row;
+        receiver.pub.rStartup = receiver_startup;
+        receiver.pub.rShutdown = receiver_nothing;
+        receiver.pub.rDestroy = receiver_nothing;
+        receiver.pub.mydest = DestNone;
+        receiver.cxt = c->tuples_context;
+        receiver.capacity = Min(request, MAX_FETCH_BLOCK) + 1;
+        receiver.tuples =
+            static_cast<HeapTuple *>(MemoryContextAlloc(c->tuples_context, sizeof(HeapTuple) * receiver.capacity));
         c->busy = true;
         PG_TRY();
         {
-            SPI_cursor_fetch(portal, true, static_cast<long>(request));
+            PortalRunFetch(portal, FETCH_FORWARD, static_cast<long>(request), &receiver.pub);
         }
         PG_FINALLY();
         {
             c->busy = false;
         }
         PG_END_TRY();
-        if (SPI_tuptable == nullptr)
-            elog(ERROR, "cannot fetch data");
-        const uint64 fetched = SPI_processed;
+        const uint64 fetched = receiver.count;
         if (exact && fetched > 1)
             ereport(ERROR,
                     (errcode(ERRCODE_TOO_MANY_ROWS), errmsg("too many rows"),
@@ -876,16 +963,7 @@ uint64 fetch_rows(Cursor *c, bool exact)
             ereport(ERROR,
                     (errcode(ERRCODE_NO_DATA_FOUND), errmsg("no data found"),
                      errdetail("In exact mode only one row is expected")));
-
-        MemoryContext old = MemoryContextSwitchTo(c->tuples_context);
-        TupleDesc desc = CreateTupleDescCopy(SPI_tuptable->tupdesc);
-        HeapTuple *tuples = static_cast<HeapTuple *>(palloc(sizeof(HeapTuple) * (fetched + 1)));
-        for (uint64 k = 0; k < fetched; k++)
-            tuples[k] = heap_copytuple(SPI_tuptable->vals[k]);
-        MemoryContextSwitchTo(old);
-        SPI_finish();
-        c->fetched_descriptor = desc;
-        c->tuples = tuples;
+        c->tuples = receiver.tuples;
         c->rows_buffered = fetched;
         c->rows_read = 0;
     }
@@ -901,11 +979,27 @@ uint64 fetch_rows(Cursor *c, bool exact)
 // ---- column values ------------------------------------------------------------
 
 // Prepares how values fetched as type source become values of the defined type.
-void init_cast_cache_entry(Cursor *c, CastEntry *e, Oid defined, int32 type_mod, Oid source)
+void init_cast_cache_entry(Cursor *c, CastEntry *e, Oid defined, int32 type_mod, Oid source, bool is_array)
 {
     const Oid base = getBaseType(defined);
+    memset(e, 0, sizeof(CastEntry));
+    e->source_type = source;
+    e->is_array = is_array;
     e->target_domain = defined != base ? defined : InvalidOid;
     e->target_type_mod = type_mod;
+    if (is_array) {
+        e->element_type = base;
+        get_typlenbyvalalign(base, &e->element_length, &e->element_by_value, &e->element_align);
+        e->array_type = get_array_type(base);
+        e->result_type = e->array_type;
+        get_typlenbyval(e->array_type, &e->result_length, &e->result_by_value);
+    } else {
+        e->result_type = base;
+        get_typlenbyval(base, &e->result_length, &e->result_by_value);
+    }
+    // Domain checks, casts and typmod coercions may be user functions,
+    // which could call back into this cursor.
+    e->runs_code = is_array || e->target_domain != InvalidOid;
     if (defined == source) {
         e->without_cast = type_mod == -1;
         if (e->without_cast) {
@@ -915,6 +1009,7 @@ void init_cast_cache_entry(Cursor *c, CastEntry *e, Oid defined, int32 type_mod,
     } else {
         e->without_cast = false;
     }
+    e->runs_code = true;
 
     Oid funcid = InvalidOid;
     e->path = find_coercion_pathway(base, source, COERCION_ASSIGNMENT, &funcid);
@@ -980,13 +1075,63 @@ Datum cast_value(Cursor *c, CastEntry *e, Datum value, bool isnull)
     return value;
 }
 
+// Checks the variable a value is read into against the defined column:
+// the same position may be read into variables of different types, so
+// every call checks, but a target seen before passes without catalog work.
+void check_target(CastEntry *e, Oid defined, Oid target)
+{
+    if (target == e->checked_target)
+        return;
+    if (e->is_array) {
+        const Oid target_base = getBaseType(target);
+        if (target_base != e->array_type)
+            ereport(ERROR,
+                    (errcode(ERRCODE_DATATYPE_MISMATCH),
+                     errmsg("unexpected target type \"%s\" (expected type \"%s\")", format_type_be(target_base),
+                            format_type_be(e->array_type))));
+        e->array_target_domain = target != target_base ? target : InvalidOid;
+    } else if (target != defined) {
+        ereport(ERROR,
+                (errcode(ERRCODE_DATATYPE_MISMATCH),
+                 errmsg("unexpected target type \"%s\" (expected type \"%s\")", format_type_be(target),
+                        format_type_be(defined))));
+    }
+    e->checked_target = target;
+}
+
+// Converts the value (scalar, or the array over the batch) in the cursor's
+// short-lived memory; the caller copies the result out.
+Datum convert_value(Cursor *c, CastEntry *e, int position, bool *isnull)
+{
+    *isnull = false;
+    if (!e->is_array) {
+        Datum v = heap_getattr(c->tuples[c->batch_start], position, c->fetched_descriptor, isnull);
+        return cast_value(c, e, v, *isnull);
+    }
+    const uint64 end = Min(c->batch_start + c->batch_rows, c->rows_buffered);
+    const int count = static_cast<int>(end - c->batch_start);
+    Datum *elems = static_cast<Datum *>(palloc(sizeof(Datum) * (count + 1)));
+    bool *nulls = static_cast<bool *>(palloc(sizeof(bool) * (count + 1)));
+    for (int k = 0; k < count; k++) {
+        Datum v = heap_getattr(c->tuples[c->batch_start + k], position, c->fetched_descriptor, &nulls[k]);
+        elems[k] = cast_value(c, e, v, nulls[k]);
+    }
+    int dims[1] = {count};
+    int lbs[1] = {1};
+    Datum result = PointerGetDatum(construct_md_array(elems, nulls, 1, dims, lbs, e->element_type, e->element_length,
+                                                      e->element_by_value, e->element_align));
+    if (e->array_target_domain != InvalidOid)
+        domain_check(result, false, e->array_target_domain, &e->array_domain_extra, c->transaction_context);
+    return result;
+}
+
 // Reads the value of a column position for the current batch, as the
 // target type; the result lives in the caller's memory context.
 Datum column_value(Cursor *c, int position, Oid target, bool *isnull)
 {
     if (c->last_fetched == 0)
         ereport(ERROR, (errcode(ERRCODE_NO_DATA_FOUND), errmsg("no data found")));
-    if (c->fetched_descriptor == nullptr)
+    if (c->fetched_descriptor == nullptr || c->tuples == nullptr)
         ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not fetched")));
     if (c->column_descriptor == nullptr)
         ereport(ERROR, (errcode(ERRCODE_UNDEFINED_COLUMN), errmsg("no column is defined")));
@@ -1001,81 +1146,67 @@ Datum column_value(Cursor *c, int position, Oid target, bool *isnull)
 
     const Form_pg_attribute attr = TupleDescAttr(c->column_descriptor, position - 1);
     const Oid defined = attr->atttypid;
+    const Oid source = TupleDescAttr(c->fetched_descriptor, position - 1)->atttypid;
     CastEntry *e = &c->casts[position - 1];
-    if (!e->valid) {
-        init_cast_cache_entry(c, e, defined, attr->atttypmod, TupleDescAttr(c->fetched_descriptor, position - 1)->atttypid);
-        e->is_array = c->array_columns[position - 1];
-    }
+    if (!e->valid || e->source_type != source)
+        init_cast_cache_entry(c, e, defined, attr->atttypmod, source, c->array_columns[position - 1]);
+    check_target(e, defined, target);
 
-    // The target is checked at every call: the same position may be read
-    // into variables of different types.
-    Oid result_type;
-    Oid array_target_domain = InvalidOid;
-    if (e->is_array) {
-        const Oid target_base = getBaseType(target);
-        const Oid expected = get_array_type(getBaseType(defined));
-        if (target_base != expected)
-            ereport(ERROR,
-                    (errcode(ERRCODE_DATATYPE_MISMATCH),
-                     errmsg("unexpected target type \"%s\" (expected type \"%s\")", format_type_be(target_base),
-                            format_type_be(expected))));
-        if (target != target_base)
-            array_target_domain = target;
-        result_type = target_base;
-    } else {
-        if (target != defined)
-            ereport(ERROR,
-                    (errcode(ERRCODE_DATATYPE_MISMATCH),
-                     errmsg("unexpected target type \"%s\" (expected type \"%s\")", format_type_be(target),
-                            format_type_be(defined))));
-        result_type = getBaseType(target);
-    }
-    int16 result_length;
-    bool result_by_value;
-    get_typlenbyval(result_type, &result_length, &result_by_value);
-
-    MemoryContext caller = MemoryContextSwitchTo(c->short_life_context);
-    Datum result;
-    *isnull = false;
-    if (e->is_array) {
-        const Oid element = getBaseType(defined);
-        int16 elen;
-        bool ebyval;
-        char ealign;
-        get_typlenbyvalalign(element, &elen, &ebyval, &ealign);
-        const uint64 end = Min(c->batch_start + c->batch_rows, c->rows_buffered);
-        const int count = static_cast<int>(end - c->batch_start);
-        Datum *elems = static_cast<Datum *>(palloc(sizeof(Datum) * (count + 1)));
-        bool *nulls = static_cast<bool *>(palloc(sizeof(bool) * (count + 1)));
-        for (int k = 0; k < count; k++) {
-            Datum v = heap_getattr(c->tuples[c->batch_start + k], position, c->fetched_descriptor, &nulls[k]);
-            elems[k] = cast_value(c, e, v, nulls[k]);
-        }
-        int dims[1] = {count};
-        int lbs[1] = {1};
-        result = PointerGetDatum(construct_md_array(elems, nulls, 1, dims, lbs, element, elen, ebyval, ealign));
-        if (array_target_domain != InvalidOid)
-            domain_check(result, false, array_target_domain, &e->array_domain_extra, c->transaction_context);
-    } else {
+    if (!e->runs_code) {
+        // The common case: the fetched value is of the defined type as it is.
         Datum v = heap_getattr(c->tuples[c->batch_start], position, c->fetched_descriptor, isnull);
-        result = cast_value(c, e, v, *isnull);
+        return *isnull ? static_cast<Datum>(0) : datumCopy(v, e->result_by_value, e->result_length);
     }
-    MemoryContextSwitchTo(caller);
-    if (!*isnull)
-        result = datumCopy(result, result_by_value, result_length);
+
+    // Conversions may run user code; while they run the cursor is in use,
+    // so that code cannot close, execute or fetch it under us.
+    MemoryContext caller = CurrentMemoryContext;
+    volatile Datum result = 0;
+    c->busy = true;
+    PG_TRY();
+    {
+        MemoryContextSwitchTo(c->short_life_context);
+        Datum converted = convert_value(c, e, position, isnull);
+        MemoryContextSwitchTo(caller);
+        result = *isnull ? static_cast<Datum>(0) : datumCopy(converted, e->result_by_value, e->result_length);
+    }
+    PG_FINALLY();
+    {
+        c->busy = false;
+        MemoryContextSwitchTo(caller);
+    }
+    PG_END_TRY();
     MemoryContextReset(c->short_life_context);
     return result;
 }
 
-// Common checks of both column value forms; returns the open, executed cursor.
+// Common checks of both column value forms; returns the open, executed
+// cursor that is not in use by a conversion or statement of its own.
 Cursor *column_value_cursor(FunctionCallInfo fcinfo)
 {
-    Cursor *c = get_cursor(fcinfo, true);
+    Cursor *c = get_idle_cursor(fcinfo);
     if (PG_ARGISNULL(1))
         ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("column position (number) is NULL")));
     if (live_portal(c) == nullptr)
         ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not executed")));
     return c;
+}
+
+// Reports the bindings of a cursor as notices.
+void show_variables(const Cursor *c)
+{
+    for (const Variable *v = c->variables; v != nullptr; v = v->next) {
+        if (v->type_id == InvalidOid) {
+            elog(NOTICE, "variable \"%s\" is not assigned", v->name);
+        } else if (v->is_null) {
+            elog(NOTICE, "variable \"%s\" is NULL", v->name);
+        } else {
+            Oid out;
+            bool varlena;
+            getTypeOutputInfo(v->type_id, &out, &varlena);
+            elog(NOTICE, "variable \"%s\" is assigned to \"%s\"", v->name, OidOutputFunctionCall(out, v->value));
+        }
+    }
 }
 
 // Length of a name in characters of the database encoding.
@@ -1115,10 +1246,7 @@ VELMIC_FUNCTION(dbms_sql_is_open)
 VELMIC_FUNCTION(dbms_sql_close_cursor)
 {
     Cursor *c = get_cursor(fcinfo, false);
-    if (c->busy)
-        ereport(ERROR,
-                (errcode(ERRCODE_OBJECT_IN_USE),
-                 errmsg("cursor %d is in use by the statement it is running", c->cursor_id)));
+    refuse_if_busy(c);
     discard_cursor(c);
     PG_RETURN_VOID();
 }
@@ -1183,6 +1311,7 @@ VELMIC_FUNCTION(dbms_sql_bind_array_5)
 VELMIC_FUNCTION(dbms_sql_debug_cursor)
 {
     Cursor *c = get_cursor(fcinfo, false);
+    refuse_if_busy(c);
     if (c->assigned) {
         if (c->original_query != nullptr)
             elog(NOTICE, "orig query: \"%s\"", c->original_query);
@@ -1191,18 +1320,17 @@ VELMIC_FUNCTION(dbms_sql_debug_cursor)
     } else {
         elog(NOTICE, "cursor is not assigned");
     }
-    for (Variable *v = c->variables; v != nullptr; v = v->next) {
-        if (v->type_id == InvalidOid) {
-            elog(NOTICE, "variable \"%s\" is not assigned", v->name);
-        } else if (v->is_null) {
-            elog(NOTICE, "variable \"%s\" is NULL", v->name);
-        } else {
-            Oid out;
-            bool varlena;
-            getTypeOutputInfo(v->type_id, &out, &varlena);
-            elog(NOTICE, "variable \"%s\" is assigned to \"%s\"", v->name, OidOutputFunctionCall(out, v->value));
-        }
+    // Output functions of bound values may be user code.
+    c->busy = c->assigned;
+    PG_TRY();
+    {
+        show_variables(c);
     }
+    PG_FINALLY();
+    {
+        c->busy = false;
+    }
+    PG_END_TRY();
     for (Column *col = c->columns; col != nullptr; col = col->next) {
         const Oid shown = col->array_type_id != InvalidOid ? col->array_type_id : col->type_id;
         elog(NOTICE, "column definition for position %d is %s", col->position,
@@ -1386,7 +1514,7 @@ static Datum describe_columns(FunctionCallInfo fcinfo)
     MemoryContext caller = CurrentMemoryContext;
     ArrayBuildState *astate = initArrayResult(record_type, caller, false);
 
-    Cursor *c = get_cursor(fcinfo, true);
+    Cursor *c = get_idle_cursor(fcinfo);
     if (c->parsed_query == nullptr)
         ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not parsed")));
     Oid *types = parameter_types(c);
@@ -1397,7 +1525,20 @@ static Datum describe_columns(FunctionCallInfo fcinfo)
     if (rc != SPI_OK_CONNECT)
         elog(ERROR, "SPI_connect failed: %s", SPI_result_code_string(rc));
 
-    SPIPlanPtr plan = SPI_prepare(c->parsed_query, c->variable_count, types);
+    // Parse analysis runs input functions of constants, which may be user
+    // code; the statement text must stay while it runs.
+    volatile SPIPlanPtr prepared = nullptr;
+    c->busy = true;
+    PG_TRY();
+    {
+        prepared = SPI_prepare(c->parsed_query, c->variable_count, types);
+    }
+    PG_FINALLY();
+    {
+        c->busy = false;
+    }
+    PG_END_TRY();
+    SPIPlanPtr plan = prepared;
     if (plan == nullptr || !SPI_plan_is_valid(plan))
         elog(ERROR, "plan is not valid");
     List *sources = SPI_plan_get_plan_sources(plan);
