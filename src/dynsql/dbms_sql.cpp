@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "dynsql/sqlscan.hpp"
 #include "frame/callconv.hpp"
 
 extern "C" {
@@ -277,221 +278,58 @@ Variable *get_var(Cursor *c, const char *name, bool append)
 
 // ---- parsing ---------------------------------------------------------------
 
-// Kinds of lexeme the statement scanner tells apart.
-enum class Lexeme {
-    end,
-    spaces,
-    dollar_string,
-    block_comment,
-    number,
-    double_colon,
-    bind_variable,
-    escape_string,
-    string,
-    quoted_identifier,
-    identifier,
-    other,
-};
-
-// One lexeme found by the scanner and the parts of it the rewriter copies.
-struct Token {
-    Lexeme kind;
-    const char *start;
-    const char *body;      // dollar strings: after the opening delimiter; quoted forms: after the quote
-    const char *body_end;  // end of the body (before the closing delimiter or quote)
-    const char *next;      // first byte after the lexeme
-};
-
-// Bytes that may start a name (any byte of a multibyte character counts).
-[[nodiscard]] constexpr bool ident_start_byte(unsigned char b)
-{
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b >= 128;
-}
-
-// Bytes that may continue a name.
-[[nodiscard]] constexpr bool ident_byte(unsigned char b)
-{
-    return ident_start_byte(b) || (b >= '0' && b <= '9');
-}
-
-// ASCII digits, independent of the locale.
-[[nodiscard]] constexpr bool digit(unsigned char b)
-{
-    return b >= '0' && b <= '9';
-}
-
-// Ends a quoted body at the first quote not followed by another one.
-const char *scan_quoted(const char *p, char quote, const char **body_end)
-{
-    while (*p != '\0') {
-        if (*p == quote) {
-            if (p[1] == quote) {
-                p += 2;
-                continue;
-            }
-            *body_end = p;
-            return p + 1;
-        }
-        p++;
-    }
-    *body_end = p;
-    return p;
-}
-
-// Returns the lexeme that starts at p.
-Token next_sql_token(const char *p)
-{
-    Token t{Lexeme::other, p, nullptr, nullptr, p + 1};
-    const auto b = static_cast<unsigned char>(*p);
-
-    if (b == '\0') {
-        t.kind = Lexeme::end;
-        t.next = p;
-        return t;
-    }
-    if (b == ' ') {
-        const char *q = p;
-        while (*q == ' ')
-            q++;
-        t.kind = Lexeme::spaces;
-        t.next = q;
-        return t;
-    }
-    if (b == '$' && !digit(static_cast<unsigned char>(p[1]))) {
-        const char *q = p + 1;
-        while (ident_byte(static_cast<unsigned char>(*q)))
-            q++;
-        if (*q == '$') {
-            const std::size_t delim_len = static_cast<std::size_t>(q - p) + 1;
-            const char *body = q + 1;
-            const char *r = body;
-            while (*r != '\0' && strncmp(r, p, delim_len) != 0)
-                r++;
-            t.kind = Lexeme::dollar_string;
-            t.body = body;
-            t.body_end = r;
-            t.next = *r != '\0' ? r + delim_len : r;
-            return t;
-        }
-    }
-    if (b == '/' && p[1] == '*') {
-        const char *q = strstr(p + 2, "*/");
-        t.kind = Lexeme::block_comment;
-        t.next = q != nullptr ? q + 2 : p + strlen(p);
-        return t;
-    }
-    if (digit(b) || (b == '.' && digit(static_cast<unsigned char>(p[1])))) {
-        bool seen_point = false;
-        const char *q = p;
-        while (digit(static_cast<unsigned char>(*q)) || (*q == '.' && !seen_point)) {
-            if (*q == '.')
-                seen_point = true;
-            q++;
-        }
-        t.kind = Lexeme::number;
-        t.next = q;
-        return t;
-    }
-    if (b == ':' && p[1] == ':') {
-        t.kind = Lexeme::double_colon;
-        t.next = p + 2;
-        return t;
-    }
-    if (b == ':' && ident_start_byte(static_cast<unsigned char>(p[1]))) {
-        const char *q = p + 2;
-        while (ident_byte(static_cast<unsigned char>(*q)))
-            q++;
-        t.kind = Lexeme::bind_variable;
-        t.body = p + 1;
-        t.body_end = q;
-        t.next = q;
-        return t;
-    }
-    if ((b == 'E' || b == 'e') && p[1] == '\'') {
-        const char *q = p + 2;
-        t.kind = Lexeme::escape_string;
-        t.body = q;
-        while (*q != '\0') {
-            if (*q == '\\' && (q[1] == '\'' || q[1] == '\\')) {
-                q += 2;
-                continue;
-            }
-            if (*q == '\'')
-                break;
-            q++;
-        }
-        t.body_end = q;
-        t.next = *q != '\0' ? q + 1 : q;
-        return t;
-    }
-    if (b == '\'' || b == '"') {
-        t.kind = b == '\'' ? Lexeme::string : Lexeme::quoted_identifier;
-        t.body = p + 1;
-        t.next = scan_quoted(p + 1, static_cast<char>(b), &t.body_end);
-        return t;
-    }
-    if (ident_start_byte(b)) {
-        const char *q = p + 1;
-        while (ident_byte(static_cast<unsigned char>(*q)))
-            q++;
-        t.kind = Lexeme::identifier;
-        t.next = q;
-        return t;
-    }
-    return t;
-}
-
 // Normalises a bind variable name as the server does an unquoted identifier.
 char *variable_name(const char *s, std::size_t len)
 {
     return downcase_identifier(s, static_cast<int>(len), false, true);
 }
 
-// Rewrites the statement with $n parameters in place of its bind variables.
-void rewrite_statement(Cursor *c, const char *stmt, StringInfo out)
+// Whether a token is the single character ch.
+[[nodiscard]] bool is_char(const sqlscan::Token &t, char ch)
 {
-    const char *p = stmt;
-    for (;;) {
-        const Token t = next_sql_token(p);
-        switch (t.kind) {
-        case Lexeme::end:
-            return;
-        case Lexeme::spaces:
-            appendStringInfoChar(out, ' ');
-            break;
-        case Lexeme::dollar_string: {
-            const int delim_len = static_cast<int>(t.body - t.start);
-            appendBinaryStringInfo(out, t.start, delim_len);
-            appendBinaryStringInfo(out, t.body, static_cast<int>(t.body_end - t.body));
-            appendBinaryStringInfo(out, t.start, delim_len);
-            break;
-        }
-        case Lexeme::bind_variable: {
-            char *name = variable_name(t.body, static_cast<std::size_t>(t.body_end - t.body));
-            const Variable *v = get_var(c, name, true);
-            pfree(name);
-            appendStringInfo(out, "$%d", v->number);
-            break;
-        }
-        case Lexeme::escape_string:
-            appendStringInfoString(out, "e'");
-            appendBinaryStringInfo(out, t.body, static_cast<int>(t.body_end - t.body));
-            appendStringInfoChar(out, '\'');
-            break;
-        case Lexeme::string:
-        case Lexeme::quoted_identifier: {
-            const char quote = t.kind == Lexeme::string ? '\'' : '"';
-            appendStringInfoChar(out, quote);
-            appendBinaryStringInfo(out, t.body, static_cast<int>(t.body_end - t.body));
-            appendStringInfoChar(out, quote);
-            break;
-        }
-        default:
-            appendBinaryStringInfo(out, t.start, static_cast<int>(t.next - t.start));
-            break;
-        }
-        p = t.next;
+    return t.cls == sqlscan::TokenClass::others && t.keycode == static_cast<unsigned char>(ch) && t.len == 1;
+}
+
+// Whether the token after a colon names a bind variable: a name or keyword,
+// or, as Oracle's positional placeholders, an integer (but not the upper
+// bound of an array slice, inside brackets).
+[[nodiscard]] bool names_bind(const sqlscan::Token &t, int bracket_depth)
+{
+    using sqlscan::TokenClass;
+    if (t.cls == TokenClass::keyword)
+        return true;
+    if (t.cls == TokenClass::ident)
+        return t.modifier == nullptr;
+    return t.cls == TokenClass::nconst && bracket_depth == 0 && t.modifier != nullptr && t.modifier[0] == 'i';
+}
+
+// Rewrites the statement with $n parameters in place of its bind variables.
+// The server's own lexer finds them, so nothing inside strings, quoted
+// names, dollar quotes or comments of either kind is taken for one; all
+// other text is kept byte for byte.
+void rewrite_statement(Cursor *c, std::string_view stmt, StringInfo out)
+{
+    const sqlscan::TokenList tokens = sqlscan::scan(stmt, false);
+    int copied = 0;
+    int depth = 0;
+    for (int i = 0; i < tokens.count; i++) {
+        const sqlscan::Token &t = tokens.items[i];
+        if (is_char(t, '['))
+            depth++;
+        else if (is_char(t, ']') && depth > 0)
+            depth--;
+        if (!is_char(t, ':') || i + 1 == tokens.count || !names_bind(tokens.items[i + 1], depth))
+            continue;
+        const sqlscan::Token &name_token = tokens.items[i + 1];
+        char *name = variable_name(stmt.data() + name_token.pos, static_cast<std::size_t>(name_token.len));
+        const Variable *v = get_var(c, name, true);
+        pfree(name);
+        appendBinaryStringInfo(out, stmt.data() + copied, t.pos - copied);
+        appendStringInfo(out, "$%d", v->number);
+        copied = name_token.pos + name_token.len;
+        i++;
     }
+    appendBinaryStringInfo(out, stmt.data() + copied, static_cast<int>(stmt.size()) - copied);
 }
 
 // ---- binding -----------------------------------------------------------------

@@ -7,6 +7,7 @@ CREATE ROLE hostile_dbms_sql_user NOSUPERUSER LOGIN;
 CREATE SCHEMA hostile_dbms_sql AUTHORIZATION hostile_dbms_sql_user;
 SET ROLE hostile_dbms_sql_user;
 SET search_path = hostile_dbms_sql, pg_catalog;
+\set ON_ERROR_ROLLBACK on
 
 -- A portal the user declares under the cursor's name after closing the
 -- cursor's own is never read as the cursor's; executing again while the
@@ -108,7 +109,7 @@ SELECT dbms_sql.parse(:c, 'SELECT ''fetched '' || i FROM generate_series(1, 2) i
 SELECT dbms_sql.define_array(:c, 1, ARRAY[]::meddling[], 5);
 SELECT dbms_sql.execute(:c), dbms_sql.fetch_rows(:c);
 DELETE FROM calls WHERE call NOT LIKE '%close_cursor%';
-SELECT dbms_sql.column_value_f(:c, 1, ARRAY[]::meddling[]);
+SELECT dbms_sql.column_value_f(:c, 1, ARRAY[]::text[]);
 COMMIT;
 -- after the refusals the cursor is intact and closes normally
 SELECT dbms_sql.is_open(:c), dbms_sql.close_cursor(:c), dbms_sql.is_open(:c);
