@@ -141,3 +141,8 @@ CREATE FUNCTION dbms_sql.debug_cursor(c integer)
 RETURNS void AS 'MODULE_PATHNAME', 'dbms_sql_debug_cursor'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_sql.debug_cursor(integer) IS 'Reports the cursor''s statement, bindings and column definitions as notices';
+
+CREATE FUNCTION dbms_sql.last_error_position()
+RETURNS integer AS 'MODULE_PATHNAME', 'dbms_sql_last_error_position'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION dbms_sql.last_error_position() IS 'Byte offset from 0 in the statement where the last failed execute or describe_columns found the error';

@@ -92,6 +92,15 @@ struct CastEntry {
     void *array_domain_extra;
 };
 
+// Where the rewriter put a parameter in place of a bind variable, so that
+// positions in the rewritten text can be given back in the original one.
+struct BindSpan {
+    int rewritten;
+    int rewritten_len;
+    int original;
+    int original_len;
+};
+
 // One slot of the session's cursor table.
 struct Cursor {
     int16 cursor_id;
@@ -101,6 +110,8 @@ struct Cursor {
     int max_column_position;
     Variable *variables;
     Variable *last_variable;
+    BindSpan *spans;
+    int span_count;
     Column *columns;
     Column *last_column;
     char portal_name[32];
@@ -131,6 +142,7 @@ struct Cursor {
 Cursor cursors[MAX_CURSORS];
 MemoryContext persist_context = nullptr;
 uint64 last_row_count = 0;
+int last_error_offset = 0;
 
 // Forgets everything of a cursor that lived in its transaction context;
 // runs whenever that context is emptied or deleted.
@@ -303,6 +315,17 @@ char *variable_name(const char *s, std::size_t len)
     return t.cls == TokenClass::nconst && bracket_depth == 0 && t.modifier != nullptr && t.modifier[0] == 'i';
 }
 
+// Records one replaced bind variable; the list grows in steps of 16.
+void add_bind_span(Cursor *c, BindSpan span)
+{
+    constexpr int step = 16;
+    if (c->spans == nullptr)
+        c->spans = static_cast<BindSpan *>(MemoryContextAlloc(c->cursor_context, sizeof(BindSpan) * step));
+    else if (c->span_count % step == 0)
+        c->spans = static_cast<BindSpan *>(repalloc(c->spans, sizeof(BindSpan) * (c->span_count + step)));
+    c->spans[c->span_count++] = span;
+}
+
 // Rewrites the statement with $n parameters in place of its bind variables.
 // The server's own lexer finds them, so nothing inside strings, quoted
 // names, dollar quotes or comments of either kind is taken for one; all
@@ -325,11 +348,46 @@ void rewrite_statement(Cursor *c, std::string_view stmt, StringInfo out)
         const Variable *v = get_var(c, name, true);
         pfree(name);
         appendBinaryStringInfo(out, stmt.data() + copied, t.pos - copied);
+        const int rewritten = out->len;
         appendStringInfo(out, "$%d", v->number);
         copied = name_token.pos + name_token.len;
+        add_bind_span(c, BindSpan{rewritten, out->len - rewritten, t.pos, copied - t.pos});
         i++;
     }
     appendBinaryStringInfo(out, stmt.data() + copied, static_cast<int>(stmt.size()) - copied);
+}
+
+// The byte offset in the original statement of a byte offset in the
+// rewritten one; inside a parameter it is where the bind variable starts.
+int original_offset(const Cursor *c, int rewritten)
+{
+    int shift = 0;
+    for (int k = 0; k < c->span_count; k++) {
+        const BindSpan &b = c->spans[k];
+        if (rewritten < b.rewritten)
+            break;
+        if (rewritten < b.rewritten + b.rewritten_len)
+            return b.original;
+        shift = b.original + b.original_len - (b.rewritten + b.rewritten_len);
+    }
+    return rewritten + shift;
+}
+
+// Remembers, for last_error_position, where in the cursor's statement the
+// error being raised points; errors that point nowhere in it give 0.
+void note_error_position(const Cursor *c, MemoryContext cxt)
+{
+    MemoryContext old = MemoryContextSwitchTo(cxt);
+    ErrorData *error = CopyErrorData();
+    MemoryContextSwitchTo(old);
+    last_error_offset = 0;
+    if (error->internalquery != nullptr && c->parsed_query != nullptr && error->internalpos > 0 &&
+        strcmp(error->internalquery, c->parsed_query) == 0) {
+        const int len = static_cast<int>(strlen(c->parsed_query));
+        const int bytes = pg_mbcharcliplen(c->parsed_query, len, error->internalpos - 1);
+        last_error_offset = original_offset(c, bytes);
+    }
+    FreeErrorData(error);
 }
 
 // ---- binding -----------------------------------------------------------------
@@ -698,6 +756,8 @@ int64 execute(Cursor *c)
         AllocSetContextCreate(c->transaction_context, "dbms_sql short life context", ALLOCSET_DEFAULT_SIZES);
 
     volatile int64 rows = 0;
+    MemoryContext caller = CurrentMemoryContext;
+    last_error_offset = 0;
     c->busy = true;
     PG_TRY();
     {
@@ -706,11 +766,14 @@ int64 execute(Cursor *c)
         else
             rows = execute_statement(c);
     }
-    PG_FINALLY();
+    PG_CATCH();
     {
         c->busy = false;
+        note_error_position(c, caller);
+        PG_RE_THROW();
     }
     PG_END_TRY();
+    c->busy = false;
     return rows;
 }
 
@@ -1077,7 +1140,17 @@ VELMIC_FUNCTION(dbms_sql_open_cursor)
 // dbms_sql.is_open(c).
 VELMIC_FUNCTION(dbms_sql_is_open)
 {
+    // Cleanup handlers test a cursor variable that may never have been set.
+    if (PG_ARGISNULL(0))
+        PG_RETURN_BOOL(false);
     PG_RETURN_BOOL(get_cursor(fcinfo, false)->assigned);
+}
+
+// dbms_sql.last_error_position(): byte offset from 0 in the statement of the
+// session's last failed execute or describe_columns where the error lies.
+VELMIC_FUNCTION(dbms_sql_last_error_position)
+{
+    PG_RETURN_INT32(last_error_offset);
 }
 
 // dbms_sql.close_cursor(c): a slot that is not open is left as it is.
@@ -1366,16 +1439,20 @@ static Datum describe_columns(FunctionCallInfo fcinfo)
     // Parse analysis runs input functions of constants, which may be user
     // code; the statement text must stay while it runs.
     volatile SPIPlanPtr prepared = nullptr;
+    last_error_offset = 0;
     c->busy = true;
     PG_TRY();
     {
         prepared = SPI_prepare(c->parsed_query, c->variable_count, types);
     }
-    PG_FINALLY();
+    PG_CATCH();
     {
         c->busy = false;
+        note_error_position(c, caller);
+        PG_RE_THROW();
     }
     PG_END_TRY();
+    c->busy = false;
     SPIPlanPtr plan = prepared;
     if (plan == nullptr || !SPI_plan_is_valid(plan))
         elog(ERROR, "plan is not valid");

@@ -286,5 +286,43 @@ COMMIT;
 SELECT dbms_sql.is_open(:c);
 SELECT dbms_sql.close_cursor(:c);
 
+-- last_error_position: the byte offset from 0 of the error in the statement
+-- as written, across rewritten bind variables (Oracle Database PL/SQL
+-- Packages and Types Reference, DBMS_SQL, LAST_ERROR_POSITION function)
+CREATE FUNCTION error_at(stmt text) RETURNS text LANGUAGE plpgsql AS $$
+DECLARE
+    c integer := dbms_sql.open_cursor();
+    result text;
+BEGIN
+    PERFORM dbms_sql.parse(c, stmt);
+    PERFORM dbms_sql.bind_variable(c, 'long_name', 1);
+    BEGIN
+        PERFORM dbms_sql.execute(c);
+        result := 'ran, ' || dbms_sql.last_error_position();
+    EXCEPTION WHEN OTHERS THEN
+        result := SQLSTATE || ' at ' || dbms_sql.last_error_position() || ': '
+                  || pg_catalog.convert_from(pg_catalog.substring(pg_catalog.convert_to(stmt, 'UTF8'),
+                                             dbms_sql.last_error_position() + 1, 6), 'UTF8');
+    END;
+    PERFORM dbms_sql.close_cursor(c);
+    RETURN result;
+END
+$$;
+SELECT stmt, error_at(stmt) FROM (VALUES
+    ('SELECT :long_name + 1 FORM x'),
+    ('SELECT :long_name, ''é'', :long_name FROM nowhere_t'),
+    ('SELECT :long_name * 2'),
+    ('SELECT 1/0 + :long_name')) t(stmt);
+-- describe_columns reports the same way; the position is 0 after success
+SELECT dbms_sql.open_cursor() AS c \gset
+SELECT dbms_sql.parse(:c, 'SELECT 1 +');
+SELECT * FROM dbms_sql.describe_columns_f(:c);
+SELECT dbms_sql.last_error_position();
+SELECT dbms_sql.parse(:c, 'SELECT 1');
+SELECT col_cnt FROM dbms_sql.describe_columns_f(:c);
+SELECT dbms_sql.last_error_position();
+SELECT dbms_sql.close_cursor(:c);
+
 RESET search_path;
 DROP SCHEMA dbms_sql_exec CASCADE;
+

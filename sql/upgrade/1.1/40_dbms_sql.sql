@@ -1,0 +1,5 @@
+-- dbms_sql: objects added in 1.1.
+CREATE FUNCTION dbms_sql.last_error_position()
+RETURNS integer AS 'MODULE_PATHNAME', 'dbms_sql_last_error_position'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION dbms_sql.last_error_position() IS 'Byte offset from 0 in the statement where the last failed execute or describe_columns found the error';
