@@ -101,6 +101,17 @@ struct BindSpan {
     int original_len;
 };
 
+struct Cursor;
+
+// Ties a portal to the cursor that opened it. It lives in the portal's own
+// memory, so it lasts exactly as long as the portal, and its callback
+// tells the cursor when the portal is gone; a portal handed over to other
+// code is untied by clearing cursor.
+struct PortalLink {
+    MemoryContextCallback callback;
+    Cursor *cursor;
+};
+
 // One slot of the session's cursor table.
 struct Cursor {
     int16 cursor_id;
@@ -116,6 +127,7 @@ struct Cursor {
     Column *last_column;
     char portal_name[32];
     Portal portal;
+    PortalLink *portal_link;
     SPIPlanPtr plan;
     Oid *plan_types;
     MemoryContext cursor_context;
@@ -136,7 +148,6 @@ struct Cursor {
     bool executed;
     bool busy;
     MemoryContextCallback reset_callback;
-    MemoryContextCallback portal_callback;
 };
 
 Cursor cursors[MAX_CURSORS];
@@ -215,9 +226,12 @@ void init_cursor(Cursor *c, int id)
 // that is when the portal is dropped by whoever drops it.
 void cursor_portal_gone(void *arg)
 {
-    auto *c = static_cast<Cursor *>(arg);
-    c->portal = nullptr;
-    c->executed = false;
+    auto *link = static_cast<PortalLink *>(arg);
+    if (Cursor *c = link->cursor) {
+        c->portal = nullptr;
+        c->portal_link = nullptr;
+        c->executed = false;
+    }
 }
 
 // Remembers the portal the cursor has just opened. The cursor never looks
@@ -226,10 +240,23 @@ void cursor_portal_gone(void *arg)
 // gone, so that a recycled address cannot pass for it either.
 void adopt_portal(Cursor *c, Portal portal)
 {
+    auto *link = static_cast<PortalLink *>(MemoryContextAllocZero(portal->portalContext, sizeof(PortalLink)));
+    link->cursor = c;
+    link->callback.func = cursor_portal_gone;
+    link->callback.arg = link;
+    MemoryContextRegisterResetCallback(portal->portalContext, &link->callback);
     c->portal = portal;
-    c->portal_callback.func = cursor_portal_gone;
-    c->portal_callback.arg = c;
-    MemoryContextRegisterResetCallback(portal->portalContext, &c->portal_callback);
+    c->portal_link = link;
+}
+
+// Lets go of the cursor's portal without closing it.
+void release_portal(Cursor *c)
+{
+    if (c->portal_link != nullptr)
+        c->portal_link->cursor = nullptr;
+    c->portal_link = nullptr;
+    c->portal = nullptr;
+    c->executed = false;
 }
 
 // The cursor's own portal when the cursor is executed and that portal can
@@ -250,8 +277,7 @@ void close_own_portal(Cursor *c)
 {
     if (c->portal != nullptr)
         SPI_cursor_close(c->portal);
-    c->portal = nullptr;
-    c->executed = false;
+    release_portal(c);
 }
 
 // Frees everything a cursor holds and leaves the slot zeroed.
@@ -1144,6 +1170,25 @@ VELMIC_FUNCTION(dbms_sql_is_open)
     if (PG_ARGISNULL(0))
         PG_RETURN_BOOL(false);
     PG_RETURN_BOOL(get_cursor(fcinfo, false)->assigned);
+}
+
+// dbms_sql.to_refcursor(c): hands the cursor's open query to the caller as
+// a refcursor (the portal's name) and closes the cursor.
+VELMIC_FUNCTION(dbms_sql_to_refcursor)
+{
+    Cursor *c = get_idle_cursor(fcinfo);
+    Portal portal = live_portal(c);
+    if (portal == nullptr)
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not executed"),
+                 errhint("Define the result columns before execute: only then does execute open the query.")));
+    // Rows already read ahead into the cursor would be lost to the refcursor.
+    if (c->tuples_context != nullptr)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor has been fetched from")));
+    text *name = cstring_to_text(portal->name);
+    release_portal(c);
+    discard_cursor(c);
+    PG_RETURN_TEXT_P(name);
 }
 
 // dbms_sql.last_error_position(): byte offset from 0 in the statement of the

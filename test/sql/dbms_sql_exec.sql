@@ -323,6 +323,52 @@ SELECT col_cnt FROM dbms_sql.describe_columns_f(:c);
 SELECT dbms_sql.last_error_position();
 SELECT dbms_sql.close_cursor(:c);
 
+-- to_refcursor: an executed cursor's query goes on as a refcursor and the
+-- cursor is closed (Oracle Database PL/SQL Packages and Types Reference,
+-- DBMS_SQL, TO_REFCURSOR function); not executed or fetched from: 24000
+CREATE FUNCTION handed_over(fetch_first boolean, define boolean) RETURNS text LANGUAGE plpgsql AS $$
+DECLARE
+    c integer := dbms_sql.open_cursor();
+    r refcursor;
+    v integer;
+    got text := '';
+BEGIN
+    PERFORM dbms_sql.parse(c, 'SELECT i FROM generate_series(1, :n) i');
+    PERFORM dbms_sql.bind_variable(c, 'n', 3);
+    IF define THEN
+        PERFORM dbms_sql.define_column(c, 1, v);
+    END IF;
+    PERFORM dbms_sql.execute(c);
+    IF fetch_first THEN
+        PERFORM dbms_sql.fetch_rows(c);
+    END IF;
+    BEGIN
+        r := dbms_sql.to_refcursor(c);
+    EXCEPTION WHEN OTHERS THEN
+        PERFORM dbms_sql.close_cursor(c);
+        RETURN SQLSTATE || ': ' || SQLERRM;
+    END;
+    LOOP
+        FETCH r INTO v;
+        EXIT WHEN NOT FOUND;
+        got := got || v || ' ';
+    END LOOP;
+    CLOSE r;
+    RETURN got || 'open: ' || dbms_sql.is_open(c);
+END
+$$;
+SELECT f, d, handed_over(f, d) FROM (VALUES (false, true), (true, true), (false, false)) t(f, d);
+-- the handed-over portal is no longer the cursor's: closing the slot leaves it open
+BEGIN;
+SELECT dbms_sql.open_cursor() AS c \gset
+SELECT dbms_sql.parse(:c, 'SELECT 7');
+SELECT dbms_sql.define_column(:c, 1, 0);
+SELECT dbms_sql.execute(:c);
+SELECT dbms_sql.to_refcursor(:c) AS r \gset
+SELECT dbms_sql.is_open(:c), dbms_sql.close_cursor(:c);
+FETCH ALL FROM :"r";
+COMMIT;
+
 RESET search_path;
 DROP SCHEMA dbms_sql_exec CASCADE;
 

@@ -3,3 +3,8 @@ CREATE FUNCTION dbms_sql.last_error_position()
 RETURNS integer AS 'MODULE_PATHNAME', 'dbms_sql_last_error_position'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_sql.last_error_position() IS 'Byte offset from 0 in the statement where the last failed execute or describe_columns found the error';
+
+CREATE FUNCTION dbms_sql.to_refcursor(c integer)
+RETURNS refcursor AS 'MODULE_PATHNAME', 'dbms_sql_to_refcursor'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION dbms_sql.to_refcursor(integer) IS 'Hands the executed, not yet fetched query of the cursor over as a refcursor and closes the cursor';
