@@ -49,6 +49,10 @@ struct Variable {
     int16 element_length;
     int index1;
     int index2;
+    int out_column;          // column of RETURNING ... INTO this variable receives, or 0
+    bool in_statement;       // also used as an input parameter
+    Oid out_type;            // type of the returned column
+    ArrayBuildState *out_values; // values returned by the last execution, or nullptr
 };
 
 // One defined output column.
@@ -64,6 +68,7 @@ struct Column {
 // How values of one column position are converted to the defined type.
 struct CastEntry {
     bool valid;
+    MemoryContext cxt;       // where the conversion's function data lives
     bool without_cast;
     bool runs_code;          // converting may call functions that are not the server's own
     Oid source_type;         // fetched type the entry was prepared for
@@ -134,6 +139,8 @@ struct Cursor {
     MemoryContext transaction_context;
     MemoryContext tuples_context;
     MemoryContext short_life_context;
+    MemoryContext out_context;   // values of RETURNING ... INTO variables
+    int out_count;
     HeapTuple *tuples;
     TupleDesc column_descriptor;
     TupleDesc fetched_descriptor;
@@ -341,6 +348,62 @@ char *variable_name(const char *s, std::size_t len)
     return t.cls == TokenClass::nconst && bracket_depth == 0 && t.modifier != nullptr && t.modifier[0] == 'i';
 }
 
+// White space and comments, which may stand between any two tokens.
+[[nodiscard]] bool filler(const sqlscan::Token &t)
+{
+    return t.cls == sqlscan::TokenClass::whitespace || t.cls == sqlscan::TokenClass::comment;
+}
+
+// Whether the tokens from i on are only ":a, :b, ..." (and an optional
+// semicolon), as after INTO in Oracle's RETURNING clause.
+[[nodiscard]] bool bind_list_follows(const sqlscan::TokenList &tokens, int i)
+{
+    bool want_bind = true;
+    for (; i < tokens.count; i++) {
+        const sqlscan::Token &t = tokens.items[i];
+        if (filler(t))
+            continue;
+        if (want_bind) {
+            if (!is_char(t, ':') || i + 1 == tokens.count || !names_bind(tokens.items[i + 1], 0))
+                return false;
+            i++;
+            want_bind = false;
+        } else if (is_char(t, ',')) {
+            want_bind = true;
+        } else if (is_char(t, ';')) {
+            for (i++; i < tokens.count; i++)
+                if (!filler(tokens.items[i]))
+                    return false;
+            return true;
+        } else {
+            return false;
+        }
+    }
+    return !want_bind;
+}
+
+// The index of INTO in a closing "RETURNING ... INTO :a, :b" of the
+// statement (outside parentheses), or -1 when there is none.
+[[nodiscard]] int returning_into(const sqlscan::TokenList &tokens)
+{
+    int depth = 0;
+    bool returning = false;
+    for (int i = 0; i < tokens.count; i++) {
+        const sqlscan::Token &t = tokens.items[i];
+        if (is_char(t, '('))
+            depth++;
+        else if (is_char(t, ')') && depth > 0)
+            depth--;
+        if (depth != 0 || t.cls != sqlscan::TokenClass::keyword)
+            continue;
+        if (strcmp(t.text, "returning") == 0)
+            returning = true;
+        else if (returning && strcmp(t.text, "into") == 0 && bind_list_follows(tokens, i + 1))
+            return i;
+    }
+    return -1;
+}
+
 // Records one replaced bind variable; the list grows in steps of 16.
 void add_bind_span(Cursor *c, BindSpan span)
 {
@@ -352,27 +415,39 @@ void add_bind_span(Cursor *c, BindSpan span)
     c->spans[c->span_count++] = span;
 }
 
+// The variable a bind token names, created on first use.
+Variable *bind_of(Cursor *c, std::string_view stmt, const sqlscan::Token &name_token)
+{
+    char *name = variable_name(stmt.data() + name_token.pos, static_cast<std::size_t>(name_token.len));
+    Variable *v = get_var(c, name, true);
+    pfree(name);
+    return v;
+}
+
 // Rewrites the statement with $n parameters in place of its bind variables.
 // The server's own lexer finds them, so nothing inside strings, quoted
 // names, dollar quotes or comments of either kind is taken for one; all
-// other text is kept byte for byte.
+// other text is kept byte for byte. Oracle's closing "RETURNING ... INTO
+// :a, :b", which the server does not know, is cut off; its variables
+// receive the returned columns in order.
 void rewrite_statement(Cursor *c, std::string_view stmt, StringInfo out)
 {
     const sqlscan::TokenList tokens = sqlscan::scan(stmt, false);
+    const int into = returning_into(tokens);
+    const int end = into >= 0 ? into : tokens.count;
     int copied = 0;
     int depth = 0;
-    for (int i = 0; i < tokens.count; i++) {
+    for (int i = 0; i < end; i++) {
         const sqlscan::Token &t = tokens.items[i];
         if (is_char(t, '['))
             depth++;
         else if (is_char(t, ']') && depth > 0)
             depth--;
-        if (!is_char(t, ':') || i + 1 == tokens.count || !names_bind(tokens.items[i + 1], depth))
+        if (!is_char(t, ':') || i + 1 >= end || !names_bind(tokens.items[i + 1], depth))
             continue;
         const sqlscan::Token &name_token = tokens.items[i + 1];
-        char *name = variable_name(stmt.data() + name_token.pos, static_cast<std::size_t>(name_token.len));
-        const Variable *v = get_var(c, name, true);
-        pfree(name);
+        Variable *v = bind_of(c, stmt, name_token);
+        v->in_statement = true;
         appendBinaryStringInfo(out, stmt.data() + copied, t.pos - copied);
         const int rewritten = out->len;
         appendStringInfo(out, "$%d", v->number);
@@ -380,7 +455,17 @@ void rewrite_statement(Cursor *c, std::string_view stmt, StringInfo out)
         add_bind_span(c, BindSpan{rewritten, out->len - rewritten, t.pos, copied - t.pos});
         i++;
     }
-    appendBinaryStringInfo(out, stmt.data() + copied, static_cast<int>(stmt.size()) - copied);
+    const int stop = into >= 0 ? tokens.items[into].pos : static_cast<int>(stmt.size());
+    appendBinaryStringInfo(out, stmt.data() + copied, stop - copied);
+    if (into < 0)
+        return;
+    for (int i = into + 1; i < tokens.count; i++) {
+        if (!is_char(tokens.items[i], ':'))
+            continue;
+        Variable *v = bind_of(c, stmt, tokens.items[i + 1]);
+        v->out_column = ++c->out_count;
+        i++;
+    }
 }
 
 // The byte offset in the original statement of a byte offset in the
@@ -649,6 +734,54 @@ void execute_query(Cursor *c)
     c->executed = true;
 }
 
+// Whether a variable only receives a returned value.
+[[nodiscard]] bool out_only(const Variable *v)
+{
+    return v->out_column > 0 && !v->in_statement;
+}
+
+// Forgets the values RETURNING ... INTO variables got from an earlier execution.
+void reset_returned(Cursor *c)
+{
+    if (c->out_count == 0)
+        return;
+    if (c->out_context == nullptr)
+        c->out_context = AllocSetContextCreate(c->cursor_context, "dbms_sql returned values", ALLOCSET_SMALL_SIZES);
+    else
+        MemoryContextReset(c->out_context);
+    for (Variable *v = c->variables; v != nullptr; v = v->next) {
+        v->out_values = nullptr;
+        v->out_type = InvalidOid;
+    }
+}
+
+// Collects the rows one execution returned into its INTO variables.
+void capture_returned(Cursor *c)
+{
+    if (c->out_count == 0 || SPI_tuptable == nullptr)
+        return;
+    const TupleDesc desc = SPI_tuptable->tupdesc;
+    if (desc->natts < c->out_count)
+        ereport(ERROR,
+                (errcode(ERRCODE_SYNTAX_ERROR),
+                 errmsg("RETURNING gives %d columns for %d INTO variables", desc->natts, c->out_count)));
+    for (Variable *v = c->variables; v != nullptr; v = v->next) {
+        if (v->out_column == 0)
+            continue;
+        const Oid type = TupleDescAttr(desc, v->out_column - 1)->atttypid;
+        if (v->out_values == nullptr) {
+            v->out_values = initArrayResult(type, c->out_context, false);
+            v->out_type = type;
+        }
+        for (uint64 k = 0; k < SPI_processed; k++) {
+            CHECK_FOR_INTERRUPTS();
+            bool isnull;
+            Datum value = heap_getattr(SPI_tuptable->vals[k], v->out_column, desc, &isnull);
+            accumArrayResult(v->out_values, value, isnull, type, c->out_context);
+        }
+    }
+}
+
 // Runs a statement without defined columns, once or once per array element.
 int64 execute_statement(Cursor *c)
 {
@@ -685,6 +818,12 @@ int64 execute_statement(Cursor *c)
     bool skip_all = false;
     int i = 0;
     for (Variable *v = c->variables; v != nullptr; v = v->next, i++) {
+        if (out_only(v)) {
+            // Bound for its type only; the statement no longer names it.
+            values[i] = static_cast<Datum>(0);
+            nulls[i] = 'n';
+            continue;
+        }
         if (!v->is_array) {
             values[i] = v->value;
             nulls[i] = v->is_null ? 'n' : ' ';
@@ -717,6 +856,7 @@ int64 execute_statement(Cursor *c)
         if (rc < 0)
             elog(ERROR, "cannot to execute a query");
         rows = static_cast<int64>(SPI_processed);
+        capture_returned(c);
     } else {
         int64 remaining = ranged ? static_cast<int64>(upper) - lower + 1 : -1;
         bool exhausted = ranged && remaining <= 0;
@@ -744,6 +884,7 @@ int64 execute_statement(Cursor *c)
             if (rc < 0)
                 elog(ERROR, "cannot to execute a query");
             rows += static_cast<int64>(SPI_processed);
+            capture_returned(c);
             SPI_freetuptable(SPI_tuptable);
             if (remaining > 0)
                 remaining--;
@@ -781,6 +922,7 @@ int64 execute(Cursor *c)
     c->short_life_context =
         AllocSetContextCreate(c->transaction_context, "dbms_sql short life context", ALLOCSET_DEFAULT_SIZES);
 
+    reset_returned(c);
     volatile int64 rows = 0;
     MemoryContext caller = CurrentMemoryContext;
     last_error_offset = 0;
@@ -906,10 +1048,11 @@ uint64 fetch_rows(Cursor *c, bool exact)
 // ---- column values ------------------------------------------------------------
 
 // Prepares how values fetched as type source become values of the defined type.
-void init_cast_cache_entry(Cursor *c, CastEntry *e, Oid defined, int32 type_mod, Oid source, bool is_array)
+void init_cast_cache_entry(MemoryContext cxt, CastEntry *e, Oid defined, int32 type_mod, Oid source, bool is_array)
 {
     const Oid base = getBaseType(defined);
     memset(e, 0, sizeof(CastEntry));
+    e->cxt = cxt;
     e->source_type = source;
     e->is_array = is_array;
     e->target_domain = defined != base ? defined : InvalidOid;
@@ -946,28 +1089,28 @@ void init_cast_cache_entry(Cursor *c, CastEntry *e, Oid defined, int32 type_mod,
                  errmsg("cannot to find cast from source type \"%s\" to target type \"%s\"",
                         format_type_be(source), format_type_be(base))));
     if (e->path == COERCION_PATH_FUNC) {
-        fmgr_info_cxt(funcid, &e->cast_function, c->transaction_context);
+        fmgr_info_cxt(funcid, &e->cast_function, e->cxt);
         e->cast_nargs = get_func_nargs(funcid);
     } else if (e->path == COERCION_PATH_COERCEVIAIO) {
         Oid out;
         bool varlena;
         getTypeOutputInfo(source, &out, &varlena);
-        fmgr_info_cxt(out, &e->output_function, c->transaction_context);
+        fmgr_info_cxt(out, &e->output_function, e->cxt);
         Oid in;
         getTypeInputInfo(defined, &in, &e->input_type_param);
-        fmgr_info_cxt(in, &e->input_function, c->transaction_context);
+        fmgr_info_cxt(in, &e->input_function, e->cxt);
     }
     if (type_mod != -1) {
         Oid typmod_func = InvalidOid;
         e->typmod_path = find_typmod_coercion_function(base, &typmod_func);
         if (e->typmod_path == COERCION_PATH_FUNC)
-            fmgr_info_cxt(typmod_func, &e->typmod_function, c->transaction_context);
+            fmgr_info_cxt(typmod_func, &e->typmod_function, e->cxt);
     }
     e->valid = true;
 }
 
 // Converts one fetched value to the defined type and checks its domain.
-Datum cast_value(Cursor *c, CastEntry *e, Datum value, bool isnull)
+Datum cast_value(CastEntry *e, Datum value, bool isnull)
 {
     if (!isnull && !e->without_cast) {
         switch (e->path) {
@@ -998,7 +1141,7 @@ Datum cast_value(Cursor *c, CastEntry *e, Datum value, bool isnull)
                                       BoolGetDatum(true));
     }
     if (e->target_domain != InvalidOid)
-        domain_check(value, isnull, e->target_domain, &e->domain_extra, c->transaction_context);
+        domain_check(value, isnull, e->target_domain, &e->domain_extra, e->cxt);
     return value;
 }
 
@@ -1033,7 +1176,7 @@ Datum convert_value(Cursor *c, CastEntry *e, int position, bool *isnull)
     *isnull = false;
     if (!e->is_array) {
         Datum v = heap_getattr(c->tuples[c->batch_start], position, c->fetched_descriptor, isnull);
-        return cast_value(c, e, v, *isnull);
+        return cast_value(e, v, *isnull);
     }
     const uint64 end = Min(c->batch_start + c->batch_rows, c->rows_buffered);
     const int count = static_cast<int>(end - c->batch_start);
@@ -1041,14 +1184,14 @@ Datum convert_value(Cursor *c, CastEntry *e, int position, bool *isnull)
     bool *nulls = static_cast<bool *>(palloc(sizeof(bool) * (count + 1)));
     for (int k = 0; k < count; k++) {
         Datum v = heap_getattr(c->tuples[c->batch_start + k], position, c->fetched_descriptor, &nulls[k]);
-        elems[k] = cast_value(c, e, v, nulls[k]);
+        elems[k] = cast_value(e, v, nulls[k]);
     }
     int dims[1] = {count};
     int lbs[1] = {1};
     Datum result = PointerGetDatum(construct_md_array(elems, nulls, 1, dims, lbs, e->element_type, e->element_length,
                                                       e->element_by_value, e->element_align));
     if (e->array_target_domain != InvalidOid)
-        domain_check(result, false, e->array_target_domain, &e->array_domain_extra, c->transaction_context);
+        domain_check(result, false, e->array_target_domain, &e->array_domain_extra, e->cxt);
     return result;
 }
 
@@ -1076,7 +1219,8 @@ Datum column_value(Cursor *c, int position, Oid target, bool *isnull)
     const Oid source = TupleDescAttr(c->fetched_descriptor, position - 1)->atttypid;
     CastEntry *e = &c->casts[position - 1];
     if (!e->valid || e->source_type != source)
-        init_cast_cache_entry(c, e, defined, attr->atttypmod, source, c->array_columns[position - 1]);
+        init_cast_cache_entry(c->transaction_context, e, defined, attr->atttypmod, source,
+                              c->array_columns[position - 1]);
     check_target(e, defined, target);
 
     if (!e->runs_code) {
@@ -1117,6 +1261,88 @@ Cursor *column_value_cursor(FunctionCallInfo fcinfo)
     if (live_portal(c) == nullptr)
         ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not executed")));
     return c;
+}
+
+// The value a variable holds after execution, as the target type: what
+// RETURNING ... INTO gave it (one row for a scalar target, all rows for an
+// array), or else the value bound to it.
+Datum variable_value(Variable *v, Oid target, bool *isnull)
+{
+    *isnull = true;
+    const Oid target_base = getBaseType(target);
+    if (v->out_column == 0) {
+        if (v->type_id == InvalidOid)
+            ereport(ERROR, (errcode(ERRCODE_UNDEFINED_PARAMETER), errmsg("variable \"%s\" has not a value", v->name)));
+        if (target_base != v->type_id)
+            ereport(ERROR,
+                    (errcode(ERRCODE_DATATYPE_MISMATCH),
+                     errmsg("unexpected target type \"%s\" (expected type \"%s\")", format_type_be(target_base),
+                            format_type_be(v->type_id))));
+        if (v->is_null)
+            return static_cast<Datum>(0);
+        *isnull = false;
+        Datum value = datumCopy(v->value, v->type_by_value, v->type_length);
+        if (target != target_base)
+            domain_check(value, false, target, nullptr, CurrentMemoryContext);
+        return value;
+    }
+    if (v->out_values == nullptr)
+        return static_cast<Datum>(0);
+    const ArrayBuildState *returned = v->out_values;
+    const Oid element = get_element_type(target_base);
+    const bool as_array = OidIsValid(element) && target_base != v->out_type;
+    if (!as_array && returned->nelems > 1)
+        ereport(ERROR,
+                (errcode(ERRCODE_TOO_MANY_ROWS), errmsg("too many rows"),
+                 errdetail("The statement returned %d rows into variable \"%s\".", returned->nelems, v->name),
+                 errhint("Bind an array to receive every row.")));
+    CastEntry e;
+    init_cast_cache_entry(CurrentMemoryContext, &e, as_array ? element : target, -1, v->out_type, as_array);
+    if (!as_array) {
+        if (returned->nelems == 0 || returned->dnulls[0])
+            return cast_value(&e, static_cast<Datum>(0), true);
+        *isnull = false;
+        // The returned values stay with the cursor; the caller gets a copy.
+        return datumCopy(cast_value(&e, returned->dvalues[0], false), e.result_by_value, e.result_length);
+    }
+    const int count = returned->nelems;
+    Datum *elems = static_cast<Datum *>(palloc(sizeof(Datum) * (count + 1)));
+    bool *nulls = static_cast<bool *>(palloc(sizeof(bool) * (count + 1)));
+    for (int k = 0; k < count; k++) {
+        CHECK_FOR_INTERRUPTS();
+        nulls[k] = returned->dnulls[k];
+        elems[k] = cast_value(&e, returned->dvalues[k], nulls[k]);
+    }
+    int dims[1] = {count};
+    int lbs[1] = {1};
+    Datum result = PointerGetDatum(
+        construct_md_array(elems, nulls, 1, dims, lbs, element, e.element_length, e.element_by_value, e.element_align));
+    if (target != target_base)
+        domain_check(result, false, target, nullptr, CurrentMemoryContext);
+    *isnull = false;
+    return result;
+}
+
+// Both forms of variable_value: the open cursor's variable named by
+// argument 1, read while the cursor is marked in use, since conversions
+// and domain checks may run user code.
+Datum read_variable(FunctionCallInfo fcinfo, bool *isnull)
+{
+    Cursor *c = get_idle_cursor(fcinfo);
+    Variable *v = bind_target(fcinfo, c);
+    const Oid target = argument_type(fcinfo, 2);
+    volatile Datum result = 0;
+    c->busy = true;
+    PG_TRY();
+    {
+        result = variable_value(v, target, isnull);
+    }
+    PG_FINALLY();
+    {
+        c->busy = false;
+    }
+    PG_END_TRY();
+    return result;
 }
 
 // Reports the bindings of a cursor as notices.
@@ -1447,6 +1673,25 @@ VELMIC_FUNCTION(dbms_sql_column_value_f)
     Cursor *c = column_value_cursor(fcinfo);
     bool isnull;
     Datum value = column_value(c, PG_GETARG_INT32(1), argument_type(fcinfo, 2), &isnull);
+    if (isnull)
+        PG_RETURN_NULL();
+    PG_RETURN_DATUM(value);
+}
+
+// CALL dbms_sql.variable_value(c, name, v): the variable's value as a one-field row.
+VELMIC_FUNCTION(dbms_sql_variable_value)
+{
+    bool isnull;
+    Datum value = read_variable(fcinfo, &isnull);
+    HeapTuple tuple = heap_form_tuple(column_value_desc(fcinfo), &value, &isnull);
+    PG_RETURN_DATUM(HeapTupleGetDatum(tuple));
+}
+
+// dbms_sql.variable_value_f(c, name, v): the variable's value itself.
+VELMIC_FUNCTION(dbms_sql_variable_value_f)
+{
+    bool isnull;
+    Datum value = read_variable(fcinfo, &isnull);
     if (isnull)
         PG_RETURN_NULL();
     PG_RETURN_DATUM(value);

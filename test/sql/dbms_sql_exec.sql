@@ -369,6 +369,56 @@ SELECT dbms_sql.is_open(:c), dbms_sql.close_cursor(:c);
 FETCH ALL FROM :"r";
 COMMIT;
 
+-- variable_value: Oracle's RETURNING ... INTO :v (cut off the statement)
+-- fills the variables with the returned columns in order: one row for a
+-- scalar target, every row (of every array execution) for an array target;
+-- other variables give their bound value (Oracle Database PL/SQL Packages
+-- and Types Reference, DBMS_SQL, VARIABLE_VALUE procedures)
+CREATE TABLE rv (id integer, v numeric);
+INSERT INTO rv VALUES (1, 1.5), (2, 2.5), (3, 3.5);
+SELECT dbms_sql.open_cursor() AS c \gset
+SELECT dbms_sql.parse(:c, 'UPDATE rv SET v = v * 2 WHERE id = :id RETURNING v, id INTO :new_v, :1;');
+SELECT dbms_sql.debug_cursor(:c);
+SELECT dbms_sql.bind_variable(:c, 'id', 2), dbms_sql.bind_variable(:c, 'new_v', 0::numeric),
+       dbms_sql.bind_variable(:c, '1', 0);
+SELECT dbms_sql.variable_value_f(:c, 'new_v', 0::numeric) AS before_execute;
+SELECT dbms_sql.execute(:c), set_config('dbms_sql_exec.c', :'c', false) IS NOT NULL AS noted;
+SELECT dbms_sql.variable_value_f(:c, 'new_v', 0::numeric), dbms_sql.variable_value_f(:c, ':1', 0),
+       dbms_sql.variable_value_f(:c, 'ID', 0) AS bound, dbms_sql.variable_value_f(:c, 'new_v', ''::text) AS cast;
+DO $$
+DECLARE
+    c integer := current_setting('dbms_sql_exec.c')::integer;
+    n numeric;
+BEGIN
+    CALL dbms_sql.variable_value(c, 'new_v', n);
+    RAISE NOTICE 'CALL form: %', n;
+END
+$$;
+SELECT try(format('SELECT dbms_sql.variable_value_f(%s, %L, NULL::bytea)', :c, 'new_v'));
+SELECT try(format('SELECT dbms_sql.variable_value_f(%s, %L, 0)', :c, 'id_x'));
+SELECT try(format('SELECT dbms_sql.variable_value_f(%s, %L, 0::bigint)', :c, 'id'));
+-- no row updated: NULL
+SELECT dbms_sql.bind_variable(:c, 'id', 99), dbms_sql.execute(:c);
+SELECT dbms_sql.variable_value_f(:c, 'new_v', 0::numeric) IS NULL AS no_row;
+-- several rows: too many for a scalar, all of them for an array (a domain too)
+SELECT dbms_sql.parse(:c, 'UPDATE rv SET v = v + 1 RETURNING id, v INTO :ids, :vs');
+SELECT dbms_sql.bind_variable(:c, 'ids', 0), dbms_sql.bind_array(:c, 'vs', ARRAY[]::numeric[]);
+SELECT dbms_sql.execute(:c);
+SELECT try(format('SELECT dbms_sql.variable_value_f(%s, %L, 0)', :c, 'ids'));
+SELECT ARRAY(SELECT unnest(dbms_sql.variable_value_f(:c, 'ids', ARRAY[]::int[])) ORDER BY 1) AS ids,
+       ARRAY(SELECT unnest(dbms_sql.variable_value_f(:c, 'vs', NULL::dbms_sql.number_table)) ORDER BY 1) AS vs;
+-- array executions gather the rows of every execution
+SELECT dbms_sql.parse(:c, 'DELETE FROM rv WHERE id = :i RETURNING v INTO :gone');
+SELECT dbms_sql.bind_array(:c, 'i', ARRAY[1, 3, 7]), dbms_sql.bind_variable(:c, 'gone', 0::numeric);
+SELECT dbms_sql.execute(:c), dbms_sql.variable_value_f(:c, 'gone', ARRAY[]::numeric[]);
+-- INTO needs as many returned columns; INTO elsewhere is left to the server
+SELECT dbms_sql.parse(:c, 'UPDATE rv SET v = 0 RETURNING id INTO :a, :b');
+SELECT dbms_sql.bind_variable(:c, 'a', 0), dbms_sql.bind_variable(:c, 'b', 0);
+SELECT try(format('SELECT dbms_sql.execute(%s)', :c));
+SELECT dbms_sql.parse(:c, 'SELECT ''returning 1 into :x'', (SELECT 1 AS returning) INTO :y');
+SELECT dbms_sql.debug_cursor(:c);
+SELECT dbms_sql.close_cursor(:c);
+
 RESET search_path;
 DROP SCHEMA dbms_sql_exec CASCADE;
 

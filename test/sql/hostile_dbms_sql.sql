@@ -64,6 +64,7 @@ INSERT INTO calls VALUES
     ('SELECT dbms_sql.column_value_f(#, 1, NULL::text)'),
     ('SELECT dbms_sql.define_column(#, 2, 1)'),
     ('SELECT dbms_sql.bind_variable(#, ''x'', 1)'),
+    ('SELECT dbms_sql.variable_value_f(#, ''x'', 1)'),
     ('SELECT * FROM dbms_sql.describe_columns_f(#)'),
     ('SELECT dbms_sql.debug_cursor(#)');
 
