@@ -161,3 +161,8 @@ CREATE FUNCTION dbms_sql.variable_value_f(c integer, name text, value anyelement
 RETURNS anyelement AS 'MODULE_PATHNAME', 'dbms_sql_variable_value_f'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_sql.variable_value_f(integer, text, anyelement) IS 'Returns what RETURNING ... INTO gave a bind variable, or the value bound to it, typed like the third argument';
+
+CREATE FUNCTION dbms_sql.to_cursor_number(rc refcursor)
+RETURNS integer AS 'MODULE_PATHNAME', 'dbms_sql_to_cursor_number'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION dbms_sql.to_cursor_number(refcursor) IS 'Takes an open refcursor over as a new executed cursor; define its columns, then fetch';

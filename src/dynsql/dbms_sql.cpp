@@ -663,6 +663,9 @@ void connect_spi()
         elog(ERROR, "SPI_connact failed");
 }
 
+void prepare_columns(Cursor *c);
+void check_row_type(Cursor *c, Portal portal);
+
 // Opens the cursor's portal over its statement with the current bindings.
 void execute_query(Cursor *c)
 {
@@ -688,6 +691,25 @@ void execute_query(Cursor *c)
         }
     }
 
+    prepare_columns(c);
+    snprintf(c->portal_name, sizeof(c->portal_name), "__velmic_dbms_sql_cursor_%d", c->cursor_id);
+
+    MemoryContextSwitchTo(old);
+    connect_spi();
+    Portal portal = SPI_cursor_open_with_args(c->portal_name, c->parsed_query, n, types, values, nulls, false, 0);
+    if (portal == nullptr)
+        elog(ERROR, "could not open cursor for query \"%s\": %s", c->parsed_query, SPI_result_code_string(SPI_result));
+    adopt_portal(c, portal);
+    SPI_finish();
+    check_row_type(c, portal);
+    c->executed = true;
+}
+
+// Builds, in the transaction context, the row descriptor of the defined
+// columns, which of them are arrays, the batch size and the cast entries.
+void prepare_columns(Cursor *c)
+{
+    MemoryContext old = MemoryContextSwitchTo(c->transaction_context);
     const int ncols = c->max_column_position;
     TupleDesc desc = CreateTemplateTupleDesc(ncols);
     bool *array_columns = static_cast<bool *>(palloc0(sizeof(bool) * (ncols + 1)));
@@ -711,27 +733,22 @@ void execute_query(Cursor *c)
     c->array_columns = array_columns;
     c->batch_rows = batch_rows;
     c->casts = static_cast<CastEntry *>(palloc0(sizeof(CastEntry) * (ncols + 1)));
-
-    snprintf(c->portal_name, sizeof(c->portal_name), "__velmic_dbms_sql_cursor_%d", c->cursor_id);
-
     MemoryContextSwitchTo(old);
-    connect_spi();
-    Portal portal = SPI_cursor_open_with_args(c->portal_name, c->parsed_query, n, types, values, nulls, false, 0);
-    if (portal == nullptr)
-        elog(ERROR, "could not open cursor for query \"%s\": %s", c->parsed_query, SPI_result_code_string(SPI_result));
-    adopt_portal(c, portal);
-    SPI_finish();
-    old = MemoryContextSwitchTo(c->transaction_context);
+}
 
+// Checks that the portal's rows have as many columns as are defined and
+// keeps their descriptor; a portal that does not fit is closed.
+void check_row_type(Cursor *c, Portal portal)
+{
     if (portal->tupDesc == nullptr || portal->tupDesc->natts != c->max_column_position) {
         close_own_portal(c);
         ereport(ERROR,
                 (errcode(ERRCODE_DATA_EXCEPTION),
                  errmsg("number of defined columns is different than number of query's columns")));
     }
+    MemoryContext old = MemoryContextSwitchTo(c->transaction_context);
     c->fetched_descriptor = CreateTupleDescCopy(portal->tupDesc);
     MemoryContextSwitchTo(old);
-    c->executed = true;
 }
 
 // Whether a variable only receives a returned value.
@@ -895,17 +912,10 @@ int64 execute_statement(Cursor *c)
     return rows;
 }
 
-// Executes the cursor's statement; returns the rows processed (0 for a query).
-int64 execute(Cursor *c)
+// Gives the cursor an empty transaction context (emptying the one of an
+// earlier execution in this transaction) with its short-lived child.
+void begin_transaction_state(Cursor *c)
 {
-    last_row_count = 0;
-    if (c->parsed_query == nullptr)
-        ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not parsed")));
-
-    // A second execution in the same transaction first closes the portal
-    // of the earlier one, so the name is free again.
-    close_own_portal(c);
-
     if (c->transaction_context != nullptr) {
         MemoryContext cxt = c->transaction_context;
         MemoryContextReset(cxt);
@@ -921,7 +931,19 @@ int64 execute(Cursor *c)
     MemoryContextRegisterResetCallback(c->transaction_context, &c->reset_callback);
     c->short_life_context =
         AllocSetContextCreate(c->transaction_context, "dbms_sql short life context", ALLOCSET_DEFAULT_SIZES);
+}
 
+// Executes the cursor's statement; returns the rows processed (0 for a query).
+int64 execute(Cursor *c)
+{
+    last_row_count = 0;
+    if (c->parsed_query == nullptr)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not parsed")));
+
+    // A second execution in the same transaction first closes the portal
+    // of the earlier one, so the name is free again.
+    close_own_portal(c);
+    begin_transaction_state(c);
     reset_returned(c);
     volatile int64 rows = 0;
     MemoryContext caller = CurrentMemoryContext;
@@ -979,6 +1001,12 @@ uint64 fetch_rows(Cursor *c, bool exact)
     Portal portal = live_portal(c);
     if (portal == nullptr)
         ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not executed")));
+    // A cursor taken over from a refcursor gets its columns defined after
+    // it was opened; they are checked at its first fetch.
+    if (c->column_descriptor == nullptr) {
+        prepare_columns(c);
+        check_row_type(c, portal);
+    }
 
     if (c->rows_read == c->rows_buffered) {
         uint64 request;
@@ -1417,6 +1445,45 @@ VELMIC_FUNCTION(dbms_sql_to_refcursor)
     PG_RETURN_TEXT_P(name);
 }
 
+// dbms_sql.to_cursor_number(r): takes an open refcursor over as a new
+// cursor, executed, whose columns are to be defined before its first fetch.
+VELMIC_FUNCTION(dbms_sql_to_cursor_number)
+{
+    if (PG_ARGISNULL(0))
+        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("refcursor is NULL")));
+    char *name = text_to_cstring(PG_GETARG_TEXT_PP(0));
+    Portal portal = GetPortalByName(name);
+    if (portal == nullptr)
+        ereport(ERROR, (errcode(ERRCODE_UNDEFINED_CURSOR), errmsg("cursor \"%s\" does not exist", name)));
+    if (portal->status != PORTAL_READY || portal->tupDesc == nullptr)
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor \"%s\" is not an open query", name)));
+    // A pinned portal is in use by code that will read it again (a PL/pgSQL
+    // FOR loop); it cannot change hands.
+    if (portal->portalPinned)
+        ereport(ERROR, (errcode(ERRCODE_OBJECT_IN_USE), errmsg("cursor \"%s\" is in use", name)));
+    int slot = -1;
+    for (int i = 0; i < MAX_CURSORS; i++) {
+        if (cursors[i].assigned && cursors[i].portal == portal)
+            ereport(ERROR,
+                    (errcode(ERRCODE_INVALID_CURSOR_STATE),
+                     errmsg("cursor \"%s\" belongs to dbms_sql cursor %d already", name, i)));
+        if (slot < 0 && !cursors[i].assigned)
+            slot = i;
+    }
+    if (slot < 0)
+        ereport(ERROR,
+                (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("too many opened cursors"),
+                 errdetail("There is not free slot for new dbms_sql's cursor."),
+                 errhint("You should to close unused cursors")));
+    Cursor *c = &cursors[slot];
+    init_cursor(c, slot);
+    begin_transaction_state(c);
+    adopt_portal(c, portal);
+    c->executed = true;
+    PG_RETURN_INT32(slot);
+}
+
 // dbms_sql.last_error_position(): byte offset from 0 in the statement of the
 // session's last failed execute or describe_columns where the error lies.
 VELMIC_FUNCTION(dbms_sql_last_error_position)
@@ -1697,29 +1764,11 @@ VELMIC_FUNCTION(dbms_sql_variable_value_f)
     PG_RETURN_DATUM(value);
 }
 
-// Describes the result columns of the parsed statement.
-static Datum describe_columns(FunctionCallInfo fcinfo)
+// Prepares the parsed statement under SPI (left connected, the plan in
+// *kept) and returns the descriptor of its result rows, or nullptr.
+static TupleDesc statement_result_desc(FunctionCallInfo fcinfo, Cursor *c, MemoryContext caller, SPIPlanPtr *kept)
 {
-    TupleDesc result_desc;
-    if (get_call_result_type(fcinfo, nullptr, &result_desc) != TYPEFUNC_COMPOSITE)
-        elog(ERROR, "return type must be a row type");
-    if (result_desc->natts < 2)
-        elog(ERROR, "second output field must be an array");
-    const Oid array_type = TupleDescAttr(result_desc, 1)->atttypid;
-    const Oid record_type = get_element_type(getBaseType(array_type));
-    if (!OidIsValid(record_type))
-        elog(ERROR, "second output field must be an array");
-    TupleDesc record_desc = lookup_rowtype_tupdesc_copy(record_type, -1);
-    if (record_desc->natts != 13)
-        elog(ERROR, "description record must have 13 fields");
-    MemoryContext caller = CurrentMemoryContext;
-    ArrayBuildState *astate = initArrayResult(record_type, caller, false);
-
-    Cursor *c = get_idle_cursor(fcinfo);
-    if (c->parsed_query == nullptr)
-        ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not parsed")));
     Oid *types = parameter_types(c);
-
     const bool nonatomic = fcinfo->context != nullptr && IsA(fcinfo->context, CallContext) &&
                            !castNode(CallContext, fcinfo->context)->atomic;
     const int rc = SPI_connect_ext(nonatomic ? SPI_OPT_NONATOMIC : 0);
@@ -1744,14 +1793,48 @@ static Datum describe_columns(FunctionCallInfo fcinfo)
     PG_END_TRY();
     c->busy = false;
     SPIPlanPtr plan = prepared;
+    *kept = plan;
     if (plan == nullptr || !SPI_plan_is_valid(plan))
         elog(ERROR, "plan is not valid");
     List *sources = SPI_plan_get_plan_sources(plan);
     if (list_length(sources) != 1)
         elog(ERROR, "plan is not single execution plany");
     auto *source = static_cast<CachedPlanSource *>(linitial(sources));
-    TupleDesc desc = source->resultDesc;
+    return source->resultDesc;
+}
+
+// Describes the result columns of the parsed statement.
+static Datum describe_columns(FunctionCallInfo fcinfo)
+{
+    TupleDesc result_desc;
+    if (get_call_result_type(fcinfo, nullptr, &result_desc) != TYPEFUNC_COMPOSITE)
+        elog(ERROR, "return type must be a row type");
+    if (result_desc->natts < 2)
+        elog(ERROR, "second output field must be an array");
+    const Oid array_type = TupleDescAttr(result_desc, 1)->atttypid;
+    const Oid record_type = get_element_type(getBaseType(array_type));
+    if (!OidIsValid(record_type))
+        elog(ERROR, "second output field must be an array");
+    TupleDesc record_desc = lookup_rowtype_tupdesc_copy(record_type, -1);
+    if (record_desc->natts != 13)
+        elog(ERROR, "description record must have 13 fields");
+    MemoryContext caller = CurrentMemoryContext;
+    ArrayBuildState *astate = initArrayResult(record_type, caller, false);
+
+    Cursor *c = get_idle_cursor(fcinfo);
+    // A cursor taken over from a refcursor has no statement: its portal's
+    // rows are described.
+    Portal taken_over = c->parsed_query == nullptr ? live_portal(c) : nullptr;
+    if (c->parsed_query == nullptr && taken_over == nullptr)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not parsed")));
+    TupleDesc desc;
+    SPIPlanPtr plan = nullptr;
+    if (taken_over != nullptr)
+        desc = taken_over->tupDesc;
+    else
+        desc = statement_result_desc(fcinfo, c, caller, &plan);
     int count = 0;
+
 
     if (desc != nullptr) {
         for (int i = 0; i < desc->natts; i++) {
@@ -1804,10 +1887,12 @@ static Datum describe_columns(FunctionCallInfo fcinfo)
         }
     }
 
-    SPI_freeplan(plan);
-    const int frc = SPI_finish();
-    if (frc != SPI_OK_FINISH)
-        elog(ERROR, "SPI_finish failed: %s", SPI_result_code_string(frc));
+    if (plan != nullptr) {
+        SPI_freeplan(plan);
+        const int frc = SPI_finish();
+        if (frc != SPI_OK_FINISH)
+            elog(ERROR, "SPI_finish failed: %s", SPI_result_code_string(frc));
+    }
     MemoryContextSwitchTo(caller);
 
     Datum values[2];

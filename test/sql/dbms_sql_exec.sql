@@ -419,6 +419,55 @@ SELECT dbms_sql.parse(:c, 'SELECT ''returning 1 into :x'', (SELECT 1 AS returnin
 SELECT dbms_sql.debug_cursor(:c);
 SELECT dbms_sql.close_cursor(:c);
 
+-- to_cursor_number: an open refcursor goes on as a dbms_sql cursor, from
+-- the row it has reached; closing the cursor closes the refcursor (Oracle
+-- Database PL/SQL Packages and Types Reference, DBMS_SQL, TO_CURSOR_NUMBER)
+CREATE FUNCTION taken_over() RETURNS SETOF text LANGUAGE plpgsql AS $$
+DECLARE
+    r refcursor;
+    c integer;
+    v integer;
+    t text;
+    d dbms_sql.desc_tab;
+    n integer;
+BEGIN
+    OPEN r FOR SELECT i, 'n' || i FROM generate_series(1, 3) i;
+    FETCH r INTO v, t;
+    c := dbms_sql.to_cursor_number(r);
+    CALL dbms_sql.describe_columns(c, n, d);
+    RETURN NEXT n || ' columns: ' || (d[1]).col_type::regtype || ', ' || (d[2]).col_type::regtype;
+    PERFORM dbms_sql.define_column(c, 1, v);
+    PERFORM dbms_sql.define_column(c, 2, t);
+    WHILE dbms_sql.fetch_rows(c) > 0 LOOP
+        RETURN NEXT dbms_sql.column_value_f(c, 1, v) || ' ' || dbms_sql.column_value_f(c, 2, t);
+    END LOOP;
+    PERFORM dbms_sql.close_cursor(c);
+    BEGIN
+        FETCH r INTO v;
+    EXCEPTION WHEN invalid_cursor_name THEN
+        RETURN NEXT 'refcursor closed with the cursor';
+    END;
+    -- and back: a cursor taken over and not fetched from is handed out again
+    OPEN r FOR SELECT 42;
+    r := dbms_sql.to_refcursor(dbms_sql.to_cursor_number(r));
+    FETCH r INTO v;
+    RETURN NEXT 'round trip: ' || v;
+    CLOSE r;
+END
+$$;
+SELECT taken_over();
+BEGIN;
+DECLARE tc CURSOR FOR SELECT 1, 2;
+SELECT dbms_sql.to_cursor_number('tc') AS c \gset
+SELECT try('SELECT dbms_sql.to_cursor_number(''tc'')');
+SELECT try('SELECT dbms_sql.to_cursor_number(''no_such'')');
+SELECT try('SELECT dbms_sql.to_cursor_number(NULL)');
+SELECT try('SELECT dbms_sql.execute(' || :c || ')');
+SELECT dbms_sql.define_column(:c, 1, 0);
+SELECT try('SELECT dbms_sql.fetch_rows(' || :c || ')');
+SELECT dbms_sql.close_cursor(:c);
+COMMIT;
+
 RESET search_path;
 DROP SCHEMA dbms_sql_exec CASCADE;
 

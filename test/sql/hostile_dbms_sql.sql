@@ -115,6 +115,38 @@ COMMIT;
 -- after the refusals the cursor is intact and closes normally
 SELECT dbms_sql.is_open(:c), dbms_sql.close_cursor(:c), dbms_sql.is_open(:c);
 
+-- The portal a FOR loop reads cannot be taken over from inside the loop,
+-- whatever name is tried; a portal closed under a cursor taken over from a
+-- refcursor leaves the cursor not executed.
+DO $$
+DECLARE
+    r record;
+    outcome text;
+BEGIN
+    FOR r IN SELECT i FROM generate_series(1, 2) i LOOP
+        FOR k IN 1..20 LOOP
+            BEGIN
+                PERFORM dbms_sql.close_cursor(dbms_sql.to_cursor_number(('<unnamed portal ' || k || '>')::refcursor));
+                RAISE NOTICE 'took over portal %', k;
+            EXCEPTION WHEN invalid_cursor_name THEN
+                NULL;
+            WHEN OTHERS THEN
+                outcome := SQLSTATE || ': ' || regexp_replace(SQLERRM, '[0-9]+', 'N');
+            END;
+        END LOOP;
+    END LOOP;
+    RAISE NOTICE '%', outcome;
+END
+$$;
+BEGIN;
+DECLARE mine CURSOR FOR SELECT 1;
+SELECT dbms_sql.to_cursor_number('mine') AS c \gset
+SELECT dbms_sql.define_column(:c, 1, 0);
+CLOSE mine;
+SELECT dbms_sql.fetch_rows(:c);
+SELECT dbms_sql.close_cursor(:c);
+COMMIT;
+
 -- Column positions are refused beyond the server's limit of columns in a
 -- row (and below 1), for definitions of scalars and arrays alike.
 SELECT dbms_sql.open_cursor() AS c \gset
