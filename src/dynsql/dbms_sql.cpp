@@ -19,6 +19,7 @@ extern "C" {
 #include "parser/scansup.h"
 #include "utils/array.h"
 #include "utils/datum.h"
+#include "utils/hsearch.h"
 #include "utils/lsyscache.h"
 #include "utils/plancache.h"
 #include "tcop/pquery.h"
@@ -301,6 +302,8 @@ void discard_cursor(Cursor *c)
 }
 
 // Finds a variable by exact name; appends it when asked to, else it must exist.
+Variable *append_var(Cursor *c, const char *name);
+
 Variable *get_var(Cursor *c, const char *name, bool append)
 {
     for (Variable *v = c->variables; v != nullptr; v = v->next)
@@ -309,6 +312,12 @@ Variable *get_var(Cursor *c, const char *name, bool append)
     if (!append)
         ereport(ERROR,
                 (errcode(ERRCODE_UNDEFINED_PARAMETER), errmsg("variable \"%s\" doesn't exists", name)));
+    return append_var(c, name);
+}
+
+// Appends a new variable with the next parameter number.
+Variable *append_var(Cursor *c, const char *name)
+{
     auto *v = static_cast<Variable *>(MemoryContextAllocZero(c->cursor_context, sizeof(Variable)));
     v->name = MemoryContextStrdup(c->cursor_context, name);
     v->number = ++c->variable_count;
@@ -415,13 +424,23 @@ void add_bind_span(Cursor *c, BindSpan span)
     c->spans[c->span_count++] = span;
 }
 
+// A bind variable name and its variable, while parse rewrites a statement;
+// the table keeps statements with many variables linear.
+struct NameEntry {
+    char name[NAMEDATALEN];
+    Variable *variable;
+};
+
 // The variable a bind token names, created on first use.
-Variable *bind_of(Cursor *c, std::string_view stmt, const sqlscan::Token &name_token)
+Variable *bind_of(Cursor *c, HTAB *names, std::string_view stmt, const sqlscan::Token &name_token)
 {
     char *name = variable_name(stmt.data() + name_token.pos, static_cast<std::size_t>(name_token.len));
-    Variable *v = get_var(c, name, true);
+    bool found;
+    auto *entry = static_cast<NameEntry *>(hash_search(names, name, HASH_ENTER, &found));
+    if (!found)
+        entry->variable = append_var(c, name);
     pfree(name);
-    return v;
+    return entry->variable;
 }
 
 // Rewrites the statement with $n parameters in place of its bind variables.
@@ -433,11 +452,17 @@ Variable *bind_of(Cursor *c, std::string_view stmt, const sqlscan::Token &name_t
 void rewrite_statement(Cursor *c, std::string_view stmt, StringInfo out)
 {
     const sqlscan::TokenList tokens = sqlscan::scan(stmt, false);
+    HASHCTL ctl{};
+    ctl.keysize = NAMEDATALEN;
+    ctl.entrysize = sizeof(NameEntry);
+    ctl.hcxt = CurrentMemoryContext;
+    HTAB *names = hash_create("dbms_sql bind names", 64, &ctl, HASH_ELEM | HASH_STRINGS | HASH_CONTEXT);
     const int into = returning_into(tokens);
     const int end = into >= 0 ? into : tokens.count;
     int copied = 0;
     int depth = 0;
     for (int i = 0; i < end; i++) {
+        CHECK_FOR_INTERRUPTS();
         const sqlscan::Token &t = tokens.items[i];
         if (is_char(t, '['))
             depth++;
@@ -446,7 +471,7 @@ void rewrite_statement(Cursor *c, std::string_view stmt, StringInfo out)
         if (!is_char(t, ':') || i + 1 >= end || !names_bind(tokens.items[i + 1], depth))
             continue;
         const sqlscan::Token &name_token = tokens.items[i + 1];
-        Variable *v = bind_of(c, stmt, name_token);
+        Variable *v = bind_of(c, names, stmt, name_token);
         v->in_statement = true;
         appendBinaryStringInfo(out, stmt.data() + copied, t.pos - copied);
         const int rewritten = out->len;
@@ -462,7 +487,7 @@ void rewrite_statement(Cursor *c, std::string_view stmt, StringInfo out)
     for (int i = into + 1; i < tokens.count; i++) {
         if (!is_char(tokens.items[i], ':'))
             continue;
-        Variable *v = bind_of(c, stmt, tokens.items[i + 1]);
+        Variable *v = bind_of(c, names, stmt, tokens.items[i + 1]);
         v->out_column = ++c->out_count;
         i++;
     }
@@ -880,11 +905,13 @@ int64 execute_statement(Cursor *c)
         Datum value;
         bool isnull;
         for (int skip = 1; !exhausted && ranged && skip < lower; skip++) {
+            CHECK_FOR_INTERRUPTS();
             for (int k = 0; k < n && !exhausted; k++)
                 if (iterators[k] != nullptr && !array_iterate(iterators[k], &value, &isnull))
                     exhausted = true;
         }
         while (!exhausted && remaining != 0) {
+            CHECK_FOR_INTERRUPTS();
             for (int k = 0; k < n && !exhausted; k++) {
                 if (iterators[k] == nullptr)
                     continue;
@@ -1211,6 +1238,7 @@ Datum convert_value(Cursor *c, CastEntry *e, int position, bool *isnull)
     Datum *elems = static_cast<Datum *>(palloc(sizeof(Datum) * (count + 1)));
     bool *nulls = static_cast<bool *>(palloc(sizeof(bool) * (count + 1)));
     for (int k = 0; k < count; k++) {
+        CHECK_FOR_INTERRUPTS();
         Datum v = heap_getattr(c->tuples[c->batch_start + k], position, c->fetched_descriptor, &nulls[k]);
         elems[k] = cast_value(e, v, nulls[k]);
     }

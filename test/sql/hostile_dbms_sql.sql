@@ -201,6 +201,12 @@ SELECT stmt, ARRAY(SELECT parsed(stmt)) AS binds FROM (VALUES
     ('SELECT (ARRAY[1,2,3])[1:2], (ARRAY[1,2,3])[:b], :x::text, :a:=1'),
     ($s$SELECT ':a', E'\':b', $q$ :x $q$, "::1", U&':a'$s$)) t(stmt);
 
+-- a statement with many distinct bind variables parses in linear time
+SELECT dbms_sql.open_cursor() AS c \gset
+SELECT dbms_sql.parse(:c, 'SELECT ' || string_agg(':b' || i, ' + ') || ', :b1') FROM generate_series(1, 100000) i;
+SELECT dbms_sql.bind_variable(:c, 'b100000', 1), dbms_sql.bind_variable(:c, 'B1', 1);
+SELECT dbms_sql.close_cursor(:c);
+
 -- the statements run with the values bound to what the rewriter found
 SELECT dbms_sql.open_cursor() AS c \gset
 SELECT dbms_sql.parse(:c, E'SELECT :a -- isn''t it\n + :b /* and :c /* nested */ :d */, :1::int * 10');
