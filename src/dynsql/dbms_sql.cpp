@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "dynsql/sqlscan.hpp"
 #include "frame/callconv.hpp"
 
 extern "C" {
@@ -18,8 +19,10 @@ extern "C" {
 #include "parser/scansup.h"
 #include "utils/array.h"
 #include "utils/datum.h"
+#include "utils/hsearch.h"
 #include "utils/lsyscache.h"
 #include "utils/plancache.h"
+#include "tcop/pquery.h"
 #include "utils/portal.h"
 #include "utils/syscache.h"
 #include "utils/typcache.h"
@@ -47,6 +50,10 @@ struct Variable {
     int16 element_length;
     int index1;
     int index2;
+    int out_column;          // column of RETURNING ... INTO this variable receives, or 0
+    bool in_statement;       // also used as an input parameter
+    Oid out_type;            // type of the returned column
+    ArrayBuildState *out_values; // values returned by the last execution, or nullptr
 };
 
 // One defined output column.
@@ -62,7 +69,20 @@ struct Column {
 // How values of one column position are converted to the defined type.
 struct CastEntry {
     bool valid;
+    MemoryContext cxt;       // where the conversion's function data lives
     bool without_cast;
+    bool runs_code;          // converting may call functions that are not the server's own
+    Oid source_type;         // fetched type the entry was prepared for
+    Oid result_type;         // defined type without its domain
+    int16 result_length;
+    bool result_by_value;
+    Oid element_type;        // array columns: the element type and its storage
+    int16 element_length;
+    bool element_by_value;
+    char element_align;
+    Oid array_type;          // array columns: the array type a target must have
+    Oid checked_target;      // the last target type that passed the check
+    Oid array_target_domain; // and its domain, if it is one
     Oid target_domain;
     int32 target_type_mod;
     bool is_array;
@@ -78,6 +98,26 @@ struct CastEntry {
     void *array_domain_extra;
 };
 
+// Where the rewriter put a parameter in place of a bind variable, so that
+// positions in the rewritten text can be given back in the original one.
+struct BindSpan {
+    int rewritten;
+    int rewritten_len;
+    int original;
+    int original_len;
+};
+
+struct Cursor;
+
+// Ties a portal to the cursor that opened it. It lives in the portal's own
+// memory, so it lasts exactly as long as the portal, and its callback
+// tells the cursor when the portal is gone; a portal handed over to other
+// code is untied by clearing cursor.
+struct PortalLink {
+    MemoryContextCallback callback;
+    Cursor *cursor;
+};
+
 // One slot of the session's cursor table.
 struct Cursor {
     int16 cursor_id;
@@ -87,15 +127,21 @@ struct Cursor {
     int max_column_position;
     Variable *variables;
     Variable *last_variable;
+    BindSpan *spans;
+    int span_count;
     Column *columns;
     Column *last_column;
     char portal_name[32];
+    Portal portal;
+    PortalLink *portal_link;
     SPIPlanPtr plan;
     Oid *plan_types;
     MemoryContext cursor_context;
     MemoryContext transaction_context;
     MemoryContext tuples_context;
     MemoryContext short_life_context;
+    MemoryContext out_context;   // values of RETURNING ... INTO variables
+    int out_count;
     HeapTuple *tuples;
     TupleDesc column_descriptor;
     TupleDesc fetched_descriptor;
@@ -115,6 +161,7 @@ struct Cursor {
 Cursor cursors[MAX_CURSORS];
 MemoryContext persist_context = nullptr;
 uint64 last_row_count = 0;
+int last_error_offset = 0;
 
 // Forgets everything of a cursor that lived in its transaction context;
 // runs whenever that context is emptied or deleted.
@@ -150,15 +197,22 @@ Cursor *get_cursor(FunctionCallInfo fcinfo, bool must_be_open)
     return c;
 }
 
-// As get_cursor with the open check, for calls that change the cursor: a
-// statement run by the cursor itself must not pull its state away.
-Cursor *get_idle_cursor(FunctionCallInfo fcinfo)
+// Refuses a call while the cursor runs a statement or a conversion: code
+// run from there must not pull the cursor's state away.
+void refuse_if_busy(const Cursor *c)
 {
-    Cursor *c = get_cursor(fcinfo, true);
     if (c->busy)
         ereport(ERROR,
                 (errcode(ERRCODE_OBJECT_IN_USE),
                  errmsg("cursor %d is in use by the statement it is running", c->cursor_id)));
+}
+
+// As get_cursor with the open check, for calls that use or change the
+// cursor's state.
+Cursor *get_idle_cursor(FunctionCallInfo fcinfo)
+{
+    Cursor *c = get_cursor(fcinfo, true);
+    refuse_if_busy(c);
     return c;
 }
 
@@ -176,26 +230,68 @@ void init_cursor(Cursor *c, int id)
     c->assigned = true;
 }
 
-// The cursor's portal when the cursor is executed and the portal still
-// exists under its name; a portal closed or dropped behind our back makes
-// the cursor not executed.
+// Forgets the cursor's portal; runs when the portal's own memory goes away,
+// that is when the portal is dropped by whoever drops it.
+void cursor_portal_gone(void *arg)
+{
+    auto *link = static_cast<PortalLink *>(arg);
+    if (Cursor *c = link->cursor) {
+        c->portal = nullptr;
+        c->portal_link = nullptr;
+        c->executed = false;
+    }
+}
+
+// Remembers the portal the cursor has just opened. The cursor never looks
+// its portal up by name: a portal of the same name declared by the user
+// after ours was closed is not ours, and the callback tells us when ours is
+// gone, so that a recycled address cannot pass for it either.
+void adopt_portal(Cursor *c, Portal portal)
+{
+    auto *link = static_cast<PortalLink *>(MemoryContextAllocZero(portal->portalContext, sizeof(PortalLink)));
+    link->cursor = c;
+    link->callback.func = cursor_portal_gone;
+    link->callback.arg = link;
+    MemoryContextRegisterResetCallback(portal->portalContext, &link->callback);
+    c->portal = portal;
+    c->portal_link = link;
+}
+
+// Lets go of the cursor's portal without closing it.
+void release_portal(Cursor *c)
+{
+    if (c->portal_link != nullptr)
+        c->portal_link->cursor = nullptr;
+    c->portal_link = nullptr;
+    c->portal = nullptr;
+    c->executed = false;
+}
+
+// The cursor's own portal when the cursor is executed and that portal can
+// still run; otherwise the cursor is not executed.
 Portal live_portal(Cursor *c)
 {
-    if (!c->executed)
+    if (!c->executed || c->portal == nullptr)
         return nullptr;
-    Portal portal = GetPortalByName(c->portal_name);
-    if (portal == nullptr || portal->status == PORTAL_FAILED) {
+    if (c->portal->status == PORTAL_FAILED) {
         c->executed = false;
         return nullptr;
     }
-    return portal;
+    return c->portal;
+}
+
+// Drops the cursor's own portal if it still exists, whatever its state.
+void close_own_portal(Cursor *c)
+{
+    if (c->portal != nullptr)
+        SPI_cursor_close(c->portal);
+    release_portal(c);
 }
 
 // Frees everything a cursor holds and leaves the slot zeroed.
 void discard_cursor(Cursor *c)
 {
-    if (Portal portal = live_portal(c))
-        SPI_cursor_close(portal);
+    close_own_portal(c);
     if (c->cursor_context != nullptr)
         MemoryContextDelete(c->cursor_context);
     if (c->transaction_context != nullptr)
@@ -206,6 +302,8 @@ void discard_cursor(Cursor *c)
 }
 
 // Finds a variable by exact name; appends it when asked to, else it must exist.
+Variable *append_var(Cursor *c, const char *name);
+
 Variable *get_var(Cursor *c, const char *name, bool append)
 {
     for (Variable *v = c->variables; v != nullptr; v = v->next)
@@ -214,6 +312,12 @@ Variable *get_var(Cursor *c, const char *name, bool append)
     if (!append)
         ereport(ERROR,
                 (errcode(ERRCODE_UNDEFINED_PARAMETER), errmsg("variable \"%s\" doesn't exists", name)));
+    return append_var(c, name);
+}
+
+// Appends a new variable with the next parameter number.
+Variable *append_var(Cursor *c, const char *name)
+{
     auto *v = static_cast<Variable *>(MemoryContextAllocZero(c->cursor_context, sizeof(Variable)));
     v->name = MemoryContextStrdup(c->cursor_context, name);
     v->number = ++c->variable_count;
@@ -228,221 +332,198 @@ Variable *get_var(Cursor *c, const char *name, bool append)
 
 // ---- parsing ---------------------------------------------------------------
 
-// Kinds of lexeme the statement scanner tells apart.
-enum class Lexeme {
-    end,
-    spaces,
-    dollar_string,
-    block_comment,
-    number,
-    double_colon,
-    bind_variable,
-    escape_string,
-    string,
-    quoted_identifier,
-    identifier,
-    other,
-};
-
-// One lexeme found by the scanner and the parts of it the rewriter copies.
-struct Token {
-    Lexeme kind;
-    const char *start;
-    const char *body;      // dollar strings: after the opening delimiter; quoted forms: after the quote
-    const char *body_end;  // end of the body (before the closing delimiter or quote)
-    const char *next;      // first byte after the lexeme
-};
-
-// Bytes that may start a name (any byte of a multibyte character counts).
-[[nodiscard]] constexpr bool ident_start_byte(unsigned char b)
-{
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b >= 128;
-}
-
-// Bytes that may continue a name.
-[[nodiscard]] constexpr bool ident_byte(unsigned char b)
-{
-    return ident_start_byte(b) || (b >= '0' && b <= '9');
-}
-
-// ASCII digits, independent of the locale.
-[[nodiscard]] constexpr bool digit(unsigned char b)
-{
-    return b >= '0' && b <= '9';
-}
-
-// Ends a quoted body at the first quote not followed by another one.
-const char *scan_quoted(const char *p, char quote, const char **body_end)
-{
-    while (*p != '\0') {
-        if (*p == quote) {
-            if (p[1] == quote) {
-                p += 2;
-                continue;
-            }
-            *body_end = p;
-            return p + 1;
-        }
-        p++;
-    }
-    *body_end = p;
-    return p;
-}
-
-// Returns the lexeme that starts at p.
-Token next_sql_token(const char *p)
-{
-    Token t{Lexeme::other, p, nullptr, nullptr, p + 1};
-    const auto b = static_cast<unsigned char>(*p);
-
-    if (b == '\0') {
-        t.kind = Lexeme::end;
-        t.next = p;
-        return t;
-    }
-    if (b == ' ') {
-        const char *q = p;
-        while (*q == ' ')
-            q++;
-        t.kind = Lexeme::spaces;
-        t.next = q;
-        return t;
-    }
-    if (b == '$' && !digit(static_cast<unsigned char>(p[1]))) {
-        const char *q = p + 1;
-        while (ident_byte(static_cast<unsigned char>(*q)))
-            q++;
-        if (*q == '$') {
-            const std::size_t delim_len = static_cast<std::size_t>(q - p) + 1;
-            const char *body = q + 1;
-            const char *r = body;
-            while (*r != '\0' && strncmp(r, p, delim_len) != 0)
-                r++;
-            t.kind = Lexeme::dollar_string;
-            t.body = body;
-            t.body_end = r;
-            t.next = *r != '\0' ? r + delim_len : r;
-            return t;
-        }
-    }
-    if (b == '/' && p[1] == '*') {
-        const char *q = strstr(p + 2, "*/");
-        t.kind = Lexeme::block_comment;
-        t.next = q != nullptr ? q + 2 : p + strlen(p);
-        return t;
-    }
-    if (digit(b) || (b == '.' && digit(static_cast<unsigned char>(p[1])))) {
-        bool seen_point = false;
-        const char *q = p;
-        while (digit(static_cast<unsigned char>(*q)) || (*q == '.' && !seen_point)) {
-            if (*q == '.')
-                seen_point = true;
-            q++;
-        }
-        t.kind = Lexeme::number;
-        t.next = q;
-        return t;
-    }
-    if (b == ':' && p[1] == ':') {
-        t.kind = Lexeme::double_colon;
-        t.next = p + 2;
-        return t;
-    }
-    if (b == ':' && ident_start_byte(static_cast<unsigned char>(p[1]))) {
-        const char *q = p + 2;
-        while (ident_byte(static_cast<unsigned char>(*q)))
-            q++;
-        t.kind = Lexeme::bind_variable;
-        t.body = p + 1;
-        t.body_end = q;
-        t.next = q;
-        return t;
-    }
-    if ((b == 'E' || b == 'e') && p[1] == '\'') {
-        const char *q = p + 2;
-        t.kind = Lexeme::escape_string;
-        t.body = q;
-        while (*q != '\0') {
-            if (*q == '\\' && (q[1] == '\'' || q[1] == '\\')) {
-                q += 2;
-                continue;
-            }
-            if (*q == '\'')
-                break;
-            q++;
-        }
-        t.body_end = q;
-        t.next = *q != '\0' ? q + 1 : q;
-        return t;
-    }
-    if (b == '\'' || b == '"') {
-        t.kind = b == '\'' ? Lexeme::string : Lexeme::quoted_identifier;
-        t.body = p + 1;
-        t.next = scan_quoted(p + 1, static_cast<char>(b), &t.body_end);
-        return t;
-    }
-    if (ident_start_byte(b)) {
-        const char *q = p + 1;
-        while (ident_byte(static_cast<unsigned char>(*q)))
-            q++;
-        t.kind = Lexeme::identifier;
-        t.next = q;
-        return t;
-    }
-    return t;
-}
-
 // Normalises a bind variable name as the server does an unquoted identifier.
 char *variable_name(const char *s, std::size_t len)
 {
     return downcase_identifier(s, static_cast<int>(len), false, true);
 }
 
-// Rewrites the statement with $n parameters in place of its bind variables.
-void rewrite_statement(Cursor *c, const char *stmt, StringInfo out)
+// Whether a token is the single character ch.
+[[nodiscard]] bool is_char(const sqlscan::Token &t, char ch)
 {
-    const char *p = stmt;
-    for (;;) {
-        const Token t = next_sql_token(p);
-        switch (t.kind) {
-        case Lexeme::end:
-            return;
-        case Lexeme::spaces:
-            appendStringInfoChar(out, ' ');
-            break;
-        case Lexeme::dollar_string: {
-            const int delim_len = static_cast<int>(t.body - t.start);
-            appendBinaryStringInfo(out, t.start, delim_len);
-            appendBinaryStringInfo(out, t.body, static_cast<int>(t.body_end - t.body));
-            appendBinaryStringInfo(out, t.start, delim_len);
-            break;
+    return t.cls == sqlscan::TokenClass::others && t.keycode == static_cast<unsigned char>(ch) && t.len == 1;
+}
+
+// Whether the token after a colon names a bind variable: a name or keyword,
+// or, as Oracle's positional placeholders, an integer (but not the upper
+// bound of an array slice, inside brackets).
+[[nodiscard]] bool names_bind(const sqlscan::Token &t, int bracket_depth)
+{
+    using sqlscan::TokenClass;
+    if (t.cls == TokenClass::keyword)
+        return true;
+    if (t.cls == TokenClass::ident)
+        return t.modifier == nullptr;
+    return t.cls == TokenClass::nconst && bracket_depth == 0 && t.modifier != nullptr && t.modifier[0] == 'i';
+}
+
+// White space and comments, which may stand between any two tokens.
+[[nodiscard]] bool filler(const sqlscan::Token &t)
+{
+    return t.cls == sqlscan::TokenClass::whitespace || t.cls == sqlscan::TokenClass::comment;
+}
+
+// Whether the tokens from i on are only ":a, :b, ..." (and an optional
+// semicolon), as after INTO in Oracle's RETURNING clause.
+[[nodiscard]] bool bind_list_follows(const sqlscan::TokenList &tokens, int i)
+{
+    bool want_bind = true;
+    for (; i < tokens.count; i++) {
+        const sqlscan::Token &t = tokens.items[i];
+        if (filler(t))
+            continue;
+        if (want_bind) {
+            if (!is_char(t, ':') || i + 1 == tokens.count || !names_bind(tokens.items[i + 1], 0))
+                return false;
+            i++;
+            want_bind = false;
+        } else if (is_char(t, ',')) {
+            want_bind = true;
+        } else if (is_char(t, ';')) {
+            for (i++; i < tokens.count; i++)
+                if (!filler(tokens.items[i]))
+                    return false;
+            return true;
+        } else {
+            return false;
         }
-        case Lexeme::bind_variable: {
-            char *name = variable_name(t.body, static_cast<std::size_t>(t.body_end - t.body));
-            const Variable *v = get_var(c, name, true);
-            pfree(name);
-            appendStringInfo(out, "$%d", v->number);
-            break;
-        }
-        case Lexeme::escape_string:
-            appendStringInfoString(out, "e'");
-            appendBinaryStringInfo(out, t.body, static_cast<int>(t.body_end - t.body));
-            appendStringInfoChar(out, '\'');
-            break;
-        case Lexeme::string:
-        case Lexeme::quoted_identifier: {
-            const char quote = t.kind == Lexeme::string ? '\'' : '"';
-            appendStringInfoChar(out, quote);
-            appendBinaryStringInfo(out, t.body, static_cast<int>(t.body_end - t.body));
-            appendStringInfoChar(out, quote);
-            break;
-        }
-        default:
-            appendBinaryStringInfo(out, t.start, static_cast<int>(t.next - t.start));
-            break;
-        }
-        p = t.next;
     }
+    return !want_bind;
+}
+
+// The index of INTO in a closing "RETURNING ... INTO :a, :b" of the
+// statement (outside parentheses), or -1 when there is none.
+[[nodiscard]] int returning_into(const sqlscan::TokenList &tokens)
+{
+    int depth = 0;
+    bool returning = false;
+    for (int i = 0; i < tokens.count; i++) {
+        const sqlscan::Token &t = tokens.items[i];
+        if (is_char(t, '('))
+            depth++;
+        else if (is_char(t, ')') && depth > 0)
+            depth--;
+        if (depth != 0 || t.cls != sqlscan::TokenClass::keyword)
+            continue;
+        if (strcmp(t.text, "returning") == 0)
+            returning = true;
+        else if (returning && strcmp(t.text, "into") == 0 && bind_list_follows(tokens, i + 1))
+            return i;
+    }
+    return -1;
+}
+
+// Records one replaced bind variable; the list grows in steps of 16.
+void add_bind_span(Cursor *c, BindSpan span)
+{
+    constexpr int step = 16;
+    if (c->spans == nullptr)
+        c->spans = static_cast<BindSpan *>(MemoryContextAlloc(c->cursor_context, sizeof(BindSpan) * step));
+    else if (c->span_count % step == 0)
+        c->spans = static_cast<BindSpan *>(repalloc(c->spans, sizeof(BindSpan) * (c->span_count + step)));
+    c->spans[c->span_count++] = span;
+}
+
+// A bind variable name and its variable, while parse rewrites a statement;
+// the table keeps statements with many variables linear.
+struct NameEntry {
+    char name[NAMEDATALEN];
+    Variable *variable;
+};
+
+// The variable a bind token names, created on first use.
+Variable *bind_of(Cursor *c, HTAB *names, std::string_view stmt, const sqlscan::Token &name_token)
+{
+    char *name = variable_name(stmt.data() + name_token.pos, static_cast<std::size_t>(name_token.len));
+    bool found;
+    auto *entry = static_cast<NameEntry *>(hash_search(names, name, HASH_ENTER, &found));
+    if (!found)
+        entry->variable = append_var(c, name);
+    pfree(name);
+    return entry->variable;
+}
+
+// Rewrites the statement with $n parameters in place of its bind variables.
+// The server's own lexer finds them, so nothing inside strings, quoted
+// names, dollar quotes or comments of either kind is taken for one; all
+// other text is kept byte for byte. Oracle's closing "RETURNING ... INTO
+// :a, :b", which the server does not know, is cut off; its variables
+// receive the returned columns in order.
+void rewrite_statement(Cursor *c, std::string_view stmt, StringInfo out)
+{
+    const sqlscan::TokenList tokens = sqlscan::scan(stmt, false);
+    HASHCTL ctl{};
+    ctl.keysize = NAMEDATALEN;
+    ctl.entrysize = sizeof(NameEntry);
+    ctl.hcxt = CurrentMemoryContext;
+    HTAB *names = hash_create("dbms_sql bind names", 64, &ctl, HASH_ELEM | HASH_STRINGS | HASH_CONTEXT);
+    const int into = returning_into(tokens);
+    const int end = into >= 0 ? into : tokens.count;
+    int copied = 0;
+    int depth = 0;
+    for (int i = 0; i < end; i++) {
+        CHECK_FOR_INTERRUPTS();
+        const sqlscan::Token &t = tokens.items[i];
+        if (is_char(t, '['))
+            depth++;
+        else if (is_char(t, ']') && depth > 0)
+            depth--;
+        if (!is_char(t, ':') || i + 1 >= end || !names_bind(tokens.items[i + 1], depth))
+            continue;
+        const sqlscan::Token &name_token = tokens.items[i + 1];
+        Variable *v = bind_of(c, names, stmt, name_token);
+        v->in_statement = true;
+        appendBinaryStringInfo(out, stmt.data() + copied, t.pos - copied);
+        const int rewritten = out->len;
+        appendStringInfo(out, "$%d", v->number);
+        copied = name_token.pos + name_token.len;
+        add_bind_span(c, BindSpan{rewritten, out->len - rewritten, t.pos, copied - t.pos});
+        i++;
+    }
+    const int stop = into >= 0 ? tokens.items[into].pos : static_cast<int>(stmt.size());
+    appendBinaryStringInfo(out, stmt.data() + copied, stop - copied);
+    if (into < 0)
+        return;
+    for (int i = into + 1; i < tokens.count; i++) {
+        if (!is_char(tokens.items[i], ':'))
+            continue;
+        Variable *v = bind_of(c, names, stmt, tokens.items[i + 1]);
+        v->out_column = ++c->out_count;
+        i++;
+    }
+}
+
+// The byte offset in the original statement of a byte offset in the
+// rewritten one; inside a parameter it is where the bind variable starts.
+int original_offset(const Cursor *c, int rewritten)
+{
+    int shift = 0;
+    for (int k = 0; k < c->span_count; k++) {
+        const BindSpan &b = c->spans[k];
+        if (rewritten < b.rewritten)
+            break;
+        if (rewritten < b.rewritten + b.rewritten_len)
+            return b.original;
+        shift = b.original + b.original_len - (b.rewritten + b.rewritten_len);
+    }
+    return rewritten + shift;
+}
+
+// Remembers, for last_error_position, where in the cursor's statement the
+// error being raised points; errors that point nowhere in it give 0.
+void note_error_position(const Cursor *c, MemoryContext cxt)
+{
+    MemoryContext old = MemoryContextSwitchTo(cxt);
+    ErrorData *error = CopyErrorData();
+    MemoryContextSwitchTo(old);
+    last_error_offset = 0;
+    if (error->internalquery != nullptr && c->parsed_query != nullptr && error->internalpos > 0 &&
+        strcmp(error->internalquery, c->parsed_query) == 0) {
+        const int len = static_cast<int>(strlen(c->parsed_query));
+        const int bytes = pg_mbcharcliplen(c->parsed_query, len, error->internalpos - 1);
+        last_error_offset = original_offset(c, bytes);
+    }
+    FreeErrorData(error);
 }
 
 // ---- binding -----------------------------------------------------------------
@@ -553,8 +634,14 @@ void bind_array(FunctionCallInfo fcinfo, int index1, int index2)
 // ---- columns, execution, fetching -------------------------------------------------
 
 // Finds the column record of a position, creating an undefined one if missing.
+// Positions beyond the number of columns a row can have are refused here, so
+// the row descriptor built at execution always has room for them.
 Column *find_or_create_column(Cursor *c, int position)
 {
+    if (position < 1 || position > MaxTupleAttributeNumber)
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                 errmsg("column position %d is out of range [1, %d]", position, MaxTupleAttributeNumber)));
     for (Column *col = c->columns; col != nullptr; col = col->next)
         if (col->position == position)
             return col;
@@ -601,6 +688,9 @@ void connect_spi()
         elog(ERROR, "SPI_connact failed");
 }
 
+void prepare_columns(Cursor *c);
+void check_row_type(Cursor *c, Portal portal);
+
 // Opens the cursor's portal over its statement with the current bindings.
 void execute_query(Cursor *c)
 {
@@ -626,6 +716,25 @@ void execute_query(Cursor *c)
         }
     }
 
+    prepare_columns(c);
+    snprintf(c->portal_name, sizeof(c->portal_name), "__velmic_dbms_sql_cursor_%d", c->cursor_id);
+
+    MemoryContextSwitchTo(old);
+    connect_spi();
+    Portal portal = SPI_cursor_open_with_args(c->portal_name, c->parsed_query, n, types, values, nulls, false, 0);
+    if (portal == nullptr)
+        elog(ERROR, "could not open cursor for query \"%s\": %s", c->parsed_query, SPI_result_code_string(SPI_result));
+    adopt_portal(c, portal);
+    SPI_finish();
+    check_row_type(c, portal);
+    c->executed = true;
+}
+
+// Builds, in the transaction context, the row descriptor of the defined
+// columns, which of them are arrays, the batch size and the cast entries.
+void prepare_columns(Cursor *c)
+{
+    MemoryContext old = MemoryContextSwitchTo(c->transaction_context);
     const int ncols = c->max_column_position;
     TupleDesc desc = CreateTemplateTupleDesc(ncols);
     bool *array_columns = static_cast<bool *>(palloc0(sizeof(bool) * (ncols + 1)));
@@ -650,28 +759,69 @@ void execute_query(Cursor *c)
     c->batch_rows = batch_rows;
     c->casts = static_cast<CastEntry *>(palloc0(sizeof(CastEntry) * (ncols + 1)));
     MemoryContextSwitchTo(old);
+}
 
-    snprintf(c->portal_name, sizeof(c->portal_name), "__velmic_dbms_sql_cursor_%d", c->cursor_id);
+// Checks that the portal's rows have as many columns as are defined and
+// keeps their descriptor; a portal that does not fit is closed.
+void check_row_type(Cursor *c, Portal portal)
+{
+    if (portal->tupDesc == nullptr || portal->tupDesc->natts != c->max_column_position) {
+        close_own_portal(c);
+        ereport(ERROR,
+                (errcode(ERRCODE_DATA_EXCEPTION),
+                 errmsg("number of defined columns is different than number of query's columns")));
+    }
+    MemoryContext old = MemoryContextSwitchTo(c->transaction_context);
+    c->fetched_descriptor = CreateTupleDescCopy(portal->tupDesc);
+    MemoryContextSwitchTo(old);
+}
 
-    connect_spi();
-    Portal portal = SPI_cursor_open_with_args(c->portal_name, c->parsed_query, n, types, values, nulls, false, 0);
-    if (portal == nullptr)
-        elog(ERROR, "could not open cursor for query \"%s\": %s", c->parsed_query, SPI_result_code_string(SPI_result));
-    SPI_finish();
+// Whether a variable only receives a returned value.
+[[nodiscard]] bool out_only(const Variable *v)
+{
+    return v->out_column > 0 && !v->in_statement;
+}
 
-    if (portal->tupDesc != nullptr) {
-        int live = 0;
-        for (int k = 0; k < portal->tupDesc->natts; k++)
-            if (!TupleDescAttr(portal->tupDesc, k)->attisdropped)
-                live++;
-        if (live != c->max_column_position) {
-            SPI_cursor_close(portal);
-            ereport(ERROR,
-                    (errcode(ERRCODE_DATA_EXCEPTION),
-                     errmsg("number of defined columns is different than number of query's columns")));
+// Forgets the values RETURNING ... INTO variables got from an earlier execution.
+void reset_returned(Cursor *c)
+{
+    if (c->out_count == 0)
+        return;
+    if (c->out_context == nullptr)
+        c->out_context = AllocSetContextCreate(c->cursor_context, "dbms_sql returned values", ALLOCSET_SMALL_SIZES);
+    else
+        MemoryContextReset(c->out_context);
+    for (Variable *v = c->variables; v != nullptr; v = v->next) {
+        v->out_values = nullptr;
+        v->out_type = InvalidOid;
+    }
+}
+
+// Collects the rows one execution returned into its INTO variables.
+void capture_returned(Cursor *c)
+{
+    if (c->out_count == 0 || SPI_tuptable == nullptr)
+        return;
+    const TupleDesc desc = SPI_tuptable->tupdesc;
+    if (desc->natts < c->out_count)
+        ereport(ERROR,
+                (errcode(ERRCODE_SYNTAX_ERROR),
+                 errmsg("RETURNING gives %d columns for %d INTO variables", desc->natts, c->out_count)));
+    for (Variable *v = c->variables; v != nullptr; v = v->next) {
+        if (v->out_column == 0)
+            continue;
+        const Oid type = TupleDescAttr(desc, v->out_column - 1)->atttypid;
+        if (v->out_values == nullptr) {
+            v->out_values = initArrayResult(type, c->out_context, false);
+            v->out_type = type;
+        }
+        for (uint64 k = 0; k < SPI_processed; k++) {
+            CHECK_FOR_INTERRUPTS();
+            bool isnull;
+            Datum value = heap_getattr(SPI_tuptable->vals[k], v->out_column, desc, &isnull);
+            accumArrayResult(v->out_values, value, isnull, type, c->out_context);
         }
     }
-    c->executed = true;
 }
 
 // Runs a statement without defined columns, once or once per array element.
@@ -710,6 +860,12 @@ int64 execute_statement(Cursor *c)
     bool skip_all = false;
     int i = 0;
     for (Variable *v = c->variables; v != nullptr; v = v->next, i++) {
+        if (out_only(v)) {
+            // Bound for its type only; the statement no longer names it.
+            values[i] = static_cast<Datum>(0);
+            nulls[i] = 'n';
+            continue;
+        }
         if (!v->is_array) {
             values[i] = v->value;
             nulls[i] = v->is_null ? 'n' : ' ';
@@ -742,17 +898,20 @@ int64 execute_statement(Cursor *c)
         if (rc < 0)
             elog(ERROR, "cannot to execute a query");
         rows = static_cast<int64>(SPI_processed);
+        capture_returned(c);
     } else {
         int64 remaining = ranged ? static_cast<int64>(upper) - lower + 1 : -1;
         bool exhausted = ranged && remaining <= 0;
         Datum value;
         bool isnull;
         for (int skip = 1; !exhausted && ranged && skip < lower; skip++) {
+            CHECK_FOR_INTERRUPTS();
             for (int k = 0; k < n && !exhausted; k++)
                 if (iterators[k] != nullptr && !array_iterate(iterators[k], &value, &isnull))
                     exhausted = true;
         }
         while (!exhausted && remaining != 0) {
+            CHECK_FOR_INTERRUPTS();
             for (int k = 0; k < n && !exhausted; k++) {
                 if (iterators[k] == nullptr)
                     continue;
@@ -769,6 +928,7 @@ int64 execute_statement(Cursor *c)
             if (rc < 0)
                 elog(ERROR, "cannot to execute a query");
             rows += static_cast<int64>(SPI_processed);
+            capture_returned(c);
             SPI_freetuptable(SPI_tuptable);
             if (remaining > 0)
                 remaining--;
@@ -779,18 +939,10 @@ int64 execute_statement(Cursor *c)
     return rows;
 }
 
-// Executes the cursor's statement; returns the rows processed (0 for a query).
-int64 execute(Cursor *c)
+// Gives the cursor an empty transaction context (emptying the one of an
+// earlier execution in this transaction) with its short-lived child.
+void begin_transaction_state(Cursor *c)
 {
-    last_row_count = 0;
-    if (c->parsed_query == nullptr)
-        ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not parsed")));
-
-    // A second execution in the same transaction first closes the portal
-    // of the earlier one, so the name is free again.
-    if (Portal portal = live_portal(c))
-        SPI_cursor_close(portal);
-
     if (c->transaction_context != nullptr) {
         MemoryContext cxt = c->transaction_context;
         MemoryContextReset(cxt);
@@ -806,8 +958,23 @@ int64 execute(Cursor *c)
     MemoryContextRegisterResetCallback(c->transaction_context, &c->reset_callback);
     c->short_life_context =
         AllocSetContextCreate(c->transaction_context, "dbms_sql short life context", ALLOCSET_DEFAULT_SIZES);
+}
 
+// Executes the cursor's statement; returns the rows processed (0 for a query).
+int64 execute(Cursor *c)
+{
+    last_row_count = 0;
+    if (c->parsed_query == nullptr)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not parsed")));
+
+    // A second execution in the same transaction first closes the portal
+    // of the earlier one, so the name is free again.
+    close_own_portal(c);
+    begin_transaction_state(c);
+    reset_returned(c);
     volatile int64 rows = 0;
+    MemoryContext caller = CurrentMemoryContext;
+    last_error_offset = 0;
     c->busy = true;
     PG_TRY();
     {
@@ -816,13 +983,43 @@ int64 execute(Cursor *c)
         else
             rows = execute_statement(c);
     }
-    PG_FINALLY();
+    PG_CATCH();
     {
         c->busy = false;
+        note_error_position(c, caller);
+        PG_RE_THROW();
     }
     PG_END_TRY();
+    c->busy = false;
     return rows;
 }
+
+// Receives the rows of one fetch straight into the cursor's tuple context.
+struct RowReceiver {
+    DestReceiver pub;
+    MemoryContext cxt;
+    HeapTuple *tuples;
+    uint64 count;
+    uint64 capacity;
+};
+
+// Keeps one fetched row.
+bool receive_row(TupleTableSlot *slot, DestReceiver *self)
+{
+    auto *r = reinterpret_cast<RowReceiver *>(self);
+    MemoryContext old = MemoryContextSwitchTo(r->cxt);
+    if (r->count == r->capacity) {
+        r->capacity *= 2;
+        r->tuples = static_cast<HeapTuple *>(repalloc_huge(r->tuples, sizeof(HeapTuple) * r->capacity));
+    }
+    r->tuples[r->count++] = ExecCopySlotHeapTuple(slot);
+    MemoryContextSwitchTo(old);
+    return true;
+}
+
+// Start, end and release of a fetch need nothing.
+void receiver_startup(DestReceiver *, int, TupleDesc) {}
+void receiver_nothing(DestReceiver *) {}
 
 // Hands out the next batch of rows, refilling the buffer from the portal
 // when it is used up.
@@ -831,6 +1028,12 @@ uint64 fetch_rows(Cursor *c, bool exact)
     Portal portal = live_portal(c);
     if (portal == nullptr)
         ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not executed")));
+    // A cursor taken over from a refcursor gets its columns defined after
+    // it was opened; they are checked at its first fetch.
+    if (c->column_descriptor == nullptr) {
+        prepare_columns(c);
+        check_row_type(c, portal);
+    }
 
     if (c->rows_read == c->rows_buffered) {
         uint64 request;
@@ -844,7 +1047,6 @@ uint64 fetch_rows(Cursor *c, bool exact)
         else
             request = MAX_FETCH_BLOCK / c->batch_rows * c->batch_rows;
 
-        c->fetched_descriptor = nullptr;
         c->tuples = nullptr;
         c->rows_buffered = c->rows_read = c->batch_start = 0;
         c->last_fetched = 0;
@@ -854,20 +1056,29 @@ uint64 fetch_rows(Cursor *c, bool exact)
             c->tuples_context =
                 AllocSetContextCreate(c->transaction_context, "dbms_sql tuples context", ALLOCSET_DEFAULT_SIZES);
 
-        connect_spi();
+        // The portal is run directly, as FETCH runs it, so each row is
+        // copied once, into memory of the cursor.
+        RowReceiver receiver{};
+        receiver.pub.receiveSlot = receive_row;
+        receiver.pub.rStartup = receiver_startup;
+        receiver.pub.rShutdown = receiver_nothing;
+        receiver.pub.rDestroy = receiver_nothing;
+        receiver.pub.mydest = DestNone;
+        receiver.cxt = c->tuples_context;
+        receiver.capacity = Min(request, MAX_FETCH_BLOCK) + 1;
+        receiver.tuples =
+            static_cast<HeapTuple *>(MemoryContextAlloc(c->tuples_context, sizeof(HeapTuple) * receiver.capacity));
         c->busy = true;
         PG_TRY();
         {
-            SPI_cursor_fetch(portal, true, static_cast<long>(request));
+            PortalRunFetch(portal, FETCH_FORWARD, static_cast<long>(request), &receiver.pub);
         }
         PG_FINALLY();
         {
             c->busy = false;
         }
         PG_END_TRY();
-        if (SPI_tuptable == nullptr)
-            elog(ERROR, "cannot fetch data");
-        const uint64 fetched = SPI_processed;
+        const uint64 fetched = receiver.count;
         if (exact && fetched > 1)
             ereport(ERROR,
                     (errcode(ERRCODE_TOO_MANY_ROWS), errmsg("too many rows"),
@@ -876,16 +1087,7 @@ uint64 fetch_rows(Cursor *c, bool exact)
             ereport(ERROR,
                     (errcode(ERRCODE_NO_DATA_FOUND), errmsg("no data found"),
                      errdetail("In exact mode only one row is expected")));
-
-        MemoryContext old = MemoryContextSwitchTo(c->tuples_context);
-        TupleDesc desc = CreateTupleDescCopy(SPI_tuptable->tupdesc);
-        HeapTuple *tuples = static_cast<HeapTuple *>(palloc(sizeof(HeapTuple) * (fetched + 1)));
-        for (uint64 k = 0; k < fetched; k++)
-            tuples[k] = heap_copytuple(SPI_tuptable->vals[k]);
-        MemoryContextSwitchTo(old);
-        SPI_finish();
-        c->fetched_descriptor = desc;
-        c->tuples = tuples;
+        c->tuples = receiver.tuples;
         c->rows_buffered = fetched;
         c->rows_read = 0;
     }
@@ -901,11 +1103,28 @@ uint64 fetch_rows(Cursor *c, bool exact)
 // ---- column values ------------------------------------------------------------
 
 // Prepares how values fetched as type source become values of the defined type.
-void init_cast_cache_entry(Cursor *c, CastEntry *e, Oid defined, int32 type_mod, Oid source)
+void init_cast_cache_entry(MemoryContext cxt, CastEntry *e, Oid defined, int32 type_mod, Oid source, bool is_array)
 {
     const Oid base = getBaseType(defined);
+    memset(e, 0, sizeof(CastEntry));
+    e->cxt = cxt;
+    e->source_type = source;
+    e->is_array = is_array;
     e->target_domain = defined != base ? defined : InvalidOid;
     e->target_type_mod = type_mod;
+    if (is_array) {
+        e->element_type = base;
+        get_typlenbyvalalign(base, &e->element_length, &e->element_by_value, &e->element_align);
+        e->array_type = get_array_type(base);
+        e->result_type = e->array_type;
+        get_typlenbyval(e->array_type, &e->result_length, &e->result_by_value);
+    } else {
+        e->result_type = base;
+        get_typlenbyval(base, &e->result_length, &e->result_by_value);
+    }
+    // Domain checks, casts and typmod coercions may be user functions,
+    // which could call back into this cursor.
+    e->runs_code = is_array || e->target_domain != InvalidOid;
     if (defined == source) {
         e->without_cast = type_mod == -1;
         if (e->without_cast) {
@@ -915,6 +1134,7 @@ void init_cast_cache_entry(Cursor *c, CastEntry *e, Oid defined, int32 type_mod,
     } else {
         e->without_cast = false;
     }
+    e->runs_code = true;
 
     Oid funcid = InvalidOid;
     e->path = find_coercion_pathway(base, source, COERCION_ASSIGNMENT, &funcid);
@@ -924,28 +1144,28 @@ void init_cast_cache_entry(Cursor *c, CastEntry *e, Oid defined, int32 type_mod,
                  errmsg("cannot to find cast from source type \"%s\" to target type \"%s\"",
                         format_type_be(source), format_type_be(base))));
     if (e->path == COERCION_PATH_FUNC) {
-        fmgr_info_cxt(funcid, &e->cast_function, c->transaction_context);
+        fmgr_info_cxt(funcid, &e->cast_function, e->cxt);
         e->cast_nargs = get_func_nargs(funcid);
     } else if (e->path == COERCION_PATH_COERCEVIAIO) {
         Oid out;
         bool varlena;
         getTypeOutputInfo(source, &out, &varlena);
-        fmgr_info_cxt(out, &e->output_function, c->transaction_context);
+        fmgr_info_cxt(out, &e->output_function, e->cxt);
         Oid in;
         getTypeInputInfo(defined, &in, &e->input_type_param);
-        fmgr_info_cxt(in, &e->input_function, c->transaction_context);
+        fmgr_info_cxt(in, &e->input_function, e->cxt);
     }
     if (type_mod != -1) {
         Oid typmod_func = InvalidOid;
         e->typmod_path = find_typmod_coercion_function(base, &typmod_func);
         if (e->typmod_path == COERCION_PATH_FUNC)
-            fmgr_info_cxt(typmod_func, &e->typmod_function, c->transaction_context);
+            fmgr_info_cxt(typmod_func, &e->typmod_function, e->cxt);
     }
     e->valid = true;
 }
 
 // Converts one fetched value to the defined type and checks its domain.
-Datum cast_value(Cursor *c, CastEntry *e, Datum value, bool isnull)
+Datum cast_value(CastEntry *e, Datum value, bool isnull)
 {
     if (!isnull && !e->without_cast) {
         switch (e->path) {
@@ -976,8 +1196,59 @@ Datum cast_value(Cursor *c, CastEntry *e, Datum value, bool isnull)
                                       BoolGetDatum(true));
     }
     if (e->target_domain != InvalidOid)
-        domain_check(value, isnull, e->target_domain, &e->domain_extra, c->transaction_context);
+        domain_check(value, isnull, e->target_domain, &e->domain_extra, e->cxt);
     return value;
+}
+
+// Checks the variable a value is read into against the defined column:
+// the same position may be read into variables of different types, so
+// every call checks, but a target seen before passes without catalog work.
+void check_target(CastEntry *e, Oid defined, Oid target)
+{
+    if (target == e->checked_target)
+        return;
+    if (e->is_array) {
+        const Oid target_base = getBaseType(target);
+        if (target_base != e->array_type)
+            ereport(ERROR,
+                    (errcode(ERRCODE_DATATYPE_MISMATCH),
+                     errmsg("unexpected target type \"%s\" (expected type \"%s\")", format_type_be(target_base),
+                            format_type_be(e->array_type))));
+        e->array_target_domain = target != target_base ? target : InvalidOid;
+    } else if (target != defined) {
+        ereport(ERROR,
+                (errcode(ERRCODE_DATATYPE_MISMATCH),
+                 errmsg("unexpected target type \"%s\" (expected type \"%s\")", format_type_be(target),
+                        format_type_be(defined))));
+    }
+    e->checked_target = target;
+}
+
+// Converts the value (scalar, or the array over the batch) in the cursor's
+// short-lived memory; the caller copies the result out.
+Datum convert_value(Cursor *c, CastEntry *e, int position, bool *isnull)
+{
+    *isnull = false;
+    if (!e->is_array) {
+        Datum v = heap_getattr(c->tuples[c->batch_start], position, c->fetched_descriptor, isnull);
+        return cast_value(e, v, *isnull);
+    }
+    const uint64 end = Min(c->batch_start + c->batch_rows, c->rows_buffered);
+    const int count = static_cast<int>(end - c->batch_start);
+    Datum *elems = static_cast<Datum *>(palloc(sizeof(Datum) * (count + 1)));
+    bool *nulls = static_cast<bool *>(palloc(sizeof(bool) * (count + 1)));
+    for (int k = 0; k < count; k++) {
+        CHECK_FOR_INTERRUPTS();
+        Datum v = heap_getattr(c->tuples[c->batch_start + k], position, c->fetched_descriptor, &nulls[k]);
+        elems[k] = cast_value(e, v, nulls[k]);
+    }
+    int dims[1] = {count};
+    int lbs[1] = {1};
+    Datum result = PointerGetDatum(construct_md_array(elems, nulls, 1, dims, lbs, e->element_type, e->element_length,
+                                                      e->element_by_value, e->element_align));
+    if (e->array_target_domain != InvalidOid)
+        domain_check(result, false, e->array_target_domain, &e->array_domain_extra, e->cxt);
+    return result;
 }
 
 // Reads the value of a column position for the current batch, as the
@@ -986,7 +1257,7 @@ Datum column_value(Cursor *c, int position, Oid target, bool *isnull)
 {
     if (c->last_fetched == 0)
         ereport(ERROR, (errcode(ERRCODE_NO_DATA_FOUND), errmsg("no data found")));
-    if (c->fetched_descriptor == nullptr)
+    if (c->fetched_descriptor == nullptr || c->tuples == nullptr)
         ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not fetched")));
     if (c->column_descriptor == nullptr)
         ereport(ERROR, (errcode(ERRCODE_UNDEFINED_COLUMN), errmsg("no column is defined")));
@@ -1001,81 +1272,150 @@ Datum column_value(Cursor *c, int position, Oid target, bool *isnull)
 
     const Form_pg_attribute attr = TupleDescAttr(c->column_descriptor, position - 1);
     const Oid defined = attr->atttypid;
+    const Oid source = TupleDescAttr(c->fetched_descriptor, position - 1)->atttypid;
     CastEntry *e = &c->casts[position - 1];
-    if (!e->valid) {
-        init_cast_cache_entry(c, e, defined, attr->atttypmod, TupleDescAttr(c->fetched_descriptor, position - 1)->atttypid);
-        e->is_array = c->array_columns[position - 1];
-    }
+    if (!e->valid || e->source_type != source)
+        init_cast_cache_entry(c->transaction_context, e, defined, attr->atttypmod, source,
+                              c->array_columns[position - 1]);
+    check_target(e, defined, target);
 
-    // The target is checked at every call: the same position may be read
-    // into variables of different types.
-    Oid result_type;
-    Oid array_target_domain = InvalidOid;
-    if (e->is_array) {
-        const Oid target_base = getBaseType(target);
-        const Oid expected = get_array_type(getBaseType(defined));
-        if (target_base != expected)
-            ereport(ERROR,
-                    (errcode(ERRCODE_DATATYPE_MISMATCH),
-                     errmsg("unexpected target type \"%s\" (expected type \"%s\")", format_type_be(target_base),
-                            format_type_be(expected))));
-        if (target != target_base)
-            array_target_domain = target;
-        result_type = target_base;
-    } else {
-        if (target != defined)
-            ereport(ERROR,
-                    (errcode(ERRCODE_DATATYPE_MISMATCH),
-                     errmsg("unexpected target type \"%s\" (expected type \"%s\")", format_type_be(target),
-                            format_type_be(defined))));
-        result_type = getBaseType(target);
-    }
-    int16 result_length;
-    bool result_by_value;
-    get_typlenbyval(result_type, &result_length, &result_by_value);
-
-    MemoryContext caller = MemoryContextSwitchTo(c->short_life_context);
-    Datum result;
-    *isnull = false;
-    if (e->is_array) {
-        const Oid element = getBaseType(defined);
-        int16 elen;
-        bool ebyval;
-        char ealign;
-        get_typlenbyvalalign(element, &elen, &ebyval, &ealign);
-        const uint64 end = Min(c->batch_start + c->batch_rows, c->rows_buffered);
-        const int count = static_cast<int>(end - c->batch_start);
-        Datum *elems = static_cast<Datum *>(palloc(sizeof(Datum) * (count + 1)));
-        bool *nulls = static_cast<bool *>(palloc(sizeof(bool) * (count + 1)));
-        for (int k = 0; k < count; k++) {
-            Datum v = heap_getattr(c->tuples[c->batch_start + k], position, c->fetched_descriptor, &nulls[k]);
-            elems[k] = cast_value(c, e, v, nulls[k]);
-        }
-        int dims[1] = {count};
-        int lbs[1] = {1};
-        result = PointerGetDatum(construct_md_array(elems, nulls, 1, dims, lbs, element, elen, ebyval, ealign));
-        if (array_target_domain != InvalidOid)
-            domain_check(result, false, array_target_domain, &e->array_domain_extra, c->transaction_context);
-    } else {
+    if (!e->runs_code) {
+        // The common case: the fetched value is of the defined type as it is.
         Datum v = heap_getattr(c->tuples[c->batch_start], position, c->fetched_descriptor, isnull);
-        result = cast_value(c, e, v, *isnull);
+        return *isnull ? static_cast<Datum>(0) : datumCopy(v, e->result_by_value, e->result_length);
     }
-    MemoryContextSwitchTo(caller);
-    if (!*isnull)
-        result = datumCopy(result, result_by_value, result_length);
+
+    // Conversions may run user code; while they run the cursor is in use,
+    // so that code cannot close, execute or fetch it under us.
+    MemoryContext caller = CurrentMemoryContext;
+    volatile Datum result = 0;
+    c->busy = true;
+    PG_TRY();
+    {
+        MemoryContextSwitchTo(c->short_life_context);
+        Datum converted = convert_value(c, e, position, isnull);
+        MemoryContextSwitchTo(caller);
+        result = *isnull ? static_cast<Datum>(0) : datumCopy(converted, e->result_by_value, e->result_length);
+    }
+    PG_FINALLY();
+    {
+        c->busy = false;
+        MemoryContextSwitchTo(caller);
+    }
+    PG_END_TRY();
     MemoryContextReset(c->short_life_context);
     return result;
 }
 
-// Common checks of both column value forms; returns the open, executed cursor.
+// Common checks of both column value forms; returns the open, executed
+// cursor that is not in use by a conversion or statement of its own.
 Cursor *column_value_cursor(FunctionCallInfo fcinfo)
 {
-    Cursor *c = get_cursor(fcinfo, true);
+    Cursor *c = get_idle_cursor(fcinfo);
     if (PG_ARGISNULL(1))
         ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("column position (number) is NULL")));
     if (live_portal(c) == nullptr)
         ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not executed")));
     return c;
+}
+
+// The value a variable holds after execution, as the target type: what
+// RETURNING ... INTO gave it (one row for a scalar target, all rows for an
+// array), or else the value bound to it.
+Datum variable_value(Variable *v, Oid target, bool *isnull)
+{
+    *isnull = true;
+    const Oid target_base = getBaseType(target);
+    if (v->out_column == 0) {
+        if (v->type_id == InvalidOid)
+            ereport(ERROR, (errcode(ERRCODE_UNDEFINED_PARAMETER), errmsg("variable \"%s\" has not a value", v->name)));
+        if (target_base != v->type_id)
+            ereport(ERROR,
+                    (errcode(ERRCODE_DATATYPE_MISMATCH),
+                     errmsg("unexpected target type \"%s\" (expected type \"%s\")", format_type_be(target_base),
+                            format_type_be(v->type_id))));
+        if (v->is_null)
+            return static_cast<Datum>(0);
+        *isnull = false;
+        Datum value = datumCopy(v->value, v->type_by_value, v->type_length);
+        if (target != target_base)
+            domain_check(value, false, target, nullptr, CurrentMemoryContext);
+        return value;
+    }
+    if (v->out_values == nullptr)
+        return static_cast<Datum>(0);
+    const ArrayBuildState *returned = v->out_values;
+    const Oid element = get_element_type(target_base);
+    const bool as_array = OidIsValid(element) && target_base != v->out_type;
+    if (!as_array && returned->nelems > 1)
+        ereport(ERROR,
+                (errcode(ERRCODE_TOO_MANY_ROWS), errmsg("too many rows"),
+                 errdetail("The statement returned %d rows into variable \"%s\".", returned->nelems, v->name),
+                 errhint("Bind an array to receive every row.")));
+    CastEntry e;
+    init_cast_cache_entry(CurrentMemoryContext, &e, as_array ? element : target, -1, v->out_type, as_array);
+    if (!as_array) {
+        if (returned->nelems == 0 || returned->dnulls[0])
+            return cast_value(&e, static_cast<Datum>(0), true);
+        *isnull = false;
+        // The returned values stay with the cursor; the caller gets a copy.
+        return datumCopy(cast_value(&e, returned->dvalues[0], false), e.result_by_value, e.result_length);
+    }
+    const int count = returned->nelems;
+    Datum *elems = static_cast<Datum *>(palloc(sizeof(Datum) * (count + 1)));
+    bool *nulls = static_cast<bool *>(palloc(sizeof(bool) * (count + 1)));
+    for (int k = 0; k < count; k++) {
+        CHECK_FOR_INTERRUPTS();
+        nulls[k] = returned->dnulls[k];
+        elems[k] = cast_value(&e, returned->dvalues[k], nulls[k]);
+    }
+    int dims[1] = {count};
+    int lbs[1] = {1};
+    Datum result = PointerGetDatum(
+        construct_md_array(elems, nulls, 1, dims, lbs, element, e.element_length, e.element_by_value, e.element_align));
+    if (target != target_base)
+        domain_check(result, false, target, nullptr, CurrentMemoryContext);
+    *isnull = false;
+    return result;
+}
+
+// Both forms of variable_value: the open cursor's variable named by
+// argument 1, read while the cursor is marked in use, since conversions
+// and domain checks may run user code.
+Datum read_variable(FunctionCallInfo fcinfo, bool *isnull)
+{
+    Cursor *c = get_idle_cursor(fcinfo);
+    Variable *v = bind_target(fcinfo, c);
+    const Oid target = argument_type(fcinfo, 2);
+    volatile Datum result = 0;
+    c->busy = true;
+    PG_TRY();
+    {
+        result = variable_value(v, target, isnull);
+    }
+    PG_FINALLY();
+    {
+        c->busy = false;
+    }
+    PG_END_TRY();
+    return result;
+}
+
+// Reports the bindings of a cursor as notices.
+void show_variables(const Cursor *c)
+{
+    for (const Variable *v = c->variables; v != nullptr; v = v->next) {
+        if (v->type_id == InvalidOid) {
+            elog(NOTICE, "variable \"%s\" is not assigned", v->name);
+        } else if (v->is_null) {
+            elog(NOTICE, "variable \"%s\" is NULL", v->name);
+        } else {
+            Oid out;
+            bool varlena;
+            getTypeOutputInfo(v->type_id, &out, &varlena);
+            elog(NOTICE, "variable \"%s\" is assigned to \"%s\"", v->name, OidOutputFunctionCall(out, v->value));
+        }
+    }
 }
 
 // Length of a name in characters of the database encoding.
@@ -1108,17 +1448,82 @@ VELMIC_FUNCTION(dbms_sql_open_cursor)
 // dbms_sql.is_open(c).
 VELMIC_FUNCTION(dbms_sql_is_open)
 {
+    // Cleanup handlers test a cursor variable that may never have been set.
+    if (PG_ARGISNULL(0))
+        PG_RETURN_BOOL(false);
     PG_RETURN_BOOL(get_cursor(fcinfo, false)->assigned);
+}
+
+// dbms_sql.to_refcursor(c): hands the cursor's open query to the caller as
+// a refcursor (the portal's name) and closes the cursor.
+VELMIC_FUNCTION(dbms_sql_to_refcursor)
+{
+    Cursor *c = get_idle_cursor(fcinfo);
+    Portal portal = live_portal(c);
+    if (portal == nullptr)
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not executed"),
+                 errhint("Define the result columns before execute: only then does execute open the query.")));
+    // Rows already read ahead into the cursor would be lost to the refcursor.
+    if (c->tuples_context != nullptr)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor has been fetched from")));
+    text *name = cstring_to_text(portal->name);
+    release_portal(c);
+    discard_cursor(c);
+    PG_RETURN_TEXT_P(name);
+}
+
+// dbms_sql.to_cursor_number(r): takes an open refcursor over as a new
+// cursor, executed, whose columns are to be defined before its first fetch.
+VELMIC_FUNCTION(dbms_sql_to_cursor_number)
+{
+    if (PG_ARGISNULL(0))
+        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("refcursor is NULL")));
+    char *name = text_to_cstring(PG_GETARG_TEXT_PP(0));
+    Portal portal = GetPortalByName(name);
+    if (portal == nullptr)
+        ereport(ERROR, (errcode(ERRCODE_UNDEFINED_CURSOR), errmsg("cursor \"%s\" does not exist", name)));
+    if (portal->status != PORTAL_READY || portal->tupDesc == nullptr)
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor \"%s\" is not an open query", name)));
+    // A pinned portal is in use by code that will read it again (a PL/pgSQL
+    // FOR loop); it cannot change hands.
+    if (portal->portalPinned)
+        ereport(ERROR, (errcode(ERRCODE_OBJECT_IN_USE), errmsg("cursor \"%s\" is in use", name)));
+    int slot = -1;
+    for (int i = 0; i < MAX_CURSORS; i++) {
+        if (cursors[i].assigned && cursors[i].portal == portal)
+            ereport(ERROR,
+                    (errcode(ERRCODE_INVALID_CURSOR_STATE),
+                     errmsg("cursor \"%s\" belongs to dbms_sql cursor %d already", name, i)));
+        if (slot < 0 && !cursors[i].assigned)
+            slot = i;
+    }
+    if (slot < 0)
+        ereport(ERROR,
+                (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("too many opened cursors"),
+                 errdetail("There is not free slot for new dbms_sql's cursor."),
+                 errhint("You should to close unused cursors")));
+    Cursor *c = &cursors[slot];
+    init_cursor(c, slot);
+    begin_transaction_state(c);
+    adopt_portal(c, portal);
+    c->executed = true;
+    PG_RETURN_INT32(slot);
+}
+
+// dbms_sql.last_error_position(): byte offset from 0 in the statement of the
+// session's last failed execute or describe_columns where the error lies.
+VELMIC_FUNCTION(dbms_sql_last_error_position)
+{
+    PG_RETURN_INT32(last_error_offset);
 }
 
 // dbms_sql.close_cursor(c): a slot that is not open is left as it is.
 VELMIC_FUNCTION(dbms_sql_close_cursor)
 {
     Cursor *c = get_cursor(fcinfo, false);
-    if (c->busy)
-        ereport(ERROR,
-                (errcode(ERRCODE_OBJECT_IN_USE),
-                 errmsg("cursor %d is in use by the statement it is running", c->cursor_id)));
+    refuse_if_busy(c);
     discard_cursor(c);
     PG_RETURN_VOID();
 }
@@ -1183,6 +1588,7 @@ VELMIC_FUNCTION(dbms_sql_bind_array_5)
 VELMIC_FUNCTION(dbms_sql_debug_cursor)
 {
     Cursor *c = get_cursor(fcinfo, false);
+    refuse_if_busy(c);
     if (c->assigned) {
         if (c->original_query != nullptr)
             elog(NOTICE, "orig query: \"%s\"", c->original_query);
@@ -1191,18 +1597,17 @@ VELMIC_FUNCTION(dbms_sql_debug_cursor)
     } else {
         elog(NOTICE, "cursor is not assigned");
     }
-    for (Variable *v = c->variables; v != nullptr; v = v->next) {
-        if (v->type_id == InvalidOid) {
-            elog(NOTICE, "variable \"%s\" is not assigned", v->name);
-        } else if (v->is_null) {
-            elog(NOTICE, "variable \"%s\" is NULL", v->name);
-        } else {
-            Oid out;
-            bool varlena;
-            getTypeOutputInfo(v->type_id, &out, &varlena);
-            elog(NOTICE, "variable \"%s\" is assigned to \"%s\"", v->name, OidOutputFunctionCall(out, v->value));
-        }
+    // Output functions of bound values may be user code.
+    c->busy = c->assigned;
+    PG_TRY();
+    {
+        show_variables(c);
     }
+    PG_FINALLY();
+    {
+        c->busy = false;
+    }
+    PG_END_TRY();
     for (Column *col = c->columns; col != nullptr; col = col->next) {
         const Oid shown = col->array_type_id != InvalidOid ? col->array_type_id : col->type_id;
         elog(NOTICE, "column definition for position %d is %s", col->position,
@@ -1368,6 +1773,64 @@ VELMIC_FUNCTION(dbms_sql_column_value_f)
     PG_RETURN_DATUM(value);
 }
 
+// CALL dbms_sql.variable_value(c, name, v): the variable's value as a one-field row.
+VELMIC_FUNCTION(dbms_sql_variable_value)
+{
+    bool isnull;
+    Datum value = read_variable(fcinfo, &isnull);
+    HeapTuple tuple = heap_form_tuple(column_value_desc(fcinfo), &value, &isnull);
+    PG_RETURN_DATUM(HeapTupleGetDatum(tuple));
+}
+
+// dbms_sql.variable_value_f(c, name, v): the variable's value itself.
+VELMIC_FUNCTION(dbms_sql_variable_value_f)
+{
+    bool isnull;
+    Datum value = read_variable(fcinfo, &isnull);
+    if (isnull)
+        PG_RETURN_NULL();
+    PG_RETURN_DATUM(value);
+}
+
+// Prepares the parsed statement under SPI (left connected, the plan in
+// *kept) and returns the descriptor of its result rows, or nullptr.
+static TupleDesc statement_result_desc(FunctionCallInfo fcinfo, Cursor *c, MemoryContext caller, SPIPlanPtr *kept)
+{
+    Oid *types = parameter_types(c);
+    const bool nonatomic = fcinfo->context != nullptr && IsA(fcinfo->context, CallContext) &&
+                           !castNode(CallContext, fcinfo->context)->atomic;
+    const int rc = SPI_connect_ext(nonatomic ? SPI_OPT_NONATOMIC : 0);
+    if (rc != SPI_OK_CONNECT)
+        elog(ERROR, "SPI_connect failed: %s", SPI_result_code_string(rc));
+
+    // Parse analysis runs input functions of constants, which may be user
+    // code; the statement text must stay while it runs.
+    volatile SPIPlanPtr prepared = nullptr;
+    last_error_offset = 0;
+    c->busy = true;
+    PG_TRY();
+    {
+        prepared = SPI_prepare(c->parsed_query, c->variable_count, types);
+    }
+    PG_CATCH();
+    {
+        c->busy = false;
+        note_error_position(c, caller);
+        PG_RE_THROW();
+    }
+    PG_END_TRY();
+    c->busy = false;
+    SPIPlanPtr plan = prepared;
+    *kept = plan;
+    if (plan == nullptr || !SPI_plan_is_valid(plan))
+        elog(ERROR, "plan is not valid");
+    List *sources = SPI_plan_get_plan_sources(plan);
+    if (list_length(sources) != 1)
+        elog(ERROR, "plan is not single execution plany");
+    auto *source = static_cast<CachedPlanSource *>(linitial(sources));
+    return source->resultDesc;
+}
+
 // Describes the result columns of the parsed statement.
 static Datum describe_columns(FunctionCallInfo fcinfo)
 {
@@ -1386,26 +1849,20 @@ static Datum describe_columns(FunctionCallInfo fcinfo)
     MemoryContext caller = CurrentMemoryContext;
     ArrayBuildState *astate = initArrayResult(record_type, caller, false);
 
-    Cursor *c = get_cursor(fcinfo, true);
-    if (c->parsed_query == nullptr)
+    Cursor *c = get_idle_cursor(fcinfo);
+    // A cursor taken over from a refcursor has no statement: its portal's
+    // rows are described.
+    Portal taken_over = c->parsed_query == nullptr ? live_portal(c) : nullptr;
+    if (c->parsed_query == nullptr && taken_over == nullptr)
         ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not parsed")));
-    Oid *types = parameter_types(c);
-
-    const bool nonatomic = fcinfo->context != nullptr && IsA(fcinfo->context, CallContext) &&
-                           !castNode(CallContext, fcinfo->context)->atomic;
-    const int rc = SPI_connect_ext(nonatomic ? SPI_OPT_NONATOMIC : 0);
-    if (rc != SPI_OK_CONNECT)
-        elog(ERROR, "SPI_connect failed: %s", SPI_result_code_string(rc));
-
-    SPIPlanPtr plan = SPI_prepare(c->parsed_query, c->variable_count, types);
-    if (plan == nullptr || !SPI_plan_is_valid(plan))
-        elog(ERROR, "plan is not valid");
-    List *sources = SPI_plan_get_plan_sources(plan);
-    if (list_length(sources) != 1)
-        elog(ERROR, "plan is not single execution plany");
-    auto *source = static_cast<CachedPlanSource *>(linitial(sources));
-    TupleDesc desc = source->resultDesc;
+    TupleDesc desc;
+    SPIPlanPtr plan = nullptr;
+    if (taken_over != nullptr)
+        desc = taken_over->tupDesc;
+    else
+        desc = statement_result_desc(fcinfo, c, caller, &plan);
     int count = 0;
+
 
     if (desc != nullptr) {
         for (int i = 0; i < desc->natts; i++) {
@@ -1458,10 +1915,12 @@ static Datum describe_columns(FunctionCallInfo fcinfo)
         }
     }
 
-    SPI_freeplan(plan);
-    const int frc = SPI_finish();
-    if (frc != SPI_OK_FINISH)
-        elog(ERROR, "SPI_finish failed: %s", SPI_result_code_string(frc));
+    if (plan != nullptr) {
+        SPI_freeplan(plan);
+        const int frc = SPI_finish();
+        if (frc != SPI_OK_FINISH)
+            elog(ERROR, "SPI_finish failed: %s", SPI_result_code_string(frc));
+    }
     MemoryContextSwitchTo(caller);
 
     Datum values[2];

@@ -6,34 +6,20 @@
 #include <cstring>
 #include <string_view>
 
+#include "dynsql/sqlscan.hpp"
 #include "frame/callconv.hpp"
 
 extern "C" {
 #include "catalog/pg_type.h"
 #include "common/keywords.h"
 #include "mb/pg_wchar.h"
+#include "miscadmin.h"
 #include "parser/scanner.h"
 #include "parser/scansup.h"
 }
 
 namespace velmic::sqlscan {
 namespace {
-
-// Token classes; the numbers are those of the token grammar.
-enum class TokenClass : int {
-    ident = 258,
-    nconst = 259,
-    sconst = 260,
-    op = 261,
-    param = 262,
-    comment = 263,
-    whitespace = 264,
-    keyword = 265,
-    others = 266,
-};
-
-// Keyword code of the "::" token.
-constexpr int X_TYPECAST = 267;
 
 // Longest separator returned, in bytes.
 constexpr int MAX_SEPARATOR = 254;
@@ -54,21 +40,6 @@ constexpr const char *class_name(TokenClass c)
     return "OTHERS";
 }
 
-struct Token {
-    TokenClass cls;
-    char *text;
-    int keycode;           // -1 for none
-    int pos;               // byte offset of the first byte
-    char *separator;       // dollar-quote delimiter, or nullptr
-    const char *modifier;  // static tag, or nullptr
-};
-
-struct TokenList {
-    Token *items;
-    int count;
-    int capacity;
-};
-
 // The scan of one text: the input, the position reached, the literal being
 // collected and the tokens produced so far.
 struct Scanner {
@@ -76,6 +47,7 @@ struct Scanner {
     int len;
     int pos;
     int tokstart; // first byte of the token being scanned
+    bool warn;    // report names cut to the name length
     StringInfoData lit;
     TokenList tokens;
 };
@@ -156,6 +128,7 @@ char at(const Scanner *s, int i)
     pg_unreachable();
 }
 
+// Appends a token that starts at tokstart and ends where the scan now is.
 void add_token(Scanner *s, TokenClass cls, char *text, int keycode, const char *modifier,
                char *separator = nullptr)
 {
@@ -164,14 +137,14 @@ void add_token(Scanner *s, TokenClass cls, char *text, int keycode, const char *
         l.capacity *= 2;
         l.items = static_cast<Token *>(repalloc(l.items, l.capacity * sizeof(Token)));
     }
-    l.items[l.count++] = Token{cls, text, keycode, s->tokstart, separator, modifier};
+    l.items[l.count++] = Token{cls, text, keycode, s->tokstart, s->pos - s->tokstart, separator, modifier};
 }
 
 // A token whose text is the input from tokstart up to end; the scan goes on there.
 void add_span(Scanner *s, int end, TokenClass cls, int keycode, const char *modifier)
 {
-    add_token(s, cls, pnstrdup(s->buf + s->tokstart, end - s->tokstart), keycode, modifier);
     s->pos = end;
+    add_token(s, cls, pnstrdup(s->buf + s->tokstart, end - s->tokstart), keycode, modifier);
 }
 
 char *take_literal(Scanner *s)
@@ -188,6 +161,7 @@ void scan_comment(Scanner *s)
     int depth = 0;
     int p = s->pos + 2;
     while (p < s->len) {
+        CHECK_FOR_INTERRUPTS();
         const char c = s->buf[p];
         if (c == '/' && at(s, p + 1) == '*') {
             depth++;
@@ -303,6 +277,7 @@ void scan_string(Scanner *s, StringKind kind, int p)
     bool non_ascii = false;
     const char *modifier = tags.unterminated;
     while (p < s->len) {
+        CHECK_FOR_INTERRUPTS();
         const char c = s->buf[p];
         if (c == '\'') {
             if (quotes_double && at(s, p + 1) == '\'') {
@@ -338,6 +313,7 @@ void scan_quoted_ident(Scanner *s)
 {
     int p = s->pos + 1;
     while (p < s->len) {
+        CHECK_FOR_INTERRUPTS();
         const char c = s->buf[p];
         if (c == '"') {
             if (at(s, p + 1) == '"') {
@@ -349,7 +325,7 @@ void scan_quoted_ident(Scanner *s)
             if (s->lit.len == 0)
                 velmic_sql_yyerror(s, p, "zero-length delimited identifier");
             if (s->lit.len >= NAMEDATALEN) {
-                truncate_identifier(s->lit.data, s->lit.len, true);
+                truncate_identifier(s->lit.data, s->lit.len, s->warn);
                 s->lit.len = static_cast<int>(strlen(s->lit.data));
             }
             s->pos = p;
@@ -382,6 +358,7 @@ void scan_dollar_string(Scanner *s, int body)
     const std::string_view delim(s->buf + s->tokstart, body - s->tokstart);
     int p = body;
     while (p < s->len) {
+        CHECK_FOR_INTERRUPTS();
         if (s->buf[p] != '$') {
             const int start = p;
             while (p < s->len && s->buf[p] != '$')
@@ -468,8 +445,8 @@ void scan_operator(Scanner *s, int run)
     if (n >= NAMEDATALEN)
         velmic_sql_yyerror(s, s->pos + n, "operator too long");
     if (n == 2 && text[0] == '!' && text[1] == '=') {
-        add_token(s, TokenClass::op, pstrdup("<>"), -1, nullptr);
         s->pos += 2;
+        add_token(s, TokenClass::op, pstrdup("<>"), -1, nullptr);
         return;
     }
     add_span(s, s->pos + n, TokenClass::op, -1, nullptr);
@@ -483,20 +460,21 @@ void scan_word(Scanner *s)
     while (p < s->len && is_ident_cont(s->buf[p]))
         p++;
     char *word = pnstrdup(s->buf + s->pos, p - s->pos);
+    const int word_len = p - s->pos;
+    s->pos = p;
     const int kw = ScanKeywordLookup(word, &ScanKeywords);
     if (kw >= 0)
         add_token(s, TokenClass::keyword, pstrdup(GetScanKeyword(kw, &ScanKeywords)), ScanKeywordTokens[kw], nullptr);
     else
-        add_token(s, TokenClass::ident, downcase_truncate_identifier(word, p - s->pos, true), -1, nullptr);
-    s->pos = p;
+        add_token(s, TokenClass::ident, downcase_truncate_identifier(word, word_len, s->warn), -1, nullptr);
 }
 
 // The keyword an N before a quote stands for.
 void scan_nchar(Scanner *s)
 {
     const int kw = ScanKeywordLookup("nchar", &ScanKeywords);
-    add_token(s, TokenClass::keyword, pstrdup(GetScanKeyword(kw, &ScanKeywords)), ScanKeywordTokens[kw], nullptr);
     s->pos++;
+    add_token(s, TokenClass::keyword, pstrdup(GetScanKeyword(kw, &ScanKeywords)), ScanKeywordTokens[kw], nullptr);
 }
 
 // Scans the next token from the normal condition.
@@ -562,24 +540,27 @@ void scan_token(Scanner *s)
     }
 }
 
-// Scans the whole text into its token list; a text without tokens is a
-// syntax error.
-TokenList scan_text(std::string_view sql)
+
+} // namespace
+
+TokenList scan(std::string_view sql, bool warn)
 {
     Scanner s{};
+    s.warn = warn;
     s.buf = sql.data();
     s.len = static_cast<int>(sql.size());
     initStringInfo(&s.lit);
     s.tokens.capacity = 16;
     s.tokens.items = static_cast<Token *>(palloc(s.tokens.capacity * sizeof(Token)));
-    while (s.pos < s.len)
+    while (s.pos < s.len) {
+        CHECK_FOR_INTERRUPTS();
         scan_token(&s);
-    if (s.tokens.count == 0) {
-        s.tokstart = s.pos;
-        velmic_sql_yyerror(&s, s.pos, "syntax error");
     }
+    pfree(s.lit.data);
     return s.tokens;
 }
+
+namespace {
 
 // The text of one part of a joined name; a quoted part is quoted again.
 void append_name_part(StringInfo out, const Token &t)
@@ -603,47 +584,34 @@ bool is_dot(const Token &t)
 }
 
 // Applies the two options: joins identifiers directly separated by full
-// stops into one, then leaves out white space.
+// stops into one, then leaves out white space. Each chain of parts is
+// found first and its name built once, so long chains cost linear time.
 TokenList apply_options(TokenList in, bool skip_spaces, bool qualified)
 {
     TokenList out{static_cast<Token *>(palloc((in.count + 1) * sizeof(Token))), 0, in.count + 1};
-    auto emit = [&](const Token &t) {
-        if (!(skip_spaces && t.cls == TokenClass::whitespace))
-            out.items[out.count++] = t;
-    };
-    if (!qualified) {
-        for (int i = 0; i < in.count; i++)
-            emit(in.items[i]);
-        return out;
-    }
-    Token held[2];
-    int nheld = 0;
-    for (int i = 0; i < in.count; i++) {
+    for (int i = 0; i < in.count;) {
+        CHECK_FOR_INTERRUPTS();
         const Token &t = in.items[i];
-        if (nheld == 1 && is_dot(t)) {
-            held[nheld++] = t;
-            continue;
-        }
-        if (nheld == 2 && t.cls == TokenClass::ident) {
+        int last = i;
+        if (qualified && t.cls == TokenClass::ident)
+            while (last + 2 < in.count && is_dot(in.items[last + 1]) && in.items[last + 2].cls == TokenClass::ident)
+                last += 2;
+        if (last > i) {
             StringInfoData name;
             initStringInfo(&name);
-            append_name_part(&name, held[0]);
-            appendStringInfoChar(&name, '.');
-            append_name_part(&name, t);
-            held[0] = Token{TokenClass::ident, name.data, -1, held[0].pos, nullptr, nullptr};
-            nheld = 1;
-            continue;
+            for (int k = i; k <= last; k += 2) {
+                if (k > i)
+                    appendStringInfoChar(&name, '.');
+                append_name_part(&name, in.items[k]);
+            }
+            const Token &end = in.items[last];
+            out.items[out.count++] =
+                Token{TokenClass::ident, name.data, -1, t.pos, end.pos + end.len - t.pos, nullptr, nullptr};
+        } else if (!(skip_spaces && t.cls == TokenClass::whitespace)) {
+            out.items[out.count++] = t;
         }
-        for (int h = 0; h < nheld; h++)
-            emit(held[h]);
-        nheld = 0;
-        if (t.cls == TokenClass::ident)
-            held[nheld++] = t;
-        else
-            emit(t);
+        i = last + 1;
     }
-    for (int h = 0; h < nheld; h++)
-        emit(held[h]);
     return out;
 }
 
@@ -677,7 +645,9 @@ VELMIC_FUNCTION(plvlex_tokens)
         funcctx = SRF_FIRSTCALL_INIT();
         MemoryContext old = MemoryContextSwitchTo(funcctx->multi_call_memory_ctx);
         std::string_view sql = velmic::frame::text_arg(fcinfo, 0);
-        TokenList tokens = scan_text(sql);
+        TokenList tokens = scan(sql, true);
+        if (tokens.count == 0)
+            ereport(ERROR, (errcode(ERRCODE_SYNTAX_ERROR), errmsg("syntax error at end of input"), errposition(1)));
         auto *state = static_cast<TokensState *>(palloc(sizeof(TokensState)));
         state->tokens = apply_options(tokens, PG_GETARG_BOOL(1), PG_GETARG_BOOL(2));
         funcctx->user_fctx = state;

@@ -35,8 +35,9 @@ SELECT dbms_sql_t.try('SELECT dbms_sql.execute(' || :c || ')'),
        dbms_sql_t.try('SELECT dbms_sql.fetch_rows(' || :c || ')');
 SELECT dbms_sql.close_cursor(:c);
 
--- parse: bind variables become $n in order of first appearance; strings,
--- quoted identifiers, dollar quotes and block comments are left alone
+-- parse: bind variables (:name, :1) become $n in order of first appearance;
+-- strings, quoted identifiers, dollar quotes and comments are left alone and
+-- the rest of the text is kept as it is, unterminated forms included
 CREATE FUNCTION dbms_sql_t.parsed(stmt text) RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
     c integer := dbms_sql.open_cursor();

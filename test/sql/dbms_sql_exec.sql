@@ -286,5 +286,188 @@ COMMIT;
 SELECT dbms_sql.is_open(:c);
 SELECT dbms_sql.close_cursor(:c);
 
+-- last_error_position: the byte offset from 0 of the error in the statement
+-- as written, across rewritten bind variables (Oracle Database PL/SQL
+-- Packages and Types Reference, DBMS_SQL, LAST_ERROR_POSITION function)
+CREATE FUNCTION error_at(stmt text) RETURNS text LANGUAGE plpgsql AS $$
+DECLARE
+    c integer := dbms_sql.open_cursor();
+    result text;
+BEGIN
+    PERFORM dbms_sql.parse(c, stmt);
+    PERFORM dbms_sql.bind_variable(c, 'long_name', 1);
+    BEGIN
+        PERFORM dbms_sql.execute(c);
+        result := 'ran, ' || dbms_sql.last_error_position();
+    EXCEPTION WHEN OTHERS THEN
+        result := SQLSTATE || ' at ' || dbms_sql.last_error_position() || ': '
+                  || pg_catalog.convert_from(pg_catalog.substring(pg_catalog.convert_to(stmt, 'UTF8'),
+                                             dbms_sql.last_error_position() + 1, 6), 'UTF8');
+    END;
+    PERFORM dbms_sql.close_cursor(c);
+    RETURN result;
+END
+$$;
+SELECT stmt, error_at(stmt) FROM (VALUES
+    ('SELECT :long_name + 1 FORM x'),
+    ('SELECT :long_name, ''é'', :long_name FROM nowhere_t'),
+    ('SELECT :long_name * 2'),
+    ('SELECT 1/0 + :long_name')) t(stmt);
+-- describe_columns reports the same way; the position is 0 after success
+SELECT dbms_sql.open_cursor() AS c \gset
+SELECT dbms_sql.parse(:c, 'SELECT 1 +');
+SELECT * FROM dbms_sql.describe_columns_f(:c);
+SELECT dbms_sql.last_error_position();
+SELECT dbms_sql.parse(:c, 'SELECT 1');
+SELECT col_cnt FROM dbms_sql.describe_columns_f(:c);
+SELECT dbms_sql.last_error_position();
+SELECT dbms_sql.close_cursor(:c);
+
+-- to_refcursor: an executed cursor's query goes on as a refcursor and the
+-- cursor is closed (Oracle Database PL/SQL Packages and Types Reference,
+-- DBMS_SQL, TO_REFCURSOR function); not executed or fetched from: 24000
+CREATE FUNCTION handed_over(fetch_first boolean, define boolean) RETURNS text LANGUAGE plpgsql AS $$
+DECLARE
+    c integer := dbms_sql.open_cursor();
+    r refcursor;
+    v integer;
+    got text := '';
+BEGIN
+    PERFORM dbms_sql.parse(c, 'SELECT i FROM generate_series(1, :n) i');
+    PERFORM dbms_sql.bind_variable(c, 'n', 3);
+    IF define THEN
+        PERFORM dbms_sql.define_column(c, 1, v);
+    END IF;
+    PERFORM dbms_sql.execute(c);
+    IF fetch_first THEN
+        PERFORM dbms_sql.fetch_rows(c);
+    END IF;
+    BEGIN
+        r := dbms_sql.to_refcursor(c);
+    EXCEPTION WHEN OTHERS THEN
+        PERFORM dbms_sql.close_cursor(c);
+        RETURN SQLSTATE || ': ' || SQLERRM;
+    END;
+    LOOP
+        FETCH r INTO v;
+        EXIT WHEN NOT FOUND;
+        got := got || v || ' ';
+    END LOOP;
+    CLOSE r;
+    RETURN got || 'open: ' || dbms_sql.is_open(c);
+END
+$$;
+SELECT f, d, handed_over(f, d) FROM (VALUES (false, true), (true, true), (false, false)) t(f, d);
+-- the handed-over portal is no longer the cursor's: closing the slot leaves it open
+BEGIN;
+SELECT dbms_sql.open_cursor() AS c \gset
+SELECT dbms_sql.parse(:c, 'SELECT 7');
+SELECT dbms_sql.define_column(:c, 1, 0);
+SELECT dbms_sql.execute(:c);
+SELECT dbms_sql.to_refcursor(:c) AS r \gset
+SELECT dbms_sql.is_open(:c), dbms_sql.close_cursor(:c);
+FETCH ALL FROM :"r";
+COMMIT;
+
+-- variable_value: Oracle's RETURNING ... INTO :v (cut off the statement)
+-- fills the variables with the returned columns in order: one row for a
+-- scalar target, every row (of every array execution) for an array target;
+-- other variables give their bound value (Oracle Database PL/SQL Packages
+-- and Types Reference, DBMS_SQL, VARIABLE_VALUE procedures)
+CREATE TABLE rv (id integer, v numeric);
+INSERT INTO rv VALUES (1, 1.5), (2, 2.5), (3, 3.5);
+SELECT dbms_sql.open_cursor() AS c \gset
+SELECT dbms_sql.parse(:c, 'UPDATE rv SET v = v * 2 WHERE id = :id RETURNING v, id INTO :new_v, :1;');
+SELECT dbms_sql.debug_cursor(:c);
+SELECT dbms_sql.bind_variable(:c, 'id', 2), dbms_sql.bind_variable(:c, 'new_v', 0::numeric),
+       dbms_sql.bind_variable(:c, '1', 0);
+SELECT dbms_sql.variable_value_f(:c, 'new_v', 0::numeric) AS before_execute;
+SELECT dbms_sql.execute(:c), set_config('dbms_sql_exec.c', :'c', false) IS NOT NULL AS noted;
+SELECT dbms_sql.variable_value_f(:c, 'new_v', 0::numeric), dbms_sql.variable_value_f(:c, ':1', 0),
+       dbms_sql.variable_value_f(:c, 'ID', 0) AS bound, dbms_sql.variable_value_f(:c, 'new_v', ''::text) AS cast;
+DO $$
+DECLARE
+    c integer := current_setting('dbms_sql_exec.c')::integer;
+    n numeric;
+BEGIN
+    CALL dbms_sql.variable_value(c, 'new_v', n);
+    RAISE NOTICE 'CALL form: %', n;
+END
+$$;
+SELECT try(format('SELECT dbms_sql.variable_value_f(%s, %L, NULL::bytea)', :c, 'new_v'));
+SELECT try(format('SELECT dbms_sql.variable_value_f(%s, %L, 0)', :c, 'id_x'));
+SELECT try(format('SELECT dbms_sql.variable_value_f(%s, %L, 0::bigint)', :c, 'id'));
+-- no row updated: NULL
+SELECT dbms_sql.bind_variable(:c, 'id', 99), dbms_sql.execute(:c);
+SELECT dbms_sql.variable_value_f(:c, 'new_v', 0::numeric) IS NULL AS no_row;
+-- several rows: too many for a scalar, all of them for an array (a domain too)
+SELECT dbms_sql.parse(:c, 'UPDATE rv SET v = v + 1 RETURNING id, v INTO :ids, :vs');
+SELECT dbms_sql.bind_variable(:c, 'ids', 0), dbms_sql.bind_array(:c, 'vs', ARRAY[]::numeric[]);
+SELECT dbms_sql.execute(:c);
+SELECT try(format('SELECT dbms_sql.variable_value_f(%s, %L, 0)', :c, 'ids'));
+SELECT ARRAY(SELECT unnest(dbms_sql.variable_value_f(:c, 'ids', ARRAY[]::int[])) ORDER BY 1) AS ids,
+       ARRAY(SELECT unnest(dbms_sql.variable_value_f(:c, 'vs', NULL::dbms_sql.number_table)) ORDER BY 1) AS vs;
+-- array executions gather the rows of every execution
+SELECT dbms_sql.parse(:c, 'DELETE FROM rv WHERE id = :i RETURNING v INTO :gone');
+SELECT dbms_sql.bind_array(:c, 'i', ARRAY[1, 3, 7]), dbms_sql.bind_variable(:c, 'gone', 0::numeric);
+SELECT dbms_sql.execute(:c), dbms_sql.variable_value_f(:c, 'gone', ARRAY[]::numeric[]);
+-- INTO needs as many returned columns; INTO elsewhere is left to the server
+SELECT dbms_sql.parse(:c, 'UPDATE rv SET v = 0 RETURNING id INTO :a, :b');
+SELECT dbms_sql.bind_variable(:c, 'a', 0), dbms_sql.bind_variable(:c, 'b', 0);
+SELECT try(format('SELECT dbms_sql.execute(%s)', :c));
+SELECT dbms_sql.parse(:c, 'SELECT ''returning 1 into :x'', (SELECT 1 AS returning) INTO :y');
+SELECT dbms_sql.debug_cursor(:c);
+SELECT dbms_sql.close_cursor(:c);
+
+-- to_cursor_number: an open refcursor goes on as a dbms_sql cursor, from
+-- the row it has reached; closing the cursor closes the refcursor (Oracle
+-- Database PL/SQL Packages and Types Reference, DBMS_SQL, TO_CURSOR_NUMBER)
+CREATE FUNCTION taken_over() RETURNS SETOF text LANGUAGE plpgsql AS $$
+DECLARE
+    r refcursor;
+    c integer;
+    v integer;
+    t text;
+    d dbms_sql.desc_tab;
+    n integer;
+BEGIN
+    OPEN r FOR SELECT i, 'n' || i FROM generate_series(1, 3) i;
+    FETCH r INTO v, t;
+    c := dbms_sql.to_cursor_number(r);
+    CALL dbms_sql.describe_columns(c, n, d);
+    RETURN NEXT n || ' columns: ' || (d[1]).col_type::regtype || ', ' || (d[2]).col_type::regtype;
+    PERFORM dbms_sql.define_column(c, 1, v);
+    PERFORM dbms_sql.define_column(c, 2, t);
+    WHILE dbms_sql.fetch_rows(c) > 0 LOOP
+        RETURN NEXT dbms_sql.column_value_f(c, 1, v) || ' ' || dbms_sql.column_value_f(c, 2, t);
+    END LOOP;
+    PERFORM dbms_sql.close_cursor(c);
+    BEGIN
+        FETCH r INTO v;
+    EXCEPTION WHEN invalid_cursor_name THEN
+        RETURN NEXT 'refcursor closed with the cursor';
+    END;
+    -- and back: a cursor taken over and not fetched from is handed out again
+    OPEN r FOR SELECT 42;
+    r := dbms_sql.to_refcursor(dbms_sql.to_cursor_number(r));
+    FETCH r INTO v;
+    RETURN NEXT 'round trip: ' || v;
+    CLOSE r;
+END
+$$;
+SELECT taken_over();
+BEGIN;
+DECLARE tc CURSOR FOR SELECT 1, 2;
+SELECT dbms_sql.to_cursor_number('tc') AS c \gset
+SELECT try('SELECT dbms_sql.to_cursor_number(''tc'')');
+SELECT try('SELECT dbms_sql.to_cursor_number(''no_such'')');
+SELECT try('SELECT dbms_sql.to_cursor_number(NULL)');
+SELECT try('SELECT dbms_sql.execute(' || :c || ')');
+SELECT dbms_sql.define_column(:c, 1, 0);
+SELECT try('SELECT dbms_sql.fetch_rows(' || :c || ')');
+SELECT dbms_sql.close_cursor(:c);
+COMMIT;
+
 RESET search_path;
 DROP SCHEMA dbms_sql_exec CASCADE;
+
