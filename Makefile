@@ -17,11 +17,27 @@ OBJS = $(VELMIC_SOURCES:.cpp=.o)
 VELMIC_VERSION := $(shell sed -n "s/^default_version *= *'\(.*\)'/\1/p" '$(velmic_srcdir)/sql/velmic.control')
 VELMIC_SQL_PIECES := $(sort $(wildcard $(velmic_srcdir)/sql/[0-9]*.sql))
 
+# Releases: the install script of each earlier release is kept as it shipped
+# in sql/released/, and sql/upgrade/V/*.sql are the pieces of the update from
+# the release before V to V. Every release's install script and every update
+# script are installed, so a database at any release can be updated.
+VELMIC_OLD_SCRIPTS := $(wildcard $(velmic_srcdir)/sql/released/velmic--*.sql)
+VELMIC_RELEASES := $(shell printf '%s\n' $(patsubst velmic--%.sql,%,$(notdir $(VELMIC_OLD_SCRIPTS))) | sort -V) $(VELMIC_VERSION)
+velmic_n := $(words $(VELMIC_RELEASES))
+velmic_steps := $(wordlist 2,$(velmic_n),$(shell seq $(velmic_n)))
+VELMIC_UPDATES := $(foreach i,$(velmic_steps),velmic--$(word $(shell expr $(i) - 1),$(VELMIC_RELEASES))--$(word $(i),$(VELMIC_RELEASES)).sql)
+
 # The control file lives in sql/, so it is installed as data rather than
 # through EXTENSION (which looks for it at the top of the tree).
 MODULEDIR = extension
-DATA = sql/velmic.control
-DATA_built = velmic--$(VELMIC_VERSION).sql
+DATA = sql/velmic.control $(patsubst $(velmic_srcdir)/%,%,$(VELMIC_OLD_SCRIPTS))
+DATA_built = velmic--$(VELMIC_VERSION).sql $(VELMIC_UPDATES)
+
+# make installcheck: the regression suite against the running server that
+# PGHOST/PGPORT name, in a database of its own that pg_regress drops again.
+REGRESS = $(sort $(basename $(notdir $(wildcard $(velmic_srcdir)/test/sql/*.sql))))
+REGRESS_OPTS = --inputdir=$(velmic_srcdir)/test --outputdir=$(CURDIR)/results \
+	--load-extension=velmic --dbname=velmic_installcheck
 
 PG_CPPFLAGS = -I$(velmic_srcdir)/src -isystem $(shell $(PG_CONFIG) --includedir-server)
 VELMIC_CXXSTD = -std=c++20
@@ -44,7 +60,16 @@ endif
 # Object directories mirror src/ in the build tree.
 $(shell mkdir -p $(sort $(dir $(OBJS))))
 
-$(DATA_built): $(VELMIC_SQL_PIECES) $(velmic_srcdir)/sql/velmic.control
+velmic--$(VELMIC_VERSION).sql: $(VELMIC_SQL_PIECES) $(velmic_srcdir)/sql/velmic.control
 	cat $(VELMIC_SQL_PIECES) > $@
+
+# An update script: a guard against running it with psql, then its pieces.
+define velmic_update_rule
+velmic--$(1)--$(2).sql: $$(sort $$(wildcard $$(velmic_srcdir)/sql/upgrade/$(2)/*.sql)) $$(velmic_srcdir)/sql/velmic.control
+	{ printf '%s\n' '-- velmic update from $(1) to $(2), assembled from sql/upgrade/$(2)/ by the build.' \
+	    '\echo Use "ALTER EXTENSION velmic UPDATE TO '"'"'$(2)'"'"'" to load this file. \quit'; \
+	  for f in $$(sort $$(wildcard $$(velmic_srcdir)/sql/upgrade/$(2)/*.sql)); do echo; cat "$$$$f"; done; } > $$@
+endef
+$(foreach i,$(velmic_steps),$(eval $(call velmic_update_rule,$(word $(shell expr $(i) - 1),$(VELMIC_RELEASES)),$(word $(i),$(VELMIC_RELEASES)))))
 
 $(OBJS): $(wildcard $(velmic_srcdir)/src/*/*.hpp)
