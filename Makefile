@@ -34,10 +34,10 @@ DATA = sql/velmic.control $(patsubst $(velmic_srcdir)/%,%,$(VELMIC_OLD_SCRIPTS))
 DATA_built = velmic--$(VELMIC_VERSION).sql $(VELMIC_UPDATES)
 
 # make installcheck: the regression suite against the running server that
-# PGHOST/PGPORT name, in a database of its own that pg_regress drops again.
+# PGHOST/PGPORT name, in databases of its own that are dropped afterwards.
 REGRESS = $(sort $(basename $(notdir $(wildcard $(velmic_srcdir)/test/sql/*.sql))))
 REGRESS_OPTS = --inputdir=$(velmic_srcdir)/test --outputdir=$(CURDIR)/results \
-	--load-extension=velmic --dbname=velmic_installcheck
+	--load-extension=velmic --encoding=UTF8 --no-locale
 
 PG_CPPFLAGS = -I$(velmic_srcdir)/src -isystem $(shell $(PG_CONFIG) --includedir-server)
 VELMIC_CXXSTD = -std=c++20
@@ -49,6 +49,12 @@ SHLIB_LINK += -lstdc++
 
 PGXS := $(shell $(PG_CONFIG) --pgxs)
 include $(PGXS)
+
+# installcheck leaves nothing behind on the server it ran against: the
+# wrapper runs pg_regress (the part after PGXS's "echo ... &&") and cleans up.
+# The database has the name the tests that \connect back to it use.
+CONTRIB_TESTDB = velmic_regress
+pg_regress_installcheck := $(velmic_srcdir)/tools/installcheck '$(bindir)' '$(velmic_srcdir)' $(CONTRIB_TESTDB) $(subst &&,VELMIC_THEN,$(pg_regress_installcheck))
 
 override CXXFLAGS += $(VELMIC_CXXSTD) $(VELMIC_WARN) -fvisibility=hidden -fno-exceptions
 override BITCODE_CXXFLAGS += $(VELMIC_CXXSTD) -fno-exceptions -Wno-register -Wno-deprecated-register
