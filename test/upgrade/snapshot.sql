@@ -126,7 +126,11 @@ WITH ext AS (
     SELECT 'extension velmic', pg_catalog.concat_ws(' | ', 'version ' || e.extversion,
            'schema ' || e.extnamespace::pg_catalog.regnamespace, 'relocatable ' || e.extrelocatable,
            'config ' || COALESCE((SELECT pg_catalog.string_agg(c::pg_catalog.regclass::text, ',') FROM pg_catalog.unnest(e.extconfig) c), '-'),
-           'condition ' || COALESCE(e.extcondition::text, '-'))
+           'condition ' || COALESCE(e.extcondition::text, '-'),
+           'requires ' || COALESCE((SELECT pg_catalog.string_agg(r.extname, ',' ORDER BY r.extname)
+                                    FROM pg_catalog.pg_depend d JOIN pg_catalog.pg_extension r ON r.oid = d.refobjid
+                                    WHERE d.classid = 'pg_catalog.pg_extension'::pg_catalog.regclass AND d.objid = e.oid
+                                      AND d.refclassid = 'pg_catalog.pg_extension'::pg_catalog.regclass), '-'))
     FROM pg_catalog.pg_extension e WHERE e.extname = 'velmic'
 )
 SELECT name || ' :: ' || detail FROM line ORDER BY name, detail;
