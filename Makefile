@@ -23,12 +23,27 @@ VELMIC_SQL_PIECES := $(sort $(wildcard $(velmic_srcdir)/sql/[0-9]*.sql))
 VELMIC_GEN_PIECES := $(patsubst $(velmic_srcdir)/tools/gen/%.pl,gen/%.sql,$(sort $(wildcard $(velmic_srcdir)/tools/gen/[0-9]*.pl)))
 VELMIC_SQL_PIECES := $(foreach n,$(sort $(notdir $(VELMIC_SQL_PIECES) $(VELMIC_GEN_PIECES))),$(filter %/$(n),$(VELMIC_SQL_PIECES) $(VELMIC_GEN_PIECES)))
 EXTRA_CLEAN += gen
+# Releases: the install script of each earlier release is kept as it shipped
+# in sql/released/, and sql/upgrade/V/*.sql are the pieces of the update from
+# the release before V to V. Every release's install script and every update
+# script are installed, so a database at any release can be updated.
+VELMIC_OLD_SCRIPTS := $(wildcard $(velmic_srcdir)/sql/released/velmic--*.sql)
+VELMIC_RELEASES := $(shell printf '%s\n' $(patsubst velmic--%.sql,%,$(notdir $(VELMIC_OLD_SCRIPTS))) | sort -V) $(VELMIC_VERSION)
+velmic_n := $(words $(VELMIC_RELEASES))
+velmic_steps := $(wordlist 2,$(velmic_n),$(shell seq $(velmic_n)))
+VELMIC_UPDATES := $(foreach i,$(velmic_steps),velmic--$(word $(shell expr $(i) - 1),$(VELMIC_RELEASES))--$(word $(i),$(VELMIC_RELEASES)).sql)
 
 # The control file lives in sql/, so it is installed as data rather than
 # through EXTENSION (which looks for it at the top of the tree).
 MODULEDIR = extension
-DATA = sql/velmic.control
-DATA_built = velmic--$(VELMIC_VERSION).sql
+DATA = sql/velmic.control $(patsubst $(velmic_srcdir)/%,%,$(VELMIC_OLD_SCRIPTS))
+DATA_built = velmic--$(VELMIC_VERSION).sql $(VELMIC_UPDATES)
+
+# make installcheck: the regression suite against the running server that
+# PGHOST/PGPORT name, in databases of its own that are dropped afterwards.
+REGRESS = $(sort $(basename $(notdir $(wildcard $(velmic_srcdir)/test/sql/*.sql))))
+REGRESS_OPTS = --inputdir=$(velmic_srcdir)/test --outputdir=$(CURDIR)/results \
+	--load-extension=velmic --encoding=UTF8 --no-locale
 
 PG_CPPFLAGS = -I$(velmic_srcdir)/src -isystem $(shell $(PG_CONFIG) --includedir-server)
 VELMIC_CXXSTD = -std=c++20
@@ -41,6 +56,12 @@ SHLIB_LINK += -lstdc++
 PGXS := $(shell $(PG_CONFIG) --pgxs)
 include $(PGXS)
 
+# installcheck leaves nothing behind on the server it ran against: the
+# wrapper runs pg_regress (the part after PGXS's "echo ... &&") and cleans up.
+# The database has the name the tests that \connect back to it use.
+CONTRIB_TESTDB = velmic_regress
+pg_regress_installcheck := $(velmic_srcdir)/tools/installcheck '$(bindir)' '$(velmic_srcdir)' $(CONTRIB_TESTDB) $(subst &&,VELMIC_THEN,$(pg_regress_installcheck))
+
 override CXXFLAGS += $(VELMIC_CXXSTD) $(VELMIC_WARN) -fvisibility=hidden -fno-exceptions
 override BITCODE_CXXFLAGS += $(VELMIC_CXXSTD) -fno-exceptions -Wno-register -Wno-deprecated-register
 ifneq ($(VELMIC_SANITIZE),)
@@ -51,8 +72,17 @@ endif
 # Object directories mirror src/ in the build tree.
 $(shell mkdir -p $(sort $(dir $(OBJS))))
 
-$(DATA_built): $(VELMIC_SQL_PIECES) $(velmic_srcdir)/sql/velmic.control
+velmic--$(VELMIC_VERSION).sql: $(VELMIC_SQL_PIECES) $(velmic_srcdir)/sql/velmic.control
 	cat $(VELMIC_SQL_PIECES) > $@
+
+# An update script: a guard against running it with psql, then its pieces.
+define velmic_update_rule
+velmic--$(1)--$(2).sql: $$(sort $$(wildcard $$(velmic_srcdir)/sql/upgrade/$(2)/*.sql)) $$(velmic_srcdir)/sql/velmic.control
+	{ printf '%s\n' '-- velmic update from $(1) to $(2), assembled from sql/upgrade/$(2)/ by the build.' \
+	    '\echo Use "ALTER EXTENSION velmic UPDATE TO '"'"'$(2)'"'"'" to load this file. \quit'; \
+	  for f in $$(sort $$(wildcard $$(velmic_srcdir)/sql/upgrade/$(2)/*.sql)); do echo; cat "$$$$f"; done; } > $$@
+endef
+$(foreach i,$(velmic_steps),$(eval $(call velmic_update_rule,$(word $(shell expr $(i) - 1),$(VELMIC_RELEASES)),$(word $(i),$(VELMIC_RELEASES)))))
 
 $(OBJS): $(wildcard $(velmic_srcdir)/src/*/*.hpp)
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frame/callconv.hpp"
+#include "frame/pgversion.hpp"
 #include "frame/settings.hpp"
 
 extern "C" {
@@ -477,7 +478,7 @@ VELMIC_FUNCTION(ora_nlssort)
 VELMIC_FUNCTION(velmic_sys_guid)
 {
     const char *source = velmic::settings::sys_guid_source;
-    if (!(OidIsValid(guid_func) && guid_lxid == MyProc->lxid && strcmp(guid_func_name, source) == 0)) {
+    if (!(OidIsValid(guid_func) && guid_lxid == velmic::pg::my_lxid() && strcmp(guid_func_name, source) == 0)) {
         guid_func = InvalidOid;
         const Oid func = get_uuid_generate_func_oid(source);
         if (!OidIsValid(func))
@@ -485,7 +486,7 @@ VELMIC_FUNCTION(velmic_sys_guid)
         guid_finfo = static_cast<FmgrInfo *>(MemoryContextAlloc(TopTransactionContext, sizeof(FmgrInfo)));
         fmgr_info_cxt(func, guid_finfo, TopTransactionContext);
         strlcpy(guid_func_name, source, guid_name_size);
-        guid_lxid = MyProc->lxid;
+        guid_lxid = velmic::pg::my_lxid();
         guid_func = func;
     }
 

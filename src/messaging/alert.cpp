@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/callconv.hpp"
+#include "frame/pgversion.hpp"
 #include "frame/shmmc.hpp"
 #include "frame/xact.hpp"
 #include "messaging/pipe.hpp"
@@ -472,7 +473,7 @@ void forget_pending()
 void subxact_callback(SubXactEvent event, SubTransactionId my_subid, SubTransactionId parent_subid,
                       [[maybe_unused]] void *arg)
 {
-    if (pending_head == nullptr || pending_lxid != MyProc->lxid)
+    if (pending_head == nullptr || pending_lxid != velmic::pg::my_lxid())
         return;
     if (event == SUBXACT_EVENT_COMMIT_SUB) {
         for (Pending *a = pending_head; a != nullptr; a = a->next)
@@ -625,12 +626,12 @@ void xact_callback(XactEvent event, [[maybe_unused]] void *arg)
 {
     switch (event) {
     case XACT_EVENT_PRE_COMMIT:
-        if (pending_lxid != MyProc->lxid)
+        if (pending_lxid != velmic::pg::my_lxid())
             forget_pending();
         break;
     case XACT_EVENT_PRE_PREPARE:
         // A prepared transaction has no commit callback to deliver from.
-        if (pending_head != nullptr && pending_lxid == MyProc->lxid)
+        if (pending_head != nullptr && pending_lxid == velmic::pg::my_lxid())
             ereport(ERROR,
                     (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
                      errmsg("cannot PREPARE a transaction that has signalled alerts")));
@@ -714,11 +715,11 @@ VELMIC_FUNCTION(dbms_alert_signal)
         RegisterSubXactCallback(subxact_callback, nullptr);
         subxact_callback_registered = true;
     }
-    if (pending_lxid != MyProc->lxid || pending_context == nullptr) {
+    if (pending_lxid != velmic::pg::my_lxid() || pending_context == nullptr) {
         pending_context = AllocSetContextCreate(TopTransactionContext, "dbms_alert local buffer",
                                                 0, 1024, 8 * 1024 * 1024);
         pending_head = pending_tail = nullptr;
-        pending_lxid = MyProc->lxid;
+        pending_lxid = velmic::pg::my_lxid();
     }
     for (Pending *a = pending_head; a != nullptr; a = a->next) {
         const bool same_name = VARSIZE(a->name) == VARSIZE(name) &&

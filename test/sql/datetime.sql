@@ -89,7 +89,10 @@ SELECT oracle.to_date('06.05.2024 10:11');
 SET velmic.nls_date_format = 'DD-TMMON-YYYY';
 SELECT oracle.to_date('06-may-2024');
 RESET velmic.nls_date_format;
+-- the server's HINT names the setting "datestyle" up to 17, "DateStyle" from 18
+\set VERBOSITY terse
 SELECT oracle.to_date('2024-13-01');
+\set VERBOSITY default
 SELECT oracle.to_date('06.05.2024 10:11', 'DD.MM.YYYY HH24:MI'), oracle.to_date('', 'DD.MM.YYYY');
 -- with oracle first in search_path, to_date keeps the time of day
 SET search_path = "$user", oracle, pg_catalog, public;

@@ -1,0 +1,128 @@
+# Updating from 1.0: a database created at 1.0 and brought up with ALTER
+# EXTENSION velmic UPDATE holds exactly what a fresh install of the current
+# version holds, and today's library still serves every C function 1.0
+# declared.
+use strict;
+use warnings;
+use File::Basename;
+use PostgreSQL::Test::Utils;
+use Test::More;
+use VelmicNode;
+
+my $here = dirname(__FILE__);
+my $snapshot_sql = slurp_file("$here/../../upgrade/snapshot.sql");
+
+my $node = VelmicNode::new_node('upgrade');
+$node->start;
+
+# pg_available_extensions does not list a staged extension on every major:
+# the staged control file and scripts say what is installed.
+my ($current) = slurp_file(locate_script('velmic.control')) =~ /^default_version\s*=\s*'([^']+)'/m;
+my $extdir = dirname(locate_script('velmic.control'));
+my @installed = sort map { m{/velmic--([^-]+)\.sql$} ? $1 : () } glob("$extdir/velmic--*.sql");
+is_deeply(\@installed, [ '1.0', $current ], 'the 1.0 install script is installed next to the current one');
+my $old = '1.0';
+
+$node->safe_psql('postgres', 'CREATE DATABASE updated');
+$node->safe_psql('postgres', 'CREATE DATABASE fresh');
+$node->safe_psql('updated', "CREATE EXTENSION velmic VERSION '1.0'");
+is($node->safe_psql('updated', "SELECT extversion FROM pg_extension WHERE extname = 'velmic'"),
+	'1.0', 'created at 1.0');
+$node->safe_psql('updated', 'ALTER EXTENSION velmic UPDATE');
+is($node->safe_psql('updated', "SELECT extversion FROM pg_extension WHERE extname = 'velmic'"),
+	$current, "updated to $current");
+$node->safe_psql('fresh', 'CREATE EXTENSION velmic');
+
+# Lines of a snapshot, and what one list has that the other has not.
+sub snapshot
+{
+	my ($db, $before) = @_;
+	my $sql = $before ? "BEGIN; $before; $snapshot_sql ROLLBACK;" : $snapshot_sql;
+	return [ split /\n/, $node->safe_psql($db, $sql) ];
+}
+
+sub only_in
+{
+	my ($a, $b) = @_;
+	my %count;
+	$count{$_}++ for @$b;
+	return grep { !($count{$_}-- > 0) } @$a;
+}
+
+my $updated = snapshot('updated');
+my $fresh = snapshot('fresh');
+ok(scalar(grep { /^function dbms_output\.put_line\(text\) :: definition CREATE OR REPLACE/ } @$fresh) == 1
+	  && scalar(grep { /^schema dbms_pipe :: schema owner .* acl / } @$fresh) == 1,
+	'the snapshot shows function definitions and schema rights');
+my @lost = only_in($fresh, $updated);
+my @extra = only_in($updated, $fresh);
+ok(!@lost && !@extra, 'the updated database matches a fresh install, object by object')
+  or diag(join("\n", (map { "missing after update: $_" } @lost), (map { "left over after update: $_" } @extra)));
+
+# The comparison sees each kind of difference an update script can leave.
+my $fn = 'dbms_output.put_line(text)';
+for my $change (
+	[ "COMMENT ON FUNCTION $fn IS 'changed'", 'a comment' ],
+	[ "REVOKE EXECUTE ON FUNCTION $fn FROM PUBLIC", 'a right' ],
+	[ "ALTER FUNCTION $fn STABLE", 'a volatility' ],
+	[ "ALTER FUNCTION $fn PARALLEL RESTRICTED", 'a parallel safety' ],
+	[ "ALTER FUNCTION $fn COST 7", 'a cost' ],
+	[ "ALTER FUNCTION $fn SET search_path = pg_catalog", 'a setting' ],
+	[ "ALTER EXTENSION velmic DROP FUNCTION $fn", 'a membership' ],
+	[ "CREATE FUNCTION dbms_output.extra() RETURNS int LANGUAGE sql AS 'SELECT 1'", 'an extra function' ],
+	[ "CREATE OR REPLACE FUNCTION oracle.substr(text, numeric) RETURNS text LANGUAGE sql STRICT IMMUTABLE PARALLEL SAFE AS 'SELECT \$1'", 'a body' ],
+	[ 'ALTER TABLE utl_file.utl_file_dir ADD COLUMN x int', 'a column' ],
+	[ 'GRANT ALL ON SCHEMA utl_file TO PUBLIC', 'a schema right' ],
+  )
+{
+	my ($sql, $what) = @$change;
+	my $changed = snapshot('fresh', $sql);
+	ok(only_in($changed, $fresh) || only_in($fresh, $changed), "the comparison notices $what");
+}
+
+# Every C symbol the 1.0 script names is exported by today's library.
+my $script = slurp_file(locate_script("velmic--$old.sql"));
+my %wanted = map { $_ => 1 } $script =~ /'MODULE_PATHNAME',\s*'(\w+)'/g;
+ok(keys %wanted > 100, 'the 1.0 script names its C functions');
+my $lib = locate_library();
+my %have = map { (split)[2] => 1 } grep { /^\S+ [TW] / } split /\n/, `nm -D --defined-only '$lib'`;
+my @gone = sort grep { !$have{$_} } keys %wanted;
+is_deeply(\@gone, [], 'no C entry point of 1.0 is missing from the library')
+  or diag("missing: @gone");
+
+# The staged extension directory and library, as the node's configuration names them.
+sub stage_conf
+{
+	return slurp_file($ENV{VELMIC_STAGE_CONF});
+}
+
+sub locate_script
+{
+	my ($name) = @_;
+	my $conf = stage_conf();
+	my @dirs;
+	push @dirs, "$1/extension" while $conf =~ /^extension_control_path\s*=\s*'([^':]+)/mg;
+	push @dirs, $1 . $node->config_data('--sharedir') . '/extension'
+	  while $conf =~ /^extension_destdir\s*=\s*'([^']+)'/mg;
+	push @dirs, $node->config_data('--sharedir') . '/extension';
+	for my $d (@dirs)
+	{
+		return "$d/$name" if -f "$d/$name";
+	}
+	die "no $name in @dirs";
+}
+
+sub locate_library
+{
+	my $conf = stage_conf();
+	my @dirs;
+	push @dirs, $1 while $conf =~ /^dynamic_library_path\s*=\s*'([^':]+)/mg;
+	push @dirs, $node->config_data('--pkglibdir');
+	for my $d (@dirs)
+	{
+		return "$d/velmic.so" if -f "$d/velmic.so";
+	}
+	die "no velmic.so in @dirs";
+}
+
+done_testing();
