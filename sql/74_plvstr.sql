@@ -6,15 +6,22 @@ CREATE SCHEMA plvchr;
 GRANT USAGE ON SCHEMA plvchr TO PUBLIC;
 
 -- Oracle's substr, instr and substrb
+-- Planner support: calls with a constant start and length of at least 1
+-- become pg_catalog.substr.
+CREATE FUNCTION oracle.substr_support(internal)
+RETURNS internal AS 'MODULE_PATHNAME', 'velmic_substr_support'
+LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.substr_support(internal) IS 'Planner support of oracle.substr: rewrites calls with a constant start and length of at least 1 into pg_catalog.substr';
+
 CREATE FUNCTION oracle.substr(text, integer)
 RETURNS text AS 'MODULE_PATHNAME', 'oracle_substr2'
-LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
+LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE SUPPORT oracle.substr_support;
 COMMENT ON FUNCTION oracle.substr(text, integer) IS 'Characters from a position to the end; a negative position counts from the end';
 
 -- The length rule reads velmic.using_substring_zero_width_in_substr.
 CREATE FUNCTION oracle.substr(text, integer, integer)
 RETURNS text AS 'MODULE_PATHNAME', 'oracle_substr3'
-LANGUAGE C STRICT STABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE SUPPORT oracle.substr_support;
 COMMENT ON FUNCTION oracle.substr(text, integer, integer) IS 'Characters from a position with a length; a negative length gives NULL';
 
 -- Oracle truncates fractional positions and lengths.

@@ -6,15 +6,32 @@ RETURNS boolean AS 'MODULE_PATHNAME', 'ora_lnnvl'
 LANGUAGE C IMMUTABLE PARALLEL SAFE;
 COMMENT ON FUNCTION lnnvl(boolean) IS 'True when the condition is false or unknown, false when it is true';
 
+-- Planner support: calls whose result the built-in expression gives
+-- identically become COALESCE or CASE.
+CREATE FUNCTION nvl_support(internal)
+RETURNS internal AS 'MODULE_PATHNAME', 'velmic_nvl_support'
+LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION nvl_support(internal) IS 'Planner support of nvl: rewrites calls into COALESCE where that gives the same result';
+
+CREATE FUNCTION nvl2_support(internal)
+RETURNS internal AS 'MODULE_PATHNAME', 'velmic_nvl2_support'
+LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION nvl2_support(internal) IS 'Planner support of nvl2: rewrites calls into CASE where that gives the same result';
+
+CREATE FUNCTION decode_support(internal)
+RETURNS internal AS 'MODULE_PATHNAME', 'velmic_decode_support'
+LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION decode_support(internal) IS 'Planner support of decode: rewrites calls with constant searches into CASE where that gives the same result';
+
 CREATE FUNCTION nvl(expr1 anycompatible, expr2 anycompatible)
 RETURNS anycompatible AS 'MODULE_PATHNAME', 'ora_nvl'
-LANGUAGE C IMMUTABLE PARALLEL SAFE;
+LANGUAGE C IMMUTABLE PARALLEL SAFE SUPPORT nvl_support;
 COMMENT ON FUNCTION nvl(anycompatible, anycompatible) IS 'Returns expr1 unless it is NULL, else expr2';
 
 -- The tested value may be of any type; only whether it is NULL matters.
 CREATE FUNCTION nvl2(expr1 "any", expr2 anycompatible, expr3 anycompatible)
 RETURNS anycompatible AS 'MODULE_PATHNAME', 'ora_nvl2'
-LANGUAGE C IMMUTABLE PARALLEL SAFE;
+LANGUAGE C IMMUTABLE PARALLEL SAFE SUPPORT nvl2_support;
 COMMENT ON FUNCTION nvl2("any", anycompatible, anycompatible) IS 'Returns expr2 when expr1 is not NULL, else expr3';
 
 -- The built-in concat turns NULL into ''; Oracle's gives NULL for two NULLs.
@@ -53,7 +70,7 @@ BEGIN
             EXECUTE format($f$
                 CREATE FUNCTION decode(%1$s) RETURNS %2$s
                 AS 'MODULE_PATHNAME', 'ora_decode'
-                LANGUAGE C IMMUTABLE PARALLEL SAFE;
+                LANGUAGE C IMMUTABLE PARALLEL SAFE SUPPORT decode_support;
                 COMMENT ON FUNCTION decode(%1$s) IS 'Returns the result of the first search equal to expr (NULL matches NULL), else the default or NULL';
             $f$, sig, rt);
         END LOOP;
