@@ -148,3 +148,17 @@ BEGIN
     last_at := extract(epoch FROM clock_timestamp());
 END
 $$;
+
+-- Commits n notifications one at a time and gives their rate per second.
+CREATE PROCEDURE bench.notify_loop(n int, INOUT rate float8)
+LANGUAGE plpgsql AS $$
+DECLARE
+    t0 timestamptz := clock_timestamp();
+BEGIN
+    FOR r IN 1 .. n LOOP
+        PERFORM pg_notify('bench_n', 'x');
+        COMMIT;
+    END LOOP;
+    rate := n / extract(epoch FROM clock_timestamp() - t0);
+END
+$$;
