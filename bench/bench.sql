@@ -3,7 +3,8 @@
 CREATE SCHEMA bench;
 
 -- One million rows of the value kinds that migrated code works on, with
--- some NULLs.
+-- some NULLs; h is hex text in which a pattern matches at varying places
+-- or not at all.
 CREATE TABLE bench.t AS
 SELECT i,
        CASE WHEN i % 10 = 0 THEN NULL ELSE i % 1000 END AS x,
@@ -11,9 +12,15 @@ SELECT i,
        date '2000-01-01' + (i % 20000) AS d,
        timestamp '2000-01-01' + (i % 20000000) * interval '17 seconds' AS ts,
        CASE WHEN i % 20 = 0 THEN NULL ELSE 'abc' || (i % 977) || 'bbc' END AS s,
-       'žluťoučký ' || (i % 313) || ' 日本語' AS m
+       'žluťoučký ' || (i % 313) || ' 日本語' AS m,
+       md5(i::text) AS h
 FROM generate_series(1, :rows) AS g(i);
 ANALYZE bench.t;
+
+-- The rows a fetch loop returns, as a table of its own so that the loop
+-- does not scan rows it then discards.
+CREATE TABLE bench.t_fetch AS SELECT i FROM bench.t WHERE i <= 100000;
+ANALYZE bench.t_fetch;
 
 -- Milliseconds one statement takes.
 CREATE FUNCTION bench.ms(q text) RETURNS float8 LANGUAGE plpgsql AS $$
@@ -108,5 +115,50 @@ BEGIN
     END LOOP;
     ns := bench.median(t);
     SELECT min(v), max(v) INTO ns_min, ns_max FROM unnest(t) v;
+END
+$$;
+
+-- One side of a pipe pair inside the server: sends n messages, waiting up
+-- to 5 s for room each time.
+CREATE FUNCTION bench.pipe_send(pipe text, n int) RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    FOR r IN 1 .. n LOOP
+        PERFORM dbms_pipe.pack_message(r);
+        IF dbms_pipe.send_message(pipe, 5) <> 0 THEN
+            RAISE EXCEPTION 'pipe %: send % timed out', pipe, r;
+        END IF;
+    END LOOP;
+END
+$$;
+
+-- The other side: receives n messages and returns the epoch seconds of the
+-- first and the last arrival, so that neither connecting nor a time-out
+-- counts.
+CREATE FUNCTION bench.pipe_recv(pipe text, n int, OUT first_at float8, OUT last_at float8)
+LANGUAGE plpgsql AS $$
+BEGIN
+    FOR r IN 1 .. n LOOP
+        IF dbms_pipe.receive_message(pipe, 5) <> 0 THEN
+            RAISE EXCEPTION 'pipe %: receive % timed out', pipe, r;
+        END IF;
+        IF r = 1 THEN
+            first_at := extract(epoch FROM clock_timestamp());
+        END IF;
+    END LOOP;
+    last_at := extract(epoch FROM clock_timestamp());
+END
+$$;
+
+-- Commits n notifications one at a time and gives their rate per second.
+CREATE PROCEDURE bench.notify_loop(n int, INOUT rate float8)
+LANGUAGE plpgsql AS $$
+DECLARE
+    t0 timestamptz := clock_timestamp();
+BEGIN
+    FOR r IN 1 .. n LOOP
+        PERFORM pg_notify('bench_n', 'x');
+        COMMIT;
+    END LOOP;
+    rate := n / extract(epoch FROM clock_timestamp() - t0);
 END
 $$;

@@ -8,15 +8,22 @@ GRANT USAGE ON SCHEMA plvchr TO PUBLIC;
 COMMENT ON SCHEMA plvchr IS 'Character utilities: kinds, names and quoting';
 
 -- Oracle's substr, instr and substrb
+-- Planner support: calls with a constant start and length of at least 1
+-- become pg_catalog.substr.
+CREATE FUNCTION oracle.substr_support(pg_catalog.internal)
+RETURNS pg_catalog.internal AS 'MODULE_PATHNAME', 'velmic_substr_support'
+LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.substr_support(pg_catalog.internal) IS 'Planner support of oracle.substr: rewrites calls with a constant start and length of at least 1 into pg_catalog.substr';
+
 CREATE FUNCTION oracle.substr(pg_catalog.text, integer)
 RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'oracle_substr2'
-LANGUAGE C STRICT STABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE SUPPORT oracle.substr_support;
 COMMENT ON FUNCTION oracle.substr(pg_catalog.text, integer) IS 'Characters from a position to the end; a negative position counts from the end';
 
 -- The length rule reads velmic.using_substring_zero_width_in_substr.
 CREATE FUNCTION oracle.substr(pg_catalog.text, integer, integer)
 RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'oracle_substr3'
-LANGUAGE C STRICT STABLE PARALLEL SAFE;
+LANGUAGE C STRICT STABLE PARALLEL SAFE SUPPORT oracle.substr_support;
 COMMENT ON FUNCTION oracle.substr(pg_catalog.text, integer, integer) IS 'Characters from a position with a length; a negative length gives NULL';
 
 -- Oracle truncates fractional positions and lengths.

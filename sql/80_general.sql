@@ -6,15 +6,32 @@ RETURNS boolean AS 'MODULE_PATHNAME', 'ora_lnnvl'
 LANGUAGE C IMMUTABLE PARALLEL SAFE;
 COMMENT ON FUNCTION @extschema@.lnnvl(boolean) IS 'True when the condition is false or unknown, false when it is true';
 
+-- Planner support: calls whose result the built-in expression gives
+-- identically become COALESCE or CASE.
+CREATE FUNCTION nvl_support(pg_catalog.internal)
+RETURNS pg_catalog.internal AS 'MODULE_PATHNAME', 'velmic_nvl_support'
+LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.nvl_support(pg_catalog.internal) IS 'Planner support of nvl: rewrites calls into COALESCE where that gives the same result';
+
+CREATE FUNCTION nvl2_support(pg_catalog.internal)
+RETURNS pg_catalog.internal AS 'MODULE_PATHNAME', 'velmic_nvl2_support'
+LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.nvl2_support(pg_catalog.internal) IS 'Planner support of nvl2: rewrites calls into CASE where that gives the same result';
+
+CREATE FUNCTION decode_support(pg_catalog.internal)
+RETURNS pg_catalog.internal AS 'MODULE_PATHNAME', 'velmic_decode_support'
+LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.decode_support(pg_catalog.internal) IS 'Planner support of decode: rewrites calls with constant searches into CASE where that gives the same result';
+
 CREATE FUNCTION nvl(expr1 pg_catalog.anycompatible, expr2 pg_catalog.anycompatible)
 RETURNS pg_catalog.anycompatible AS 'MODULE_PATHNAME', 'ora_nvl'
-LANGUAGE C IMMUTABLE PARALLEL SAFE;
+LANGUAGE C IMMUTABLE PARALLEL SAFE SUPPORT @extschema@.nvl_support;
 COMMENT ON FUNCTION @extschema@.nvl(pg_catalog.anycompatible, pg_catalog.anycompatible) IS 'Returns expr1 unless it is NULL, else expr2';
 
 -- The tested value may be of any type; only whether it is NULL matters.
 CREATE FUNCTION nvl2(expr1 pg_catalog."any", expr2 pg_catalog.anycompatible, expr3 pg_catalog.anycompatible)
 RETURNS pg_catalog.anycompatible AS 'MODULE_PATHNAME', 'ora_nvl2'
-LANGUAGE C IMMUTABLE PARALLEL SAFE;
+LANGUAGE C IMMUTABLE PARALLEL SAFE SUPPORT @extschema@.nvl2_support;
 COMMENT ON FUNCTION @extschema@.nvl2(pg_catalog."any", pg_catalog.anycompatible, pg_catalog.anycompatible) IS 'Returns expr2 when expr1 is not NULL, else expr3';
 
 -- The built-in concat turns NULL into ''; Oracle's gives NULL for two NULLs.

@@ -9,6 +9,7 @@ extern "C" {
 #include "libpq/pqformat.h"
 #include "tcop/tcopprot.h"
 #include "utils/array.h"
+#include "utils/timestamp.h"
 }
 
 namespace velmic::output {
@@ -26,6 +27,13 @@ int buffer_limit = 0;
 int buffer_len = 0;
 int read_pos = 0;
 bool server_output = false;
+
+// Server output waits in the connection's send buffer, which the server
+// sends when it fills, with any error or notice and when the statement
+// ends; a line still goes out at once when none went for this long, so
+// that a long run shows its progress.
+constexpr long flush_interval_ms = 1000;
+TimestampTz last_flush = 0;
 
 // Gives the buffer room for n bytes; it never shrinks below what it holds.
 void size_buffer(int n)
@@ -70,8 +78,11 @@ void add_str(const char *str, int n)
     buffer[buffer_len] = '\0';
 }
 
-// Sends everything stored as one notice carrying only a message field, and
-// flushes it so the client sees it before the statement ends.
+// Sends everything stored as one notice carrying only a message field.
+// The notice joins the connection's send buffer rather than being flushed
+// per line: a loop of many lines then costs one send per buffer, not one
+// per line, and nothing is lost, since an error, the end of the statement
+// and the end of the session all flush that buffer.
 void send_buffer()
 {
     buffer_len -= 1;
@@ -92,7 +103,11 @@ void send_buffer()
     pq_sendstring(&msg, buffer);
     pq_sendbyte(&msg, '\0');
     pq_endmessage(&msg);
-    pq_flush();
+    const TimestampTz now = GetCurrentTimestamp();
+    if (TimestampDifferenceExceeds(last_flush, now, flush_interval_ms)) {
+        pq_flush();
+        last_flush = now;
+    }
 }
 
 // Ends the current line; with server output on (and a client to send to)
@@ -219,23 +234,54 @@ VELMIC_FUNCTION(dbms_output_get_line)
     PG_RETURN_DATUM(HeapTupleGetDatum(heap_form_tuple(desc, values, nulls)));
 }
 
-// dbms_output.get_lines(numlines): up to numlines lines and how many.
+// dbms_output.get_lines(numlines): up to numlines lines and how many. The
+// array is laid out directly from the buffer in one allocation.
 VELMIC_FUNCTION(dbms_output_get_lines)
 {
     TupleDesc desc = velmic::frame::row_result_desc(fcinfo);
     const int max_lines = PG_GETARG_INT32(0);
-    ArrayBuildState *astate = nullptr;
+
+    // The lines to take and the room their elements need: each a 4-byte
+    // header and its bytes, padded to text's int alignment.
     int count = 0;
-    std::string_view line;
-    while (count < max_lines && buffer != nullptr && next_line(&line)) {
-        astate = accumArrayResult(astate, PointerGetDatum(velmic::frame::make_text(line)),
-                                  false, TEXTOID, CurrentMemoryContext);
-        count++;
+    Size data_size = 0;
+    int end = read_pos;
+    if (buffer != nullptr) {
+        while (count < max_lines && end < buffer_len) {
+            const Size len = strlen(buffer + end);
+            data_size += INTALIGN(VARHDRSZ + len);
+            end += static_cast<int>(len) + 1;
+            count++;
+        }
     }
+
     Datum values[2];
     bool nulls[2] = {false, false};
-    values[0] = astate != nullptr ? makeArrayResult(astate, CurrentMemoryContext)
-                                  : PointerGetDatum(construct_empty_array(TEXTOID));
+    if (count == 0) {
+        values[0] = PointerGetDatum(construct_empty_array(TEXTOID));
+    } else {
+        const Size overhead = ARR_OVERHEAD_NONULLS(1);
+        ArrayType *array = static_cast<ArrayType *>(palloc(overhead + data_size));
+        SET_VARSIZE(array, overhead + data_size);
+        array->ndim = 1;
+        array->dataoffset = 0;
+        array->elemtype = TEXTOID;
+        ARR_DIMS(array)[0] = count;
+        ARR_LBOUND(array)[0] = 1;
+        char *out = ARR_DATA_PTR(array);
+        for (int i = 0; i < count; i++) {
+            const char *line = buffer + read_pos;
+            const Size len = strlen(line);
+            SET_VARSIZE(out, VARHDRSZ + len);
+            memcpy(VARDATA(out), line, len);
+            const Size room = INTALIGN(VARHDRSZ + len);
+            // padding bytes are zeroed so equal arrays are equal bytes
+            memset(VARDATA(out) + len, 0, room - VARHDRSZ - len);
+            out += room;
+            read_pos += static_cast<int>(len) + 1;
+        }
+        values[0] = PointerGetDatum(array);
+    }
     values[1] = Int32GetDatum(count);
     PG_RETURN_DATUM(HeapTupleGetDatum(heap_form_tuple(desc, values, nulls)));
 }

@@ -28,14 +28,24 @@ text *pad(std::string_view str, int width, std::string_view fill, Side side)
     if (fill.empty())
         width = 0;
 
-    const int space_len = pg_mblen(" ");
     bool add_space = false;
 
-    // The longest prefix of the string that fits.
+    // The longest prefix of the string that fits. Every server encoding
+    // keeps ASCII as single bytes, whose widths need no table search: a
+    // printable one takes a column, a control character none.
     int total = 0;
     size_t str_bytes = 0;
     // Characters of no width keep the loop going over the whole string.
     unsigned int steps = 0;
+    while (str_bytes < str.size() && total < width) {
+        const unsigned char c = static_cast<unsigned char>(str[str_bytes]);
+        if (c >= 0x80)
+            break;
+        if ((++steps & 0xffff) == 0)
+            CHECK_FOR_INTERRUPTS();
+        total += (c >= 0x20 && c != 0x7f) ? 1 : 0;
+        str_bytes++;
+    }
     while (str_bytes < str.size() && total < width) {
         if ((++steps & 0xffff) == 0)
             CHECK_FOR_INTERRUPTS();
@@ -50,17 +60,36 @@ text *pad(std::string_view str, int width, std::string_view fill, Side side)
         str_bytes += n;
     }
 
-    // Whole characters of the fill, repeated from its start.
+    // Whole characters of the fill, repeated from its start. Each fill
+    // character takes at least one column, so whole rounds of the fill are
+    // counted from its width at once and only the last, partial round is
+    // walked character by character.
     size_t fill_bytes = 0;
     if (!add_space && total < width) {
         int remaining = width - total;
+        int fill_width = 0;
+        for (size_t pos = 0; pos < fill.size();) {
+            const char *p = fill.data() + pos;
+            if (static_cast<unsigned char>(*p) < 0x80) {
+                fill_width++;
+                pos++;
+            } else {
+                fill_width += std::max(pg_dsplen(p), 1);
+                pos += static_cast<size_t>(pg_mblen(p));
+            }
+        }
+        const int rounds = remaining / fill_width;
+        fill_bytes = static_cast<size_t>(rounds) * fill.size();
+        remaining -= rounds * fill_width;
         size_t pos = 0;
         while (remaining > 0) {
-            if (pos >= fill.size())
-                pos = 0;
             const char *p = fill.data() + pos;
-            const int w = std::max(pg_dsplen(p), 1);
-            const size_t n = static_cast<size_t>(pg_mblen(p));
+            int w = 1;
+            size_t n = 1;
+            if (static_cast<unsigned char>(*p) >= 0x80) {
+                w = std::max(pg_dsplen(p), 1);
+                n = static_cast<size_t>(pg_mblen(p));
+            }
             if (w > remaining) {
                 add_space = true;
                 break;
@@ -71,33 +100,40 @@ text *pad(std::string_view str, int width, std::string_view fill, Side side)
         }
     }
 
-    const size_t space_bytes = add_space ? static_cast<size_t>(space_len) : 0;
+    const size_t space_bytes = add_space ? 1 : 0;
     const size_t total_bytes = str_bytes + fill_bytes + space_bytes;
     text *result = static_cast<text *>(palloc(total_bytes + VARHDRSZ));
     SET_VARSIZE(result, total_bytes + VARHDRSZ);
     char *out = VARDATA(result);
 
-    // Copies fill_bytes of the fill, starting over at its end; the count
-    // was taken in whole characters above.
+    // Copies fill_bytes of the fill, starting over at its end: one round,
+    // then what is already copied, doubling each time.
     auto copy_fill = [&](char *dst) {
-        size_t done = 0;
+        if (fill_bytes == 0)
+            return;
+        if (fill.size() == 1) {
+            memset(dst, fill[0], fill_bytes);
+            return;
+        }
+        size_t done = std::min(fill.size(), fill_bytes);
+        memcpy(dst, fill.data(), done);
         while (done < fill_bytes) {
-            const size_t chunk = std::min(fill.size(), fill_bytes - done);
-            memcpy(dst + done, fill.data(), chunk);
+            const size_t chunk = std::min(done, fill_bytes - done);
+            memcpy(dst + done, dst, chunk);
             done += chunk;
         }
     };
 
     if (side == Side::left) {
         if (add_space)
-            memset(out, ' ', space_bytes);
+            out[0] = ' ';
         copy_fill(out + space_bytes);
         memcpy(out + space_bytes + fill_bytes, str.data(), str_bytes);
     } else {
         memcpy(out, str.data(), str_bytes);
         copy_fill(out + str_bytes);
         if (add_space)
-            memset(out + str_bytes + fill_bytes, ' ', space_bytes);
+            out[str_bytes + fill_bytes] = ' ';
     }
     return result;
 }

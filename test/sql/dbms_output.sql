@@ -49,6 +49,26 @@ SELECT dbms_output.put_line(date '2024-02-29');
 SELECT dbms_output.put_line(timestamp '2024-02-29 10:11:12');
 SELECT * FROM dbms_output.get_lines(10);
 
+-- get_lines lays out its array itself: lines of every length up to past an
+-- alignment boundary, taken in two calls, equal the same array built by
+-- the server and behave as any text[]
+SELECT dbms_output.enable(NULL);
+DO $$
+BEGIN
+    FOR i IN 0 .. 2999 LOOP
+        PERFORM dbms_output.put_line(repeat(chr(97 + i % 26), i % 9));
+    END LOOP;
+END
+$$;
+SELECT g.count, g.lines = (SELECT array_agg(repeat(chr(97 + i % 26), i % 9) ORDER BY i)
+                           FROM generate_series(0, 1999) i) AS same,
+       array_dims(g.lines), g.lines[2000] AS last, octet_length(array_to_string(g.lines, '')) AS bytes
+FROM dbms_output.get_lines(2000) AS g(lines, count);
+SELECT g.count, (SELECT count(*) FROM unnest(g.lines) u WHERE u = repeat(chr(97 + 2000 % 26), 2000 % 9)) AS first_kind,
+       g.lines[1] AS first, array_length(g.lines || 'more'::text, 1) AS appended
+FROM dbms_output.get_lines(5000) AS g(lines, count);
+SELECT * FROM dbms_output.get_lines(5);
+
 -- resizing keeps the contents and never shrinks below them
 SELECT dbms_output.disable();
 SELECT dbms_output.enable(2000);
@@ -83,6 +103,15 @@ $$;
 SET client_min_messages = error;
 SELECT dbms_output.put_line('regardless of client_min_messages');
 RESET client_min_messages;
+-- lines written before an error reach the client ahead of it
+DO $$
+BEGIN
+    FOR i IN 1 .. 3 LOOP
+        PERFORM dbms_output.put_line('before the error ' || i);
+    END LOOP;
+    RAISE EXCEPTION 'failed after three lines';
+END
+$$;
 -- switching it off disables the buffer
 SELECT dbms_output.serveroutput(false);
 SELECT dbms_output.put_line('dropped');

@@ -7,7 +7,10 @@ SELECT s, n, f, lpad(s, n, f) AS l, rpad(s, n, f) AS r,
 FROM (VALUES ('abc', 5, '*'), ('abc', 2, '*'), ('abc', 3, '*'), ('x', 6, 'ab'),
              ('ab日', 3, '*'), ('ab日', 4, '*'), ('x', 4, '日'), ('x', 5, '日'),
              ('日本語', 5, '*'), ('日', 5, '*'), ('', 3, 'xy'),
-             ('abc', 0, '*'), ('abc', -1, '*'), ('', 0, '*'), ('abc', 5, ''))
+             ('abc', 0, '*'), ('abc', -1, '*'), ('', 0, '*'), ('abc', 5, ''),
+             -- ASCII before and after wide characters; fills repeated
+             -- over many rounds, the last one cut before a wide character
+             ('ab日cd', 7, '*'), ('ab日cd', 4, '*'), ('x', 12, 'ab日'), ('x', 23, '-=+'))
      AS c(s, n, f);
 
 -- The default fill is one space; the width is at most 4000 columns.

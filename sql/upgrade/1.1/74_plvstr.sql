@@ -37,3 +37,12 @@ ALTER FUNCTION plvstr.betwn(pg_catalog.text, pg_catalog.text, pg_catalog.text, p
 ALTER FUNCTION plvchr.nth(pg_catalog.text, pg_catalog.int4) STABLE;
 ALTER FUNCTION plvchr.first(pg_catalog.text) STABLE;
 ALTER FUNCTION plvchr.last(pg_catalog.text) STABLE;
+
+-- Planner support of oracle.substr (see 74_plvstr.sql).
+CREATE FUNCTION oracle.substr_support(pg_catalog.internal)
+RETURNS pg_catalog.internal AS 'MODULE_PATHNAME', 'velmic_substr_support'
+LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.substr_support(pg_catalog.internal) IS 'Planner support of oracle.substr: rewrites calls with a constant start and length of at least 1 into pg_catalog.substr';
+
+ALTER FUNCTION oracle.substr(pg_catalog.text, integer) SUPPORT oracle.substr_support;
+ALTER FUNCTION oracle.substr(pg_catalog.text, integer, integer) SUPPORT oracle.substr_support;

@@ -1,0 +1,248 @@
+// Planner support for nvl, nvl2, decode and oracle.substr: where a call's
+// result cannot differ from the server's own expression, the planner gets
+// COALESCE, CASE or pg_catalog.substr in its place and the call costs what
+// the built-in costs. Anything the rewrite cannot prove identical stays a
+// function call.
+
+#include "frame/callconv.hpp"
+
+extern "C" {
+#include "catalog/pg_type.h"
+#include "nodes/makefuncs.h"
+#include "nodes/nodeFuncs.h"
+#include "nodes/supportnodes.h"
+#include "parser/parse_oper.h"
+#include "utils/fmgroids.h"
+#include "utils/lsyscache.h"
+}
+
+namespace velmic::general {
+namespace {
+
+// The call being simplified, or null when the request is another kind.
+[[nodiscard]] FuncExpr *simplify_call(FunctionCallInfo fcinfo)
+{
+    Node *req = reinterpret_cast<Node *>(PG_GETARG_POINTER(0));
+    if (!IsA(req, SupportRequestSimplify))
+        return nullptr;
+    return reinterpret_cast<SupportRequestSimplify *>(req)->fcall;
+}
+
+// True when evaluating the expression can neither fail nor have an effect,
+// so that the built-ins' evaluating it only when needed (the function
+// evaluates every argument) changes nothing.
+[[nodiscard]] bool free_to_skip(Node *n)
+{
+    while (n != nullptr && IsA(n, RelabelType))
+        n = reinterpret_cast<Node *>(reinterpret_cast<RelabelType *>(n)->arg);
+    if (n == nullptr)
+        return false;
+    if (IsA(n, Const) || IsA(n, Var))
+        return true;
+    // An executor parameter may run a subplan when it is first read.
+    return IsA(n, Param) && reinterpret_cast<Param *>(n)->paramkind == PARAM_EXTERN;
+}
+
+// True when the expression is of the call's result type.
+[[nodiscard]] bool of_result_type(const FuncExpr *call, Node *n)
+{
+    return exprType(n) == call->funcresulttype;
+}
+
+// The rewritten expression when it reports the same type modifier as the
+// call (none), else null: a CREATE TABLE AS over it must make the same
+// column.
+[[nodiscard]] Node *same_typmod(Node *n)
+{
+    return exprTypmod(n) == -1 ? n : nullptr;
+}
+
+// A CASE with the call's result type and collation.
+[[nodiscard]] CaseExpr *make_case(const FuncExpr *call, Expr *arg, List *whens, Node *otherwise)
+{
+    CaseExpr *c = makeNode(CaseExpr);
+    c->casetype = call->funcresulttype;
+    c->casecollid = call->funccollid;
+    c->arg = arg;
+    c->args = whens;
+    c->defresult = reinterpret_cast<Expr *>(otherwise);
+    c->location = call->location;
+    return c;
+}
+
+// A WHEN condition THEN result arm.
+[[nodiscard]] CaseWhen *make_when(Node *condition, Node *result)
+{
+    CaseWhen *w = makeNode(CaseWhen);
+    w->expr = reinterpret_cast<Expr *>(condition);
+    w->result = reinterpret_cast<Expr *>(result);
+    w->location = -1;
+    return w;
+}
+
+// nvl(a, b) as COALESCE(a, b).
+[[nodiscard]] Node *simplify_nvl(FuncExpr *call)
+{
+    if (list_length(call->args) != 2)
+        return nullptr;
+    Node *a = static_cast<Node *>(linitial(call->args));
+    Node *b = static_cast<Node *>(lsecond(call->args));
+    if (!of_result_type(call, a) || !of_result_type(call, b) || !free_to_skip(b))
+        return nullptr;
+    CoalesceExpr *c = makeNode(CoalesceExpr);
+    c->coalescetype = call->funcresulttype;
+    c->coalescecollid = call->funccollid;
+    c->args = list_make2(a, b);
+    c->location = call->location;
+    return same_typmod(reinterpret_cast<Node *>(c));
+}
+
+// nvl2(x, a, b) as CASE WHEN x IS NOT NULL THEN a ELSE b END. The test is
+// on the value itself, as the function's is: a row whose fields are all
+// NULL is not NULL here.
+[[nodiscard]] Node *simplify_nvl2(FuncExpr *call)
+{
+    if (list_length(call->args) != 3)
+        return nullptr;
+    Node *x = static_cast<Node *>(linitial(call->args));
+    Node *a = static_cast<Node *>(lsecond(call->args));
+    Node *b = static_cast<Node *>(lthird(call->args));
+    if (!of_result_type(call, a) || !of_result_type(call, b) || !free_to_skip(a) || !free_to_skip(b))
+        return nullptr;
+    NullTest *test = makeNode(NullTest);
+    test->arg = reinterpret_cast<Expr *>(x);
+    test->nulltesttype = IS_NOT_NULL;
+    test->argisrow = false;
+    test->location = -1;
+    return same_typmod(reinterpret_cast<Node *>(
+        make_case(call, nullptr, list_make1(make_when(reinterpret_cast<Node *>(test), a)), b)));
+}
+
+// decode(expr, search, result, ...[, default]) with non-NULL constant
+// searches as CASE expr WHEN search THEN result ... ELSE default END, with
+// the equality operator and collation the function compares with. A NULL
+// search (which matches a NULL expr) keeps the function.
+[[nodiscard]] Node *simplify_decode(FuncExpr *call)
+{
+    const int nargs = list_length(call->args);
+    if (nargs < 3)
+        return nullptr;
+    Node *expr = static_cast<Node *>(linitial(call->args));
+    const Oid argtype = exprType(expr);
+    Oid eqop = InvalidOid;
+    get_sort_group_operators(argtype, false, false, false, nullptr, &eqop, nullptr, nullptr);
+    if (!OidIsValid(eqop))
+        return nullptr;
+    const Oid eqfunc = get_opcode(eqop);
+    if (!OidIsValid(eqfunc))
+        return nullptr;
+
+    const int pairs_end = (nargs % 2 == 0) ? nargs - 2 : nargs - 1;
+    List *whens = NIL;
+    for (int i = 1; i < pairs_end; i += 2) {
+        Node *search = static_cast<Node *>(list_nth(call->args, i));
+        Node *result = static_cast<Node *>(list_nth(call->args, i + 1));
+        if (!IsA(search, Const) || reinterpret_cast<Const *>(search)->constisnull || exprType(search) != argtype)
+            return nullptr;
+        if (!of_result_type(call, result) || !free_to_skip(result))
+            return nullptr;
+        CaseTestExpr *value = makeNode(CaseTestExpr);
+        value->typeId = argtype;
+        value->typeMod = exprTypmod(expr);
+        value->collation = exprCollation(expr);
+        OpExpr *eq = makeNode(OpExpr);
+        eq->opno = eqop;
+        eq->opfuncid = eqfunc;
+        eq->opresulttype = BOOLOID;
+        eq->opretset = false;
+        eq->opcollid = InvalidOid;
+        eq->inputcollid = call->inputcollid;
+        eq->args = list_make2(value, search);
+        eq->location = -1;
+        whens = lappend(whens, make_when(reinterpret_cast<Node *>(eq), result));
+    }
+    Node *otherwise;
+    if (nargs % 2 == 0) {
+        otherwise = static_cast<Node *>(llast(call->args));
+        if (!of_result_type(call, otherwise) || !free_to_skip(otherwise))
+            return nullptr;
+    } else {
+        otherwise = reinterpret_cast<Node *>(makeNullConst(call->funcresulttype, -1, call->funccollid));
+    }
+    return same_typmod(reinterpret_cast<Node *>(make_case(call, reinterpret_cast<Expr *>(expr), whens, otherwise)));
+}
+
+// True when the argument is a non-NULL integer constant of at least 1.
+[[nodiscard]] bool positive_const(Node *n)
+{
+    if (!IsA(n, Const))
+        return false;
+    const Const *c = reinterpret_cast<Const *>(n);
+    return c->consttype == INT4OID && !c->constisnull && DatumGetInt32(c->constvalue) >= 1;
+}
+
+// oracle.substr(s, start[, len]) with a constant start and length of at
+// least 1 as pg_catalog.substr: Oracle's rules differ from the server's
+// only for a start below 1 and a length below 1 (where the setting on zero
+// lengths applies), so no setting can change these calls.
+[[nodiscard]] Node *simplify_substr(FuncExpr *call)
+{
+    const int nargs = list_length(call->args);
+    if (nargs != 2 && nargs != 3)
+        return nullptr;
+    if (exprType(static_cast<Node *>(linitial(call->args))) != TEXTOID || call->funcresulttype != TEXTOID)
+        return nullptr;
+    for (int i = 1; i < nargs; i++)
+        if (!positive_const(static_cast<Node *>(list_nth(call->args, i))))
+            return nullptr;
+    FuncExpr *f = makeNode(FuncExpr);
+    f->funcid = nargs == 3 ? F_SUBSTR_TEXT_INT4_INT4 : F_SUBSTR_TEXT_INT4;
+    f->funcresulttype = TEXTOID;
+    f->funcretset = false;
+    f->funcvariadic = false;
+    f->funcformat = COERCE_EXPLICIT_CALL;
+    f->funccollid = call->funccollid;
+    f->inputcollid = call->inputcollid;
+    f->args = call->args;
+    f->location = call->location;
+    return reinterpret_cast<Node *>(f);
+}
+
+// Runs one rewrite for a support request.
+[[nodiscard]] Datum support(FunctionCallInfo fcinfo, Node *(*rewrite)(FuncExpr *))
+{
+    FuncExpr *call = simplify_call(fcinfo);
+    if (call == nullptr)
+        PG_RETURN_POINTER(nullptr);
+    PG_RETURN_POINTER(rewrite(call));
+}
+
+} // namespace
+} // namespace velmic::general
+
+using namespace velmic::general;
+
+// Planner support of nvl: COALESCE where it gives the same.
+VELMIC_FUNCTION(velmic_nvl_support)
+{
+    return support(fcinfo, simplify_nvl);
+}
+
+// Planner support of nvl2: CASE where it gives the same.
+VELMIC_FUNCTION(velmic_nvl2_support)
+{
+    return support(fcinfo, simplify_nvl2);
+}
+
+// Planner support of decode: CASE where it gives the same.
+VELMIC_FUNCTION(velmic_decode_support)
+{
+    return support(fcinfo, simplify_decode);
+}
+
+// Planner support of oracle.substr: pg_catalog.substr where it gives the
+// same.
+VELMIC_FUNCTION(velmic_substr_support)
+{
+    return support(fcinfo, simplify_substr);
+}
