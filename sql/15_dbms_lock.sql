@@ -7,21 +7,21 @@ COMMENT ON SCHEMA dbms_session IS 'The session''s client identifier and cancella
 GRANT USAGE ON SCHEMA dbms_session TO PUBLIC;
 
 CREATE FUNCTION dbms_lock.sleep(seconds numeric)
-RETURNS void AS 'MODULE_PATHNAME', 'velmic_sleep'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'velmic_sleep'
 LANGUAGE C VOLATILE PARALLEL SAFE;
 COMMENT ON FUNCTION dbms_lock.sleep(numeric) IS 'Suspends the session for a number of seconds (hundredths count); cancellable';
 
 CREATE FUNCTION dbms_session.sleep(seconds numeric)
-RETURNS void AS 'MODULE_PATHNAME', 'velmic_sleep'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'velmic_sleep'
 LANGUAGE C VOLATILE PARALLEL SAFE;
 COMMENT ON FUNCTION dbms_session.sleep(numeric) IS 'Suspends the session for a number of seconds (hundredths count); cancellable';
 
-CREATE FUNCTION dbms_session.set_identifier(client_id text)
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_session_set_identifier'
+CREATE FUNCTION dbms_session.set_identifier(client_id pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_session_set_identifier'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_session.set_identifier(text) IS 'Sets the session''s client identifier (64 bytes), read by sys_context(''USERENV'', ''CLIENT_IDENTIFIER'')';
+COMMENT ON FUNCTION dbms_session.set_identifier(pg_catalog.text) IS 'Sets the session''s client identifier (64 bytes), read by sys_context(''USERENV'', ''CLIENT_IDENTIFIER'')';
 
 CREATE FUNCTION dbms_session.clear_identifier()
-RETURNS void AS 'MODULE_PATHNAME', 'dbms_session_clear_identifier'
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_session_clear_identifier'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_session.clear_identifier() IS 'Clears the session''s client identifier';

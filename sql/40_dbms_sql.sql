@@ -153,15 +153,15 @@ RETURNS refcursor AS 'MODULE_PATHNAME', 'dbms_sql_to_refcursor'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_sql.to_refcursor(integer) IS 'Hands the executed, not yet fetched query of the cursor over as a refcursor and closes the cursor';
 
-CREATE PROCEDURE dbms_sql.variable_value(c integer, name text, INOUT value anyelement)
+CREATE PROCEDURE dbms_sql.variable_value(c integer, name pg_catalog.text, INOUT value pg_catalog.anyelement)
 AS 'MODULE_PATHNAME', 'dbms_sql_variable_value'
 LANGUAGE C;
-COMMENT ON PROCEDURE dbms_sql.variable_value(integer, text, anyelement) IS 'Stores in the variable what RETURNING ... INTO gave a bind variable, or the value bound to it';
+COMMENT ON PROCEDURE dbms_sql.variable_value(integer, pg_catalog.text, pg_catalog.anyelement) IS 'Stores in the variable what RETURNING ... INTO gave a bind variable, or the value bound to it';
 
-CREATE FUNCTION dbms_sql.variable_value_f(c integer, name text, value anyelement)
-RETURNS anyelement AS 'MODULE_PATHNAME', 'dbms_sql_variable_value_f'
+CREATE FUNCTION dbms_sql.variable_value_f(c integer, name pg_catalog.text, value pg_catalog.anyelement)
+RETURNS pg_catalog.anyelement AS 'MODULE_PATHNAME', 'dbms_sql_variable_value_f'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_sql.variable_value_f(integer, text, anyelement) IS 'Returns what RETURNING ... INTO gave a bind variable, or the value bound to it, typed like the third argument';
+COMMENT ON FUNCTION dbms_sql.variable_value_f(integer, pg_catalog.text, pg_catalog.anyelement) IS 'Returns what RETURNING ... INTO gave a bind variable, or the value bound to it, typed like the third argument';
 
 CREATE FUNCTION dbms_sql.to_cursor_number(rc refcursor)
 RETURNS integer AS 'MODULE_PATHNAME', 'dbms_sql_to_cursor_number'

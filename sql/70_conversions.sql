@@ -2,19 +2,19 @@
 -- between numbers, timestamps and text and between character forms.
 
 CREATE FUNCTION oracle.lpad(str pg_catalog.text, len integer, pad pg_catalog.text) RETURNS pg_catalog.text
-AS 'MODULE_PATHNAME', 'velmic_lpad' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+AS 'MODULE_PATHNAME', 'velmic_lpad' LANGUAGE C STABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.lpad(pg_catalog.text, integer, pg_catalog.text) IS 'Pads str on the left with pad to len display columns, or cuts it to that width';
 
 CREATE FUNCTION oracle.lpad(str pg_catalog.text, len integer) RETURNS pg_catalog.text
-AS $$ SELECT oracle.lpad($1, $2, ' ') $$ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE;
+AS $$ SELECT oracle.lpad($1, $2, ' ') $$ LANGUAGE sql STABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.lpad(pg_catalog.text, integer) IS 'Pads str on the left with spaces to len display columns, or cuts it to that width';
 
 CREATE FUNCTION oracle.rpad(str pg_catalog.text, len integer, pad pg_catalog.text) RETURNS pg_catalog.text
-AS 'MODULE_PATHNAME', 'velmic_rpad' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+AS 'MODULE_PATHNAME', 'velmic_rpad' LANGUAGE C STABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.rpad(pg_catalog.text, integer, pg_catalog.text) IS 'Pads str on the right with pad to len display columns, or cuts it to that width';
 
 CREATE FUNCTION oracle.rpad(str pg_catalog.text, len integer) RETURNS pg_catalog.text
-AS $$ SELECT oracle.rpad($1, $2, ' ') $$ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE;
+AS $$ SELECT oracle.rpad($1, $2, ' ') $$ LANGUAGE sql STABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.rpad(pg_catalog.text, integer) IS 'Pads str on the right with spaces to len display columns, or cuts it to that width';
 
 CREATE FUNCTION oracle.length(str pg_catalog.bpchar) RETURNS integer

@@ -17,25 +17,25 @@ CREATE FUNCTION oracle.timestamp_mi_days(timestamp, numeric) RETURNS timestamp
 AS 'MODULE_PATHNAME', 'ora_timestamp_mi_days' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.timestamp_mi_days(timestamp, numeric) IS 'The timestamp a number of days (fractions included) earlier';
 
-CREATE FUNCTION oracle.timestamp_pl_text(timestamp, text) RETURNS timestamp
+CREATE FUNCTION oracle.timestamp_pl_text(timestamp, pg_catalog.text) RETURNS timestamp
 LANGUAGE sql STABLE STRICT PARALLEL SAFE
 BEGIN ATOMIC SELECT $1 OPERATOR(pg_catalog.+) CAST($2 AS pg_catalog.interval); END;
-COMMENT ON FUNCTION oracle.timestamp_pl_text(timestamp, text) IS 'The timestamp plus a text read as an interval, as the built-in operator does';
+COMMENT ON FUNCTION oracle.timestamp_pl_text(timestamp, pg_catalog.text) IS 'The timestamp plus a text read as an interval, as the built-in operator does';
 
-CREATE FUNCTION oracle.text_pl_timestamp(text, timestamp) RETURNS timestamp
+CREATE FUNCTION oracle.text_pl_timestamp(pg_catalog.text, timestamp) RETURNS timestamp
 LANGUAGE sql STABLE STRICT PARALLEL SAFE
 BEGIN ATOMIC SELECT CAST($1 AS pg_catalog.interval) OPERATOR(pg_catalog.+) $2; END;
-COMMENT ON FUNCTION oracle.text_pl_timestamp(text, timestamp) IS 'The timestamp plus a text read as an interval, as the built-in operator does';
+COMMENT ON FUNCTION oracle.text_pl_timestamp(pg_catalog.text, timestamp) IS 'The timestamp plus a text read as an interval, as the built-in operator does';
 
 CREATE OPERATOR oracle.+ (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = oracle.timestamp_pl_days);
 CREATE OPERATOR oracle.+ (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = oracle.days_pl_timestamp,
                           COMMUTATOR = OPERATOR(oracle.+));
 CREATE OPERATOR oracle.- (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = oracle.timestamp_mi_days);
-CREATE OPERATOR oracle.+ (LEFTARG = timestamp, RIGHTARG = text, FUNCTION = oracle.timestamp_pl_text);
-CREATE OPERATOR oracle.+ (LEFTARG = text, RIGHTARG = timestamp, FUNCTION = oracle.text_pl_timestamp,
+CREATE OPERATOR oracle.+ (LEFTARG = timestamp, RIGHTARG = pg_catalog.text, FUNCTION = oracle.timestamp_pl_text);
+CREATE OPERATOR oracle.+ (LEFTARG = pg_catalog.text, RIGHTARG = timestamp, FUNCTION = oracle.text_pl_timestamp,
                           COMMUTATOR = OPERATOR(oracle.+));
 COMMENT ON OPERATOR oracle.+ (timestamp, numeric) IS 'Oracle date arithmetic: a number of days later';
 COMMENT ON OPERATOR oracle.+ (numeric, timestamp) IS 'Oracle date arithmetic: a number of days later';
 COMMENT ON OPERATOR oracle.- (timestamp, numeric) IS 'Oracle date arithmetic: a number of days earlier';
-COMMENT ON OPERATOR oracle.+ (timestamp, text) IS 'A text read as an interval, as the built-in timestamp + interval';
-COMMENT ON OPERATOR oracle.+ (text, timestamp) IS 'A text read as an interval, as the built-in interval + timestamp';
+COMMENT ON OPERATOR oracle.+ (timestamp, pg_catalog.text) IS 'A text read as an interval, as the built-in timestamp + interval';
+COMMENT ON OPERATOR oracle.+ (pg_catalog.text, timestamp) IS 'A text read as an interval, as the built-in interval + timestamp';

@@ -46,8 +46,8 @@ GRANT SELECT ON velmic_check.rules TO PUBLIC;
 
 -- Kind of a type name as the rules need it: date, timestamp, integer, number,
 -- text or NULL for anything else.
-CREATE FUNCTION velmic_check.type_kind(type_name text)
-RETURNS text
+CREATE FUNCTION velmic_check.type_kind(type_name pg_catalog.text)
+RETURNS pg_catalog.text
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
 SET search_path = pg_catalog, pg_temp
 AS $$
@@ -65,10 +65,10 @@ AS $$
     FROM (SELECT pg_catalog.regexp_replace(pg_catalog.lower(pg_catalog.btrim(type_name)),
                                            '^([a-z_0-9]+\.)?([a-z_0-9 ]*[a-z_0-9]).*$', '\2') AS t) s
 $$;
-COMMENT ON FUNCTION velmic_check.type_kind(text) IS 'Classifies a type name as date, timestamp, integer, number or text for velmic_check';
+COMMENT ON FUNCTION velmic_check.type_kind(pg_catalog.text) IS 'Classifies a type name as date, timestamp, integer, number or text for velmic_check';
 
 -- Number of arguments of the call whose opening parenthesis is token open.
-CREATE FUNCTION velmic_check.argument_count(tok text[], mate integer[], open integer)
+CREATE FUNCTION velmic_check.argument_count(tok pg_catalog.text[], mate integer[], open integer)
 RETURNS integer
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE
 SET search_path = pg_catalog, pg_temp
@@ -91,17 +91,17 @@ BEGIN
     RETURN n;
 END
 $$;
-COMMENT ON FUNCTION velmic_check.argument_count(text[], integer[], integer) IS 'Counts the arguments of a call for velmic_check';
+COMMENT ON FUNCTION velmic_check.argument_count(pg_catalog.text[], integer[], integer) IS 'Counts the arguments of a call for velmic_check';
 
 -- Checks one body. arg_names/arg_types are the routine's parameters (known
 -- types make more rules precise); search_path is the one the body runs with.
 -- Tokens go into arrays and findings are appended in place, so the cost
 -- grows linearly with the size of the body.
-CREATE FUNCTION velmic_check.check_body(source text, dialect text, search_path text,
-                                        arg_names text[], arg_types text[],
-                                        OUT line integer, OUT "column" integer, OUT rule text,
-                                        OUT severity text, OUT message text, OUT hint text)
-RETURNS SETOF record
+CREATE FUNCTION velmic_check.check_body(source pg_catalog.text, dialect pg_catalog.text, search_path pg_catalog.text,
+                                        arg_names pg_catalog.text[], arg_types pg_catalog.text[],
+                                        OUT line integer, OUT "column" integer, OUT rule pg_catalog.text,
+                                        OUT severity pg_catalog.text, OUT message pg_catalog.text, OUT hint pg_catalog.text)
+RETURNS SETOF pg_catalog.record
 LANGUAGE plpgsql STABLE PARALLEL SAFE
 SET search_path = pg_catalog, pg_temp
 AS $body$
@@ -406,12 +406,12 @@ BEGIN
     END LOOP;
 END
 $body$;
-COMMENT ON FUNCTION velmic_check.check_body(text, text, text, text[], text[]) IS 'Checks one body for places where PostgreSQL differs from Oracle, given its parameters and search_path';
+COMMENT ON FUNCTION velmic_check.check_body(pg_catalog.text, pg_catalog.text, pg_catalog.text, pg_catalog.text[], pg_catalog.text[]) IS 'Checks one body for places where PostgreSQL differs from Oracle, given its parameters and search_path';
 
 -- Index of the far end of the operand that ends (forward false) or starts
 -- (forward true) at token i: a call, a parenthesised group, a typed literal
 -- or a cast are taken whole.
-CREATE FUNCTION velmic_check.operand_edge(tok text[], cls text[], mate integer[], i integer, forward boolean)
+CREATE FUNCTION velmic_check.operand_edge(tok pg_catalog.text[], cls pg_catalog.text[], mate integer[], i integer, forward boolean)
 RETURNS integer
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE
 SET search_path = pg_catalog, pg_temp
@@ -444,13 +444,13 @@ BEGIN
     RETURN i;
 END
 $$;
-COMMENT ON FUNCTION velmic_check.operand_edge(text[], text[], integer[], integer, boolean) IS 'Finds the far end of an operand for velmic_check';
+COMMENT ON FUNCTION velmic_check.operand_edge(pg_catalog.text[], pg_catalog.text[], integer[], integer, boolean) IS 'Finds the far end of an operand for velmic_check';
 
 -- Kind (date, timestamp, integer, number, text or NULL) of the operand that
 -- ends (forward false) or starts (forward true) at token i.
-CREATE FUNCTION velmic_check.operand_kind(tok text[], cls text[], mate integer[], var_kind jsonb,
+CREATE FUNCTION velmic_check.operand_kind(tok pg_catalog.text[], cls pg_catalog.text[], mate integer[], var_kind jsonb,
                                           i integer, forward boolean)
-RETURNS text
+RETURNS pg_catalog.text
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE
 SET search_path = pg_catalog, pg_temp
 AS $$
@@ -497,14 +497,14 @@ BEGIN
     RETURN NULL;
 END
 $$;
-COMMENT ON FUNCTION velmic_check.operand_kind(text[], text[], integer[], jsonb, integer, boolean) IS 'Guesses the kind of an operand from the code around it for velmic_check';
+COMMENT ON FUNCTION velmic_check.operand_kind(pg_catalog.text[], pg_catalog.text[], integer[], jsonb, integer, boolean) IS 'Guesses the kind of an operand from the code around it for velmic_check';
 
 -- Checks source text as a body in dialect plpgsql or sql, under the given
 -- search_path (the session's when NULL).
-CREATE FUNCTION velmic_check.code(source text, dialect text DEFAULT 'plpgsql', search_path text DEFAULT NULL,
-                                  OUT line integer, OUT "column" integer, OUT rule text,
-                                  OUT severity text, OUT message text, OUT hint text)
-RETURNS SETOF record
+CREATE FUNCTION velmic_check.code(source pg_catalog.text, dialect pg_catalog.text DEFAULT 'plpgsql', search_path pg_catalog.text DEFAULT NULL,
+                                  OUT line integer, OUT "column" integer, OUT rule pg_catalog.text,
+                                  OUT severity pg_catalog.text, OUT message pg_catalog.text, OUT hint pg_catalog.text)
+RETURNS SETOF pg_catalog.record
 LANGUAGE sql STABLE PARALLEL SAFE
 SET search_path = pg_catalog, pg_temp
 AS $$
@@ -512,15 +512,15 @@ AS $$
     FROM velmic_check.check_body($1, $2, COALESCE($3, pg_catalog.current_setting('search_path')),
                                  NULL::pg_catalog.text[], NULL::pg_catalog.text[]) AS c
 $$;
-COMMENT ON FUNCTION velmic_check.code(text, text, text) IS 'Reports where code would behave differently in PostgreSQL than in Oracle';
+COMMENT ON FUNCTION velmic_check.code(pg_catalog.text, pg_catalog.text, pg_catalog.text) IS 'Reports where code would behave differently in PostgreSQL than in Oracle';
 
 -- Checks the body of one SQL or PL/pgSQL function or procedure, under its own
 -- search_path setting (the session's when it has none); lines count from the
 -- start of the body as PL/pgSQL's error context counts them.
 CREATE FUNCTION velmic_check.function(fn pg_catalog.regprocedure,
                                       OUT routine pg_catalog.regprocedure, OUT line integer, OUT "column" integer,
-                                      OUT rule text, OUT severity text, OUT message text, OUT hint text)
-RETURNS SETOF record
+                                      OUT rule pg_catalog.text, OUT severity pg_catalog.text, OUT message pg_catalog.text, OUT hint pg_catalog.text)
+RETURNS SETOF pg_catalog.record
 LANGUAGE sql STABLE PARALLEL SAFE
 SET search_path = pg_catalog, pg_temp
 AS $$
@@ -545,10 +545,10 @@ $$;
 COMMENT ON FUNCTION velmic_check.function(pg_catalog.regprocedure) IS 'Reports where the body of a SQL or PL/pgSQL routine would behave differently than in Oracle';
 
 -- Checks every SQL and PL/pgSQL routine of a schema that belongs to no extension.
-CREATE FUNCTION velmic_check.schema(schema_name name,
+CREATE FUNCTION velmic_check.schema(schema_name pg_catalog.name,
                                     OUT routine pg_catalog.regprocedure, OUT line integer, OUT "column" integer,
-                                    OUT rule text, OUT severity text, OUT message text, OUT hint text)
-RETURNS SETOF record
+                                    OUT rule pg_catalog.text, OUT severity pg_catalog.text, OUT message pg_catalog.text, OUT hint pg_catalog.text)
+RETURNS SETOF pg_catalog.record
 LANGUAGE sql STABLE PARALLEL SAFE
 SET search_path = pg_catalog, pg_temp
 AS $$
@@ -561,13 +561,13 @@ AS $$
                         AND d.objid OPERATOR(pg_catalog.=) p.oid AND d.deptype OPERATOR(pg_catalog.=) 'e')
     ORDER BY c.routine::pg_catalog.text, c.line, c."column"
 $$;
-COMMENT ON FUNCTION velmic_check.schema(name) IS 'Reports the places in a schema''s SQL and PL/pgSQL routines that would behave differently than in Oracle';
+COMMENT ON FUNCTION velmic_check.schema(pg_catalog.name) IS 'Reports the places in a schema''s SQL and PL/pgSQL routines that would behave differently than in Oracle';
 
 -- A report over the given schemas (every schema of the database but the
 -- system's and the extensions' when NULL): one line per finding, as
 -- "routine:line:column rule message", then a count per rule.
-CREATE FUNCTION velmic_check.report(schemas name[] DEFAULT NULL)
-RETURNS SETOF text
+CREATE FUNCTION velmic_check.report(schemas pg_catalog.name[] DEFAULT NULL)
+RETURNS SETOF pg_catalog.text
 LANGUAGE sql STABLE PARALLEL SAFE
 SET search_path = pg_catalog, pg_temp
 AS $$
@@ -596,4 +596,4 @@ AS $$
         FROM found f) x
     ORDER BY x.part, x.k1, x.k2, x.k3
 $$;
-COMMENT ON FUNCTION velmic_check.report(name[]) IS 'Prints the velmic_check findings of whole schemas as routine:line:column lines with a count per rule';
+COMMENT ON FUNCTION velmic_check.report(pg_catalog.name[]) IS 'Prints the velmic_check findings of whole schemas as routine:line:column lines with a count per rule';

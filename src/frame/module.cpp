@@ -11,6 +11,7 @@ extern "C" {
 #include "storage/ipc.h"
 #include "storage/shmem.h"
 #include "utils/guc.h"
+#include "utils/plancache.h"
 #if PG_VERSION_NUM >= 160000
 #include "utils/guc_hooks.h"
 #else
@@ -143,6 +144,15 @@ void assign_substr_zero_width([[maybe_unused]] int newval, void *extra)
     velmic::settings::substr_zero_width_explicit = extra != nullptr && *static_cast<bool *>(extra);
 }
 
+// Plans made under one value may hold rewrites that only the other allows
+// (oracle.substr as pg_catalog.substr): a change drops the session's cached
+// plans, so the next call follows the new value.
+void assign_compatibility(int newval, [[maybe_unused]] void *extra)
+{
+    if (newval != velmic::settings::compatibility)
+        ResetPlanCache();
+}
+
 } // namespace
 
 // Registers the request hook, the settings, the reserved prefix and the
@@ -184,7 +194,7 @@ void _PG_init(void)
                              "velmic keeps velmic's behaviour; oracle follows Oracle's documentation.",
                              &velmic::settings::compatibility,
                              static_cast<int>(velmic::settings::Compatibility::velmic), compatibility_options,
-                             PGC_USERSET, 0, nullptr, nullptr, nullptr);
+                             PGC_USERSET, 0, nullptr, assign_compatibility, nullptr);
 
     MarkGUCPrefixReserved("velmic");
 

@@ -5,6 +5,7 @@
 // function call.
 
 #include "frame/callconv.hpp"
+#include "frame/settings.hpp"
 
 extern "C" {
 #include "catalog/pg_type.h"
@@ -184,9 +185,13 @@ namespace {
 // oracle.substr(s, start[, len]) with a constant start and length of at
 // least 1 as pg_catalog.substr: Oracle's rules differ from the server's
 // only for a start below 1 and a length below 1 (where the setting on zero
-// lengths applies), so no setting can change these calls.
+// lengths applies), and under velmic.compatibility = oracle, where an empty
+// result is NULL. A change of that setting drops the session's cached plans,
+// so a plan rewritten under velmic is never run under oracle.
 [[nodiscard]] Node *simplify_substr(FuncExpr *call)
 {
+    if (settings::oracle_mode())
+        return nullptr;
     const int nargs = list_length(call->args);
     if (nargs != 2 && nargs != 3)
         return nullptr;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "frame/callconv.hpp"
+#include "frame/compat.hpp"
 
 extern "C" {
 #include "mb/pg_wchar.h"
@@ -145,14 +146,14 @@ using velmic::frame::text_arg;
 using velmic::strings::Side;
 
 // lpad(str, len, fill) by display width.
-VELMIC_FUNCTION(velmic_lpad)
+VELMIC_TEXT_FUNCTION(velmic_lpad)
 {
     PG_RETURN_TEXT_P(velmic::strings::pad(text_arg(fcinfo, 0), PG_GETARG_INT32(1),
                                           text_arg(fcinfo, 2), Side::left));
 }
 
 // rpad(str, len, fill) by display width.
-VELMIC_FUNCTION(velmic_rpad)
+VELMIC_TEXT_FUNCTION(velmic_rpad)
 {
     PG_RETURN_TEXT_P(velmic::strings::pad(text_arg(fcinfo, 0), PG_GETARG_INT32(1),
                                           text_arg(fcinfo, 2), Side::right));

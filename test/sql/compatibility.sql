@@ -44,6 +44,9 @@ SELECT * FROM compat_table(ARRAY[
     $$oracle.ltrim('xxx', 'x')$$,
     $$oracle.rtrim('  a  ')$$,
     $$oracle.btrim('xax', 'x')$$,
+    $$oracle.lpad('abc', 0)$$,
+    $$oracle.rpad('abc', -1, 'x')$$,
+    $$oracle.lpad('abc', 2)$$,
     $$'a'::varchar2 || NULL::varchar2$$,
     $$NULL::varchar2 || NULL::varchar2$$]);
 
@@ -97,6 +100,25 @@ EXECUTE tail('abc');
 RESET velmic.compatibility;
 EXECUTE tail('abc');
 DEALLOCATE tail;
+-- also where the planner put pg_catalog.substr in place of a call, in a
+-- generic plan and in PL/pgSQL's cached plans
+SET plan_cache_mode = force_generic_plan;
+PREPARE piece(text) AS SELECT oracle.substr($1, 5, 2) IS NULL AS is_null;
+CREATE FUNCTION compat_piece(s text) RETURNS boolean LANGUAGE plpgsql AS $$
+BEGIN
+    RETURN oracle.substr(s, 5, 2) IS NULL;
+END $$;
+SELECT compat_piece('abc') FROM generate_series(1, 6);
+EXECUTE piece('abc');
+SET velmic.compatibility = oracle;
+EXECUTE piece('abc');
+SELECT compat_piece('abc');
+RESET velmic.compatibility;
+EXECUTE piece('abc');
+SELECT compat_piece('abc');
+DEALLOCATE piece;
+DROP FUNCTION compat_piece(text);
+RESET plan_cache_mode;
 
 -- a DBA sets it for a role
 \set admin :USER

@@ -26,7 +26,7 @@ for my $rt (@result_types) {
         print <<"SQL";
 CREATE FUNCTION decode($sig) RETURNS $rt
 AS 'MODULE_PATHNAME', 'ora_decode'
-LANGUAGE C IMMUTABLE PARALLEL SAFE SUPPORT @extschema@.decode_support;
+LANGUAGE C IMMUTABLE PARALLEL SAFE SUPPORT \@extschema\@.decode_support;
 COMMENT ON FUNCTION \@extschema\@.decode($sig) IS 'Returns the result of the first search equal to expr (NULL matches NULL), else the default or NULL';
 SQL
     }

@@ -3,12 +3,12 @@ COMMENT ON SCHEMA dbms_utility IS 'Call stack formatting and an elapsed-time tim
 -- dbms_utility: handled error and backtrace, CPU time, name lists, version, hashing.
 
 CREATE FUNCTION dbms_utility.format_error_stack()
-RETURNS text AS 'MODULE_PATHNAME', 'dbms_utility_format_error_stack'
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'dbms_utility_format_error_stack'
 LANGUAGE C VOLATILE PARALLEL RESTRICTED;
 COMMENT ON FUNCTION dbms_utility.format_error_stack() IS 'SQLSTATE and message of the error the running PL/pgSQL exception handler handles; NULL outside one';
 
 CREATE FUNCTION dbms_utility.format_error_backtrace()
-RETURNS text AS 'MODULE_PATHNAME', 'dbms_utility_format_error_backtrace'
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'dbms_utility_format_error_backtrace'
 LANGUAGE C VOLATILE PARALLEL RESTRICTED;
 COMMENT ON FUNCTION dbms_utility.format_error_backtrace() IS 'Where the handled error was raised: one line per PL/pgSQL frame, newest first; NULL outside a handler';
 
@@ -17,22 +17,22 @@ RETURNS integer AS 'MODULE_PATHNAME', 'dbms_utility_get_cpu_time'
 LANGUAGE C VOLATILE PARALLEL RESTRICTED;
 COMMENT ON FUNCTION dbms_utility.get_cpu_time() IS 'CPU time used by the session in hundredths of a second, for measuring differences';
 
-CREATE FUNCTION dbms_utility.comma_to_table(list text, OUT tablen integer, OUT tab text[])
+CREATE FUNCTION dbms_utility.comma_to_table(list pg_catalog.text, OUT tablen integer, OUT tab pg_catalog.text[])
 AS 'MODULE_PATHNAME', 'dbms_utility_comma_to_table'
 LANGUAGE C IMMUTABLE PARALLEL SAFE;
-COMMENT ON FUNCTION dbms_utility.comma_to_table(text) IS 'Splits a comma-separated list of names into an array and its count';
+COMMENT ON FUNCTION dbms_utility.comma_to_table(pg_catalog.text) IS 'Splits a comma-separated list of names into an array and its count';
 
-CREATE FUNCTION dbms_utility.table_to_comma(tab text[], OUT tablen integer, OUT list text)
+CREATE FUNCTION dbms_utility.table_to_comma(tab pg_catalog.text[], OUT tablen integer, OUT list pg_catalog.text)
 AS 'MODULE_PATHNAME', 'dbms_utility_table_to_comma'
 LANGUAGE C IMMUTABLE PARALLEL SAFE;
-COMMENT ON FUNCTION dbms_utility.table_to_comma(text[]) IS 'Joins the names of an array up to the first NULL with commas, and counts them';
+COMMENT ON FUNCTION dbms_utility.table_to_comma(pg_catalog.text[]) IS 'Joins the names of an array up to the first NULL with commas, and counts them';
 
-CREATE FUNCTION dbms_utility.db_version(OUT version text, OUT compatibility text)
+CREATE FUNCTION dbms_utility.db_version(OUT version pg_catalog.text, OUT compatibility pg_catalog.text)
 AS 'MODULE_PATHNAME', 'dbms_utility_db_version'
 LANGUAGE C STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION dbms_utility.db_version() IS 'The server version and its major version';
 
-CREATE FUNCTION dbms_utility.get_hash_value(name text, base integer, hash_size integer)
+CREATE FUNCTION dbms_utility.get_hash_value(name pg_catalog.text, base integer, hash_size integer)
 RETURNS integer AS 'MODULE_PATHNAME', 'dbms_utility_get_hash_value'
 LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
-COMMENT ON FUNCTION dbms_utility.get_hash_value(text, integer, integer) IS 'base plus a hash of name modulo hash_size';
+COMMENT ON FUNCTION dbms_utility.get_hash_value(pg_catalog.text, integer, integer) IS 'base plus a hash of name modulo hash_size';
