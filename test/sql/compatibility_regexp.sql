@@ -115,6 +115,14 @@ SELECT * FROM compat_regexp_table(ARRAY[
     $$oracle.regexp_replace(E'abab\na', '(a).', '\1')$$,
     $$oracle.regexp_substr(E'a\nb', '.*?b')$$]);
 
+-- broken patterns end where the engine reports them, rewritten or not
+SELECT * FROM compat_regexp_table(ARRAY[
+    $$oracle.regexp_like('a', 'a[.')$$,
+    $$oracle.regexp_like('a', 'a[[:alpha.')$$,
+    $$oracle.regexp_like('a', '[\')$$,
+    $$oracle.regexp_like('a', '.\')$$,
+    $$oracle.regexp_like('a', '(.')$$]);
+
 -- Oracle's documented examples give the same under both values
 SELECT * FROM compat_regexp_table(ARRAY[
     $$oracle.regexp_substr('500 Oracle Parkway, Redwood Shores, CA', ',[^,]+,')$$,
