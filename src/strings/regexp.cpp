@@ -1,6 +1,7 @@
 // Oracle's regexp_instr and regexp_replace over the server's regular
-// expression engine: argument handling, option letters, collection of match
-// positions and the choice of occurrence.
+// expression engine: argument handling, option letters (PostgreSQL's or
+// Oracle's, as velmic.compatibility says) and the pattern rewriting Oracle's
+// need, collection of match positions and the choice of occurrence.
 
 #include "frame/callconv.hpp"
 #include "frame/compat.hpp"
