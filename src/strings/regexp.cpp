@@ -1,8 +1,11 @@
 // Oracle's regexp_instr and regexp_replace over the server's regular
-// expression engine: argument handling, option letters, collection of match
-// positions and the choice of occurrence.
+// expression engine: argument handling, option letters (PostgreSQL's or
+// Oracle's, as velmic.compatibility says) and the pattern rewriting Oracle's
+// need, collection of match positions and the choice of occurrence.
 
 #include "frame/callconv.hpp"
+#include "frame/compat.hpp"
+#include "frame/settings.hpp"
 #include "strings/regexp.hpp"
 
 extern "C" {
@@ -13,14 +16,12 @@ extern "C" {
 
 namespace velmic::strings {
 
-// Parses a string of option letters; later letters override earlier ones.
-ReFlags parse_re_flags(text *opts)
+namespace {
+
+// PostgreSQL's option letters, velmic's default meanings.
+[[nodiscard]] ReFlags velmic_flags(const char *s, int len)
 {
-    ReFlags flags{REG_ADVANCED, false};
-    if (opts == nullptr)
-        return flags;
-    const char *s = VARDATA_ANY(opts);
-    const int len = static_cast<int>(VARSIZE_ANY_EXHDR(opts));
+    ReFlags flags{REG_ADVANCED, false, false, false};
     for (int i = 0; i < len; i++) {
         switch (s[i]) {
         case 'b':
@@ -70,6 +71,133 @@ ReFlags parse_re_flags(text *opts)
     return flags;
 }
 
+// Oracle's match parameters. With none, '.' stops at a line feed and ^/$
+// anchor the whole string; Oracle refuses any other letter (ORA-01760).
+[[nodiscard]] ReFlags oracle_flags(const char *s, int len)
+{
+    ReFlags flags{REG_ADVANCED, false, true, false};
+    for (int i = 0; i < len; i++) {
+        switch (s[i]) {
+        case 'c':
+            flags.cflags &= ~REG_ICASE;
+            break;
+        case 'i':
+            flags.cflags |= REG_ICASE;
+            break;
+        case 'm':
+            flags.cflags |= REG_NLANCH;
+            break;
+        case 'n':
+            flags.dot_stops_at_newline = false;
+            break;
+        case 'x':
+            flags.cflags |= REG_EXPANDED;
+            flags.hash_is_literal = true;
+            break;
+        default:
+            ereport(ERROR,
+                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                     errmsg("illegal argument for function: match parameter \"%.*s\"", pg_mblen(s + i), s + i),
+                     errhint("Under velmic.compatibility = oracle the match parameters are i, c, n, m and x.")));
+        }
+    }
+    return flags;
+}
+
+// The end of the bracket expression that opens at p[i] (one past its ']',
+// or len when it is not closed: the engine reports that).
+[[nodiscard]] Size bracket_end(const char *p, Size len, Size i)
+{
+    Size j = i + 1;
+    if (j < len && p[j] == '^')
+        j++;
+    if (j < len && p[j] == ']')
+        j++;
+    while (j < len) {
+        if (p[j] == '\\') {
+            j += 2;
+        } else if (p[j] == '[' && j + 1 < len && (p[j + 1] == ':' || p[j + 1] == '.' || p[j + 1] == '=')) {
+            const char delim = p[j + 1];
+            j += 2;
+            while (j + 1 < len && !(p[j] == delim && p[j + 1] == ']'))
+                j++;
+            j += 2;
+        } else if (p[j] == ']') {
+            return j + 1;
+        } else {
+            j++;
+        }
+    }
+    return len;
+}
+
+// Copies an advanced-syntax pattern to out (nullptr: only measures),
+// writing a '.' outside bracket expressions as [^\n] and a '#' there as
+// \# when the flags ask; escapes and bracket expressions pass unchanged.
+// Returns the length of the result.
+[[nodiscard]] Size rewrite_pattern(const char *p, Size len, const ReFlags &flags, char *out)
+{
+    Size n = 0;
+    auto put = [&](const char *from, Size k) {
+        if (out != nullptr)
+            memcpy(out + n, from, k);
+        n += k;
+    };
+    unsigned int steps = 0;
+    for (Size i = 0; i < len;) {
+        if ((++steps & 0xffff) == 0)
+            CHECK_FOR_INTERRUPTS();
+        Size k = 1;
+        if (p[i] == '\\') {
+            k = i + 1 < len ? 2 : 1;
+        } else if (p[i] == '[') {
+            k = bracket_end(p, len, i) - i;
+        } else if (p[i] == '.' && flags.dot_stops_at_newline) {
+            put("[^\\n]", 5);
+            i++;
+            continue;
+        } else if (p[i] == '#' && flags.hash_is_literal) {
+            put("\\#", 2);
+            i++;
+            continue;
+        }
+        put(p + i, k);
+        i += k;
+    }
+    return n;
+}
+
+} // namespace
+
+// Parses a string of option letters by the meanings of the current
+// velmic.compatibility.
+ReFlags parse_re_flags(text *opts)
+{
+    const char *s = opts == nullptr ? "" : VARDATA_ANY(opts);
+    const int len = opts == nullptr ? 0 : static_cast<int>(VARSIZE_ANY_EXHDR(opts));
+    return settings::oracle_mode() ? oracle_flags(s, len) : velmic_flags(s, len);
+}
+
+// Rewrites the pattern only when it has something the flags change; a
+// literal pattern (***=) is never rewritten.
+text *engine_pattern(text *pattern, const ReFlags &flags)
+{
+    if (!flags.dot_stops_at_newline && !flags.hash_is_literal)
+        return pattern;
+    const char *p = VARDATA_ANY(pattern);
+    const Size len = VARSIZE_ANY_EXHDR(pattern);
+    if (len >= 4 && memcmp(p, "***=", 4) == 0)
+        return pattern;
+    // Every rewrite lengthens the pattern, so an equal length means none.
+    const Size out_len = rewrite_pattern(p, len, flags, nullptr);
+    if (out_len == len)
+        return pattern;
+    auto *result = static_cast<text *>(palloc(VARHDRSZ + out_len));
+    SET_VARSIZE(result, VARHDRSZ + out_len);
+    (void)rewrite_pattern(p, len, flags, VARDATA(result));
+    return result;
+}
+
 namespace {
 
 // Largest number of offsets the match array may hold (one allocation).
@@ -106,7 +234,7 @@ struct Matches {
                                            bool use_groups, int limit)
 {
     const int cflags = use_groups ? flags.cflags : flags.cflags | REG_NOSUB;
-    regex_t *re = RE_compile_and_cache(pattern, cflags, collation);
+    regex_t *re = RE_compile_and_cache(engine_pattern(pattern, flags), cflags, collation);
 
     const int src_len = static_cast<int>(VARSIZE_ANY_EXHDR(src));
     pg_wchar *wide = static_cast<pg_wchar *>(palloc(sizeof(pg_wchar) * (src_len + 1)));
@@ -221,11 +349,11 @@ Datum regexp_instr_call(FunctionCallInfo fcinfo)
 
 // Replaces matches of pattern in src from a character offset: all of them
 // when n is 0, else the nth. A NULL replacement removes them, as in Oracle.
-Datum replace(FunctionCallInfo fcinfo, int cflags, int start, int n)
+Datum replace(FunctionCallInfo fcinfo, const ReFlags &flags, int start, int n)
 {
     text *replacement = PG_ARGISNULL(2) ? cstring_to_text("") : PG_GETARG_TEXT_PP(2);
-    PG_RETURN_TEXT_P(replace_text_regexp(PG_GETARG_TEXT_PP(0), PG_GETARG_TEXT_PP(1), replacement, cflags,
-                                         PG_GET_COLLATION(), start, n));
+    PG_RETURN_TEXT_P(replace_text_regexp(PG_GETARG_TEXT_PP(0), engine_pattern(PG_GETARG_TEXT_PP(1), flags),
+                                         replacement, flags.cflags, PG_GET_COLLATION(), start, n));
 }
 
 // Applies the NULL rules shared by every replace form: a NULL pattern
@@ -279,7 +407,7 @@ Datum replace_extended(FunctionCallInfo fcinfo)
     if (flags.global)
         ereport(ERROR,
                 (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("modifier 'g' is not supported by this function")));
-    return replace(fcinfo, flags.cflags, position - 1, occurrence);
+    return replace(fcinfo, flags, position - 1, occurrence);
 }
 
 } // namespace
@@ -324,17 +452,17 @@ VELMIC_FUNCTION(velmic_regexp_instr_no_subexpr)
 }
 
 // regexp_replace(source, pattern, replacement): every match.
-VELMIC_FUNCTION(velmic_textregexreplace_noopt)
+VELMIC_TEXT_FUNCTION(velmic_textregexreplace_noopt)
 {
     Datum result;
     if (replace_nulls(fcinfo, &result))
         return result;
-    return replace(fcinfo, REG_ADVANCED, 0, 0);
+    return replace(fcinfo, parse_re_flags(nullptr), 0, 0);
 }
 
 // regexp_replace(source, pattern, replacement, flags): every match, with or
 // without 'g'.
-VELMIC_FUNCTION(velmic_textregexreplace)
+VELMIC_TEXT_FUNCTION(velmic_textregexreplace)
 {
     if (PG_NARGS() > 3 && PG_ARGISNULL(3))
         PG_RETURN_NULL();
@@ -351,23 +479,23 @@ VELMIC_FUNCTION(velmic_textregexreplace)
                      errhint("If you meant to use regexp_replace() with a start parameter, cast the fourth "
                              "argument to integer explicitly.")));
     }
-    return replace(fcinfo, parse_re_flags(opts).cflags, 0, 0);
+    return replace(fcinfo, parse_re_flags(opts), 0, 0);
 }
 
 // regexp_replace(source, pattern, replacement, position, occurrence, flags).
-VELMIC_FUNCTION(velmic_textregexreplace_extended)
+VELMIC_TEXT_FUNCTION(velmic_textregexreplace_extended)
 {
     return replace_extended(fcinfo);
 }
 
 // regexp_replace(source, pattern, replacement, position).
-VELMIC_FUNCTION(velmic_textregexreplace_extended_no_n)
+VELMIC_TEXT_FUNCTION(velmic_textregexreplace_extended_no_n)
 {
     return replace_extended(fcinfo);
 }
 
 // regexp_replace(source, pattern, replacement, position, occurrence).
-VELMIC_FUNCTION(velmic_textregexreplace_extended_no_flags)
+VELMIC_TEXT_FUNCTION(velmic_textregexreplace_extended_no_flags)
 {
     return replace_extended(fcinfo);
 }

@@ -4,6 +4,7 @@
 // regexp_instr; a NULL option string means none.
 
 #include "frame/callconv.hpp"
+#include "frame/compat.hpp"
 #include "strings/regexp.hpp"
 
 extern "C" {
@@ -91,7 +92,7 @@ Datum substr_call(FunctionCallInfo fcinfo)
                      errmsg("argument 'subexpr' must be a positive number")));
     }
     const ReFlags flags = parse_re_flags(opts_arg(fcinfo, 4));
-    regex_t *re = RE_compile_and_cache(PG_GETARG_TEXT_PP(1), flags.cflags, PG_GET_COLLATION());
+    regex_t *re = RE_compile_and_cache(engine_pattern(PG_GETARG_TEXT_PP(1), flags), flags.cflags, PG_GET_COLLATION());
     if (static_cast<size_t>(subexpr) > re->re_nsub)
         PG_RETURN_NULL();
     const Wide w = to_wide(PG_GETARG_TEXT_PP(0));
@@ -125,7 +126,8 @@ Datum count_call(FunctionCallInfo fcinfo)
     if (!count_arg(fcinfo, 2, "position", &position))
         PG_RETURN_NULL();
     const ReFlags flags = parse_re_flags(opts_arg(fcinfo, 3));
-    regex_t *re = RE_compile_and_cache(PG_GETARG_TEXT_PP(1), flags.cflags | REG_NOSUB, PG_GET_COLLATION());
+    regex_t *re = RE_compile_and_cache(engine_pattern(PG_GETARG_TEXT_PP(1), flags), flags.cflags | REG_NOSUB,
+                                       PG_GET_COLLATION());
     const Wide w = to_wide(PG_GETARG_TEXT_PP(0));
     regmatch_t m;
     int count = 0;
@@ -142,7 +144,8 @@ Datum like_call(FunctionCallInfo fcinfo)
     if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
         PG_RETURN_NULL();
     const ReFlags flags = parse_re_flags(opts_arg(fcinfo, 2));
-    regex_t *re = RE_compile_and_cache(PG_GETARG_TEXT_PP(1), flags.cflags | REG_NOSUB, PG_GET_COLLATION());
+    regex_t *re = RE_compile_and_cache(engine_pattern(PG_GETARG_TEXT_PP(1), flags), flags.cflags | REG_NOSUB,
+                                       PG_GET_COLLATION());
     const Wide w = to_wide(PG_GETARG_TEXT_PP(0));
     PG_RETURN_BOOL(execute(re, w, 0, 0, nullptr));
 }
@@ -168,31 +171,31 @@ Datum replace_call(FunctionCallInfo fcinfo)
 using namespace velmic::strings;
 
 // regexp_substr(source, pattern).
-VELMIC_FUNCTION(ora_regexp_substr2)
+VELMIC_TEXT_FUNCTION(ora_regexp_substr2)
 {
     return substr_call(fcinfo);
 }
 
 // regexp_substr(source, pattern, position).
-VELMIC_FUNCTION(ora_regexp_substr3)
+VELMIC_TEXT_FUNCTION(ora_regexp_substr3)
 {
     return substr_call(fcinfo);
 }
 
 // regexp_substr(source, pattern, position, occurrence).
-VELMIC_FUNCTION(ora_regexp_substr4)
+VELMIC_TEXT_FUNCTION(ora_regexp_substr4)
 {
     return substr_call(fcinfo);
 }
 
 // regexp_substr(source, pattern, position, occurrence, flags).
-VELMIC_FUNCTION(ora_regexp_substr5)
+VELMIC_TEXT_FUNCTION(ora_regexp_substr5)
 {
     return substr_call(fcinfo);
 }
 
 // regexp_substr(source, pattern, position, occurrence, flags, subexpr).
-VELMIC_FUNCTION(ora_regexp_substr6)
+VELMIC_TEXT_FUNCTION(ora_regexp_substr6)
 {
     return substr_call(fcinfo);
 }
@@ -229,24 +232,25 @@ VELMIC_FUNCTION(ora_regexp_like3)
 
 // regexp_replace(source, pattern): removes every match; a NULL pattern
 // leaves the source.
-VELMIC_FUNCTION(ora_regexp_replace2)
+VELMIC_TEXT_FUNCTION(ora_regexp_replace2)
 {
     if (PG_ARGISNULL(0))
         PG_RETURN_NULL();
     if (PG_ARGISNULL(1))
         return PG_GETARG_DATUM(0);
-    PG_RETURN_TEXT_P(replace_text_regexp(PG_GETARG_TEXT_PP(0), PG_GETARG_TEXT_PP(1), cstring_to_text(""),
-                                         REG_ADVANCED, PG_GET_COLLATION(), 0, 0));
+    const ReFlags flags = parse_re_flags(nullptr);
+    PG_RETURN_TEXT_P(replace_text_regexp(PG_GETARG_TEXT_PP(0), engine_pattern(PG_GETARG_TEXT_PP(1), flags),
+                                         cstring_to_text(""), flags.cflags, PG_GET_COLLATION(), 0, 0));
 }
 
 // replace(source, search).
-VELMIC_FUNCTION(ora_replace2)
+VELMIC_TEXT_FUNCTION(ora_replace2)
 {
     return replace_call(fcinfo);
 }
 
 // replace(source, search, replacement).
-VELMIC_FUNCTION(ora_replace3)
+VELMIC_TEXT_FUNCTION(ora_replace3)
 {
     return replace_call(fcinfo);
 }
