@@ -727,6 +727,8 @@ const SessionFormat &session_format(FunctionCallInfo fcinfo, const char *format,
     MemoryContext old = MemoryContextSwitchTo(memo->cxt);
     // A setting written for the server's to_char may hold its TM prefix.
     memo->model = compile_datetime(format, engine ? DtUse::input_date : DtUse::input_timestamp, true);
+    memo->text = static_cast<char *>(palloc(len + 1));
+    MemoryContextSwitchTo(old);
     if (!engine) {
         const std::string_view element = server_unread_element(format);
         if (!element.empty())
@@ -737,11 +739,9 @@ const SessionFormat &session_format(FunctionCallInfo fcinfo, const char *format,
                      errhint("With velmic.compatibility = 'oracle', oracle.to_date(text) reads the setting as "
                              "Oracle does, as oracle.to_date(text, format) always does.")));
     }
-    memo->text = static_cast<char *>(palloc(len + 1));
     memcpy(memo->text, format, len + 1);
     memo->len = len;
     memo->engine = engine;
-    MemoryContextSwitchTo(old);
     memo->valid = true;
     return *memo;
 }
