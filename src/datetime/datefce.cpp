@@ -637,7 +637,9 @@ VELMIC_FUNCTION(add_months)
 }
 
 // to_date(text): a timestamp read under velmic.nls_date_format, or by the
-// timestamp input rules when no format is set; '' gives NULL.
+// timestamp input rules when no format is set; '' gives NULL. The setting
+// is read by the server's to_timestamp, or under velmic.compatibility =
+// oracle by the format-model engine, as to_date(text, fmt) reads it.
 VELMIC_FUNCTION(ora_to_date)
 {
     text *arg = PG_GETARG_TEXT_PP(0);
@@ -645,6 +647,9 @@ VELMIC_FUNCTION(ora_to_date)
         PG_RETURN_NULL();
     const char *format = velmic::settings::nls_date_format;
     if (format != nullptr && format[0] != '\0') {
+        if (velmic::settings::oracle_mode())
+            PG_RETURN_TIMESTAMP(velmic::formats::read_by_session_format(
+                fcinfo, std::string_view(VARDATA_ANY(arg), VARSIZE_ANY_EXHDR(arg)), format));
         velmic::formats::check_session_date_format(fcinfo, format);
         // Localized month names need a collation to fold case with.
         Oid collation = PG_GET_COLLATION();

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "frame/callconv.hpp"
+#include "frame/settings.hpp"
 
 extern "C" {
 #include "catalog/pg_type.h"
@@ -624,12 +625,20 @@ int do_write(std::string_view s, FILE *f, int limit, int encoding)
     return static_cast<int>(len);
 }
 
+// The line end put_line and new_line write: CR LF by default, LF under
+// velmic.compatibility = oracle, as Oracle writes on Unix.
+[[nodiscard]] std::string_view line_end()
+{
+    return velmic::settings::oracle_mode() ? std::string_view("\n", 1) : std::string_view("\r\n", 2);
+}
+
 // Writes n line terminators; a count in the billions takes long, so the
 // loop answers cancellation.
 void do_new_line(FILE *f, int n)
 {
+    const std::string_view end = line_end();
     for (int i = 0; i < n; i++) {
-        write_bytes(f, "\r\n", 2);
+        write_bytes(f, end.data(), end.size());
         if ((i & 0xffff) == 0xffff)
             CHECK_FOR_INTERRUPTS();
     }
@@ -840,6 +849,7 @@ static Datum open_file(FunctionCallInfo fcinfo, bool nchar)
 }
 
 // Reads the next line; at the end "no data found", or NULL when or_null.
+// An empty line is NULL for get_line under velmic.compatibility = oracle.
 static Datum read_line(FunctionCallInfo fcinfo, bool nchar, bool or_null)
 {
     FileHandleEntry *e = get_text_stream(fcinfo, nchar);
@@ -856,6 +866,10 @@ static Datum read_line(FunctionCallInfo fcinfo, bool nchar, bool or_null)
             PG_RETURN_NULL();
         ereport(ERROR, (errcode(ERRCODE_NO_DATA_FOUND), errmsg("no data found")));
     }
+    // Oracle has no empty string: its GET_LINE gives NULL for an empty line.
+    // get_nextline keeps '', since its NULL means the end of the file.
+    if (!or_null && VARSIZE_ANY_EXHDR(line) == 0 && velmic::settings::oracle_mode())
+        PG_RETURN_NULL();
     PG_RETURN_TEXT_P(line);
 }
 

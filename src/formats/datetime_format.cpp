@@ -696,26 +696,70 @@ Datum read_arg(FunctionCallInfo fcinfo, std::string_view in, DtUse use)
 
 } // namespace
 
+namespace {
+
+// The velmic.nls_date_format last met at a call site, kept in fn_extra:
+// compiled for the Oracle reading, or only checked for the server's.
+struct SessionFormat {
+    MemoryContext cxt;
+    bool valid;
+    bool engine;
+    std::size_t len;
+    char *text;
+    const DtModel *model;
+};
+
+// The memo of this call site for the setting's text and reading,
+// compiled (and so checked) again only when one of them changed.
+const SessionFormat &session_format(FunctionCallInfo fcinfo, const char *format, bool engine)
+{
+    auto *memo = static_cast<SessionFormat *>(fcinfo->flinfo->fn_extra);
+    if (memo == nullptr) {
+        memo = static_cast<SessionFormat *>(MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(SessionFormat)));
+        memo->cxt = AllocSetContextCreate(fcinfo->flinfo->fn_mcxt, "velmic session date format", ALLOCSET_SMALL_SIZES);
+        fcinfo->flinfo->fn_extra = memo;
+    }
+    const std::size_t len = strlen(format);
+    if (memo->valid && memo->engine == engine && memo->len == len && memcmp(memo->text, format, len) == 0)
+        return *memo;
+    memo->valid = false;
+    MemoryContextReset(memo->cxt);
+    MemoryContext old = MemoryContextSwitchTo(memo->cxt);
+    // A setting written for the server's to_char may hold its TM prefix.
+    memo->model = compile_datetime(format, engine ? DtUse::input_date : DtUse::input_timestamp, true);
+    memo->text = static_cast<char *>(palloc(len + 1));
+    MemoryContextSwitchTo(old);
+    if (!engine) {
+        const std::string_view element = server_unread_element(format);
+        if (!element.empty())
+            ereport(ERROR,
+                    (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+                     errmsg("velmic.nls_date_format element \"%.*s\" is not read by the server's to_timestamp",
+                            static_cast<int>(element.size()), element.data()),
+                     errhint("With velmic.compatibility = 'oracle', oracle.to_date(text) reads the setting as "
+                             "Oracle does, as oracle.to_date(text, format) always does.")));
+    }
+    memcpy(memo->text, format, len + 1);
+    memo->len = len;
+    memo->engine = engine;
+    memo->valid = true;
+    return *memo;
+}
+
+} // namespace
+
 // Refuses a velmic.nls_date_format setting with an element Oracle does not
-// know; the model is remembered in fn_extra by its text.
+// know, or one that the server's to_timestamp would take for text.
 void check_session_date_format(FunctionCallInfo fcinfo, const char *format)
 {
-    struct Checked {
-        std::size_t len;
-        char text[1];
-    };
-    const std::size_t len = strlen(format);
-    auto *memo = static_cast<Checked *>(fcinfo->flinfo->fn_extra);
-    if (memo != nullptr && memo->len == len && memcmp(memo->text, format, len) == 0)
-        return;
-    (void)compile_datetime(format, DtUse::input_timestamp, true);
-    if (memo != nullptr)
-        pfree(memo);
-    fcinfo->flinfo->fn_extra = nullptr;
-    memo = static_cast<Checked *>(MemoryContextAlloc(fcinfo->flinfo->fn_mcxt, sizeof(Checked) + len));
-    memo->len = len;
-    memcpy(memo->text, format, len + 1);
-    fcinfo->flinfo->fn_extra = memo;
+    (void)session_format(fcinfo, format, false);
+}
+
+// Reads text by velmic.nls_date_format with this engine, as
+// to_date(text, fmt) reads it.
+Timestamp read_by_session_format(FunctionCallInfo fcinfo, std::string_view in, const char *format)
+{
+    return read_datetime(in, *session_format(fcinfo, format, true).model);
 }
 
 } // namespace velmic::formats

@@ -375,6 +375,69 @@ const DtModel *compile_datetime(std::string_view fmt, DtUse use, bool server_tm_
     return model;
 }
 
+// The first element of a datetime model, as written, that the server's
+// to_timestamp does not read as Oracle does, or an empty view. The server
+// takes these for literal text and skips what they match, so its result
+// would be a wrong date (year 1 BC for DD-MON-RR), not an error.
+std::string_view server_unread_element(std::string_view fmt)
+{
+    std::size_t pos = 0;
+    for (unsigned steps = 0; pos < fmt.size(); steps++) {
+        if ((steps & 1023) == 0)
+            CHECK_FOR_INTERRUPTS();
+        const char c = fmt[pos];
+        if (c == '"') {
+            const std::size_t end = fmt.find('"', pos + 1);
+            if (end == std::string_view::npos)
+                break;
+            pos = end + 1;
+            continue;
+        }
+        if (!is_alpha(c) && !is_digit(c)) {
+            pos++;
+            continue;
+        }
+        std::size_t len;
+        const int id = match_keyword(fmt, pos, datetime_keywords, &len);
+        if (id < 0 || id == kw_unsupported) {
+            // the server's TM prefix, or what the compiler refuses
+            pos += pos + 2 <= fmt.size() && pg_strncasecmp(fmt.data() + pos, "TM", 2) == 0 ? 2 : 1;
+            continue;
+        }
+        if (id == kw_fm || id == kw_fx) {
+            pos += len;
+            continue;
+        }
+        const Dt kind = static_cast<Dt>(id & 0xFF);
+        if (kind == Dt::ff && pos + 2 < fmt.size() && is_digit(fmt[pos + 2]))
+            len++;
+        const std::string_view element = part(fmt, pos, len);
+        pos += len;
+        switch (kind) {
+        case Dt::rr: case Dt::rrrr: case Dt::syyyy: case Dt::dl: case Dt::ds: case Dt::ts:
+            return element;
+        case Dt::ff:
+            // the server knows FF1 to FF6 only
+            if (len == 2 || element[2] < '1' || element[2] > '6')
+                return element;
+            break;
+        default:
+            break;
+        }
+        if (numeric_element(kind)) {
+            constexpr const char *suffixes[] = {"SPTH", "THSP", "SP", "TH"};
+            for (const char *suffix : suffixes) {
+                const std::size_t n = strlen(suffix);
+                if (pos + n <= fmt.size() && pg_strncasecmp(suffix, fmt.data() + pos, n) == 0) {
+                    pos += n;
+                    break;
+                }
+            }
+        }
+    }
+    return {};
+}
+
 namespace {
 
 // Compiles a number model, refusing what Oracle refuses.

@@ -8,6 +8,7 @@
 #include "frame/pg.hpp"
 
 extern "C" {
+#include "datatype/timestamp.h"
 #include "lib/stringinfo.h"
 #include "mb/pg_wchar.h"
 }
@@ -122,8 +123,17 @@ struct Compiled {
 // Compiles a datetime model without caching (into the current context).
 [[nodiscard]] const DtModel *compile_datetime(std::string_view fmt, DtUse use, bool server_tm_prefix);
 
-// Refuses a velmic.nls_date_format with an element Oracle does not know.
+// Refuses a velmic.nls_date_format with an element Oracle does not know,
+// or one the server's to_timestamp does not read as Oracle does.
 void check_session_date_format(FunctionCallInfo fcinfo, const char *format);
+
+// Reads text by velmic.nls_date_format as to_date(text, fmt) reads it.
+[[nodiscard]] Timestamp read_by_session_format(FunctionCallInfo fcinfo, std::string_view in, const char *format);
+
+// The first element of a datetime model that the server's to_timestamp
+// does not read as Oracle does (RR, RRRR, SYYYY, DL, DS, TS, FF, FF7-FF9),
+// or an empty view.
+[[nodiscard]] std::string_view server_unread_element(std::string_view fmt);
 
 // Spelling of numbers, ordinals and Roman numerals (spell.cpp).
 void spell_cardinal(StringInfo buf, std::int64_t n);
