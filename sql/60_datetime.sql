@@ -59,7 +59,7 @@ COMMENT ON FUNCTION @extschema@.round(pg_catalog.timestamptz, pg_catalog.text) I
 CREATE FUNCTION oracle.to_date(pg_catalog.text)
 RETURNS timestamp AS 'MODULE_PATHNAME', 'ora_to_date'
 LANGUAGE C STABLE STRICT PARALLEL SAFE;
-COMMENT ON FUNCTION oracle.to_date(pg_catalog.text) IS 'Reads a timestamp under velmic.nls_date_format (or the server''s input rules when unset); the empty string gives NULL';
+COMMENT ON FUNCTION oracle.to_date(pg_catalog.text) IS 'Reads a timestamp under velmic.nls_date_format (or the server''s input rules when unset), by Oracle''s format rules under velmic.compatibility = oracle; the empty string gives NULL';
 
 -- to_date(text, fmt) and the other format-model functions: 62_format_models.sql.
 

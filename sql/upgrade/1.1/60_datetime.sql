@@ -79,3 +79,5 @@ END;
 CREATE OR REPLACE FUNCTION @extschema@.months_between(pg_catalog.timestamptz, pg_catalog.timestamptz)
 RETURNS numeric LANGUAGE sql STABLE PARALLEL SAFE
 RETURN @extschema@.months_between($1::pg_catalog.timestamp, $2::pg_catalog.timestamp);
+
+COMMENT ON FUNCTION oracle.to_date(pg_catalog.text) IS 'Reads a timestamp under velmic.nls_date_format (or the server''s input rules when unset), by Oracle''s format rules under velmic.compatibility = oracle; the empty string gives NULL';
