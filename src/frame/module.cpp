@@ -29,6 +29,7 @@ char *timezone = nullptr;
 bool varchar2_null_safe_concat = false;
 char *sys_guid_source = nullptr;
 int using_substring_zero_width_in_substr = static_cast<int>(SubstrZeroWidth::warning_oracle);
+bool test_fail_alert_delivery = false;
 
 } // namespace velmic::settings
 
@@ -125,6 +126,13 @@ void _PG_init(void)
                              static_cast<int>(velmic::settings::SubstrZeroWidth::warning_oracle),
                              substr_zero_width_options,
                              PGC_USERSET, 0, nullptr, nullptr, nullptr);
+
+    DefineCustomBoolVariable("velmic.test_fail_alert_delivery",
+                             "Test hook: alert delivery at commit fails with an error.",
+                             "For the test suite only.",
+                             &velmic::settings::test_fail_alert_delivery, false,
+                             PGC_SUSET, GUC_NO_SHOW_ALL | GUC_NOT_IN_SAMPLE,
+                             nullptr, nullptr, nullptr);
 
     MarkGUCPrefixReserved("velmic");
 

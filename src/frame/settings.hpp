@@ -18,6 +18,9 @@ extern bool varchar2_null_safe_concat;
 extern char *sys_guid_source;
 extern int using_substring_zero_width_in_substr;
 
+// Test hook, superuser only and hidden: alert delivery at commit raises.
+extern bool test_fail_alert_delivery;
+
 [[nodiscard]] inline SubstrZeroWidth substr_zero_width()
 {
     return static_cast<SubstrZeroWidth>(using_substring_zero_width_in_substr);

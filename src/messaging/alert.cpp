@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/callconv.hpp"
+#include "frame/settings.hpp"
 #include "frame/shmmc.hpp"
 #include "frame/xact.hpp"
 #include "messaging/pipe.hpp"
@@ -416,9 +417,15 @@ void deliver_pending()
     Pending *volatile current = pending_head;
     MemoryContext old = CurrentMemoryContext;
     volatile bool any_failed = false;
+    // The commit holds interrupts around its callbacks; the error machinery
+    // zeroes these counts, and the commit's own resume would then wrap them.
+    const uint32 holdoff = InterruptHoldoffCount;
+    const uint32 cancel_holdoff = QueryCancelHoldoffCount;
     PG_TRY();
     {
         shmem::lock_shmem();
+        if (settings::test_fail_alert_delivery)
+            elog(ERROR, "alert delivery failed (injected by velmic.test_fail_alert_delivery)");
         cleanup_dead_sessions();
         while (current != nullptr) {
             if (!deliver(current)) {
@@ -445,6 +452,8 @@ void deliver_pending()
             InterruptHoldoffCount = InterruptHoldoffCount + 1;
             LWLockRelease(AddinShmemInitLock);
         }
+        InterruptHoldoffCount = holdoff;
+        QueryCancelHoldoffCount = cancel_holdoff;
         for (Pending *a = current; a != nullptr; a = a->next)
             warn_undelivered(a, edata->message);
         FreeErrorData(edata);

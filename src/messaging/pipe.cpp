@@ -161,10 +161,16 @@ Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
             break;
         }
         case ItemType::record: {
+            // record_recv writes a terminating zero after each column it
+            // reads, the last one just past the payload: give it a copy
+            // with room for that byte.
+            char *copy = static_cast<char *>(palloc(item->size + 1));
+            std::memcpy(copy, data, item->size);
+            copy[item->size] = '\0';
             StringInfoData si;
-            si.data = data;
+            si.data = copy;
             si.len = item->size;
-            si.maxlen = item->size;
+            si.maxlen = item->size + 1;
             si.cursor = 0;
             LOCAL_FCINFO(locfcinfo, 3);
             InitFunctionCallInfoData(*locfcinfo, fcinfo->flinfo, 3, InvalidOid, nullptr, nullptr);
@@ -450,6 +456,10 @@ bool wait_pipe(int32 timeout, instr_time start)
 // Creates a registered pipe, waiting up to 10 seconds for a free slot.
 int32 create_pipe(const text *name, int32 limit, bool is_private)
 {
+    // The owner's name is looked up before the segment lock is taken, so
+    // that a catalog error cannot leave a half-made pipe behind.
+    const Oid uid = is_private ? GetUserId() : InvalidOid;
+    const char *owner = is_private ? GetUserNameFromId(uid, false) : nullptr;
     instr_time start;
     INSTR_TIME_SET_CURRENT(start);
     for (;;) {
@@ -462,8 +472,16 @@ int32 create_pipe(const text *name, int32 limit, bool is_private)
         Pipe *p = new_pipe(name);
         if (p != nullptr) {
             if (is_private) {
-                p->uid = GetUserId();
-                p->creator = shmem::ora_sstrcpy(GetUserNameFromId(p->uid, false));
+                // No room for the owner's name: take the slot back, so that
+                // no public pipe stands where a private one was asked for.
+                char *creator = static_cast<char *>(shmem::ora_sreserve(std::strlen(owner) + 1));
+                if (creator == nullptr) {
+                    drop_pipe(p);
+                    shmem::out_of_shared_memory(std::strlen(owner) + 1);
+                }
+                std::strcpy(creator, owner);
+                p->uid = uid;
+                p->creator = creator;
             }
             p->limit = static_cast<int16>(limit);
             p->registered = true;

@@ -36,6 +36,15 @@ SELECT dbms_pipe.next_item_type() AS t, dbms_pipe.unpack_message_date() IS NULL 
 -- nothing left: type 0 and NULL from every unpack
 SELECT dbms_pipe.next_item_type() AS t, dbms_pipe.unpack_message_text() IS NULL AS is_null;
 
+-- a row whose binary form is exactly 16 bytes, as the last item: the
+-- reader's terminating zero must not land past the message
+CREATE TYPE dbms_pipe_one AS (a integer);
+SELECT dbms_pipe.pack_message(ROW(7)::dbms_pipe_one);
+SELECT dbms_pipe.send_message('dbms_pipe_types', 0);
+SELECT dbms_pipe.receive_message('dbms_pipe_types', 0);
+SELECT * FROM dbms_pipe.unpack_message_record() AS r(a integer);
+DROP TYPE dbms_pipe_one;
+
 -- a mismatched unpack leaves the item for the right one
 SELECT dbms_pipe.pack_message('a'), dbms_pipe.pack_message(date '2024-01-31');
 SELECT dbms_pipe.send_message('dbms_pipe_types', 0);
