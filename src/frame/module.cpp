@@ -5,9 +5,11 @@
 #include "frame/pg.hpp"
 #include "frame/settings.hpp"
 #include "frame/shmem_size.hpp"
+#include "frame/shmmc.hpp"
 #include "frame/xact.hpp"
 
 extern "C" {
+#include "miscadmin.h"
 #include "storage/ipc.h"
 #include "storage/shmem.h"
 #include "utils/guc.h"
@@ -30,6 +32,10 @@ bool varchar2_null_safe_concat = false;
 char *sys_guid_source = nullptr;
 int using_substring_zero_width_in_substr = static_cast<int>(SubstrZeroWidth::warning_oracle);
 bool test_fail_alert_delivery = false;
+int shared_memory_size = static_cast<int>(velmic::shmem::SHMEMMSGSZ);
+int max_pipes = velmic::shmem::DEFAULT_PIPES;
+int max_alert_events = velmic::shmem::DEFAULT_EVENTS;
+int max_alert_sessions = velmic::shmem::DEFAULT_SESSIONS;
 
 } // namespace velmic::settings
 
@@ -60,7 +66,7 @@ void velmic_shmem_request()
 {
     if (prev_shmem_request_hook)
         prev_shmem_request_hook();
-    RequestAddinShmemSpace(velmic::shmem::SHMEMMSGSZ);
+    RequestAddinShmemSpace(velmic::shmem::geometry().size);
 }
 
 // Accepts the four generator names in any case and stores the canonical
@@ -133,6 +139,50 @@ void _PG_init(void)
                              &velmic::settings::test_fail_alert_delivery, false,
                              PGC_SUSET, GUC_NO_SHOW_ALL | GUC_NOT_IN_SAMPLE,
                              nullptr, nullptr, nullptr);
+
+    // The segment's figures are fixed at server start, so they exist only
+    // when the server preloads the library.
+    if (process_shared_preload_libraries_in_progress) {
+        DefineCustomIntVariable("velmic.shared_memory_size",
+                                "Size of the shared segment of pipes and alerts.",
+                                "Read at server start; without preloading the segment has 30720 bytes.",
+                                &velmic::settings::shared_memory_size,
+                                static_cast<int>(velmic::shmem::SHMEMMSGSZ),
+                                static_cast<int>(velmic::shmem::SHMEMMSGSZ), velmic::shmem::MAX_SEGMENT_SIZE,
+                                PGC_POSTMASTER, GUC_UNIT_BYTE, nullptr, nullptr, nullptr);
+
+        DefineCustomIntVariable("velmic.max_pipes",
+                                "Number of pipes that can exist at once.",
+                                "Read at server start; without preloading there are 30.",
+                                &velmic::settings::max_pipes, velmic::shmem::DEFAULT_PIPES,
+                                1, velmic::shmem::MAX_SLOTS,
+                                PGC_POSTMASTER, 0, nullptr, nullptr, nullptr);
+
+        DefineCustomIntVariable("velmic.max_alert_events",
+                                "Number of alert names that can be registered at once.",
+                                "Read at server start; without preloading there are 30.",
+                                &velmic::settings::max_alert_events, velmic::shmem::DEFAULT_EVENTS,
+                                1, velmic::shmem::MAX_SLOTS,
+                                PGC_POSTMASTER, 0, nullptr, nullptr, nullptr);
+
+        DefineCustomIntVariable("velmic.max_alert_sessions",
+                                "Number of sessions that can be registered for alerts at once.",
+                                "Read at server start; without preloading there are 256.",
+                                &velmic::settings::max_alert_sessions, velmic::shmem::DEFAULT_SESSIONS,
+                                16, velmic::shmem::MAX_SLOTS,
+                                PGC_POSTMASTER, 0, nullptr, nullptr, nullptr);
+
+        velmic::shmem::set_preloaded();
+        const velmic::shmem::Geometry g = velmic::shmem::geometry();
+        // Leave at least the default segment's room for messages.
+        const std::size_t fixed = velmic::shmem::fixed_size(g);
+        if (fixed + velmic::shmem::MIN_ARENA > g.size)
+            ereport(ERROR,
+                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                     errmsg("velmic.shared_memory_size is too small for the slots asked for"),
+                     errdetail("The tables take %zu bytes; the segment needs at least %zu bytes.",
+                               fixed, fixed + velmic::shmem::MIN_ARENA)));
+    }
 
     MarkGUCPrefixReserved("velmic");
 

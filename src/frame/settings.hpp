@@ -18,6 +18,12 @@ extern bool varchar2_null_safe_concat;
 extern char *sys_guid_source;
 extern int using_substring_zero_width_in_substr;
 
+// Segment size and slot counts; read only when the library is preloaded.
+extern int shared_memory_size;
+extern int max_pipes;
+extern int max_alert_events;
+extern int max_alert_sessions;
+
 // Test hook, superuser only and hidden: alert delivery at commit raises.
 extern bool test_fail_alert_delivery;
 

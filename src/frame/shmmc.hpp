@@ -1,4 +1,4 @@
-// The shared segment of pipes and alerts: attachment, its one lock, its two
+// The shared segment of pipes and alerts: attachment, its one lock, its
 // condition variables and the block allocator over the rest of it.
 #pragma once
 
@@ -17,6 +17,8 @@ namespace velmic::shmem {
 // Number of size classes and the largest block the allocator hands out.
 inline constexpr int SIZE_CLASSES = 17;
 inline constexpr std::size_t MAX_SIZE = 82688;
+// Block-table entries of the default segment; larger segments get one
+// entry per 64 bytes of arena.
 inline constexpr int MAX_BLOCKS = 512;
 
 // The session's view of the segment, valid once lock_shmem has attached it.
@@ -25,10 +27,16 @@ struct Session {
     messaging::Pipe *pipes;
     messaging::AlertEvent *events;
     messaging::AlertLock *locks;
+    // One per pipe slot: waiters on that pipe's messages or room.
+    ConditionVariable *pipe_cvs;
+    // Waiters for a free pipe slot or for room in the segment.
     ConditionVariable *pipe_cv;
     ConditionVariable *alert_cv;
     int32 *pipe_id_counter;
     int32 sid;
+    int pipe_slots;
+    int event_slots;
+    int lock_slots;
 };
 
 extern Session session;
@@ -36,6 +44,9 @@ extern Session session;
 // Attaches the session (creating the segment when it is the first) and takes
 // the segment lock exclusively; release it with unlock_shmem.
 bool lock_shmem();
+
+// Attaches the session without taking the lock.
+void attach_shmem();
 
 // Releases the segment lock.
 void unlock_shmem();

@@ -9,6 +9,9 @@
 
 extern "C" {
 #include "catalog/pg_type.h"
+#include "mb/pg_wchar.h"
+#include "miscadmin.h"
+#include "storage/ipc.h"
 #include "lib/stringinfo.h"
 #include "portability/instr_time.h"
 #include "utils/date.h"
@@ -23,7 +26,11 @@ namespace {
 using shmem::session;
 
 Message *output_buffer = nullptr;
+// The received message being unpacked, or nullptr; it lives in
+// input_storage, allocated once, so that a receive allocates nothing while
+// it holds the segment lock.
 Message *input_buffer = nullptr;
+Message *input_storage = nullptr;
 
 // Padded payload length of an item.
 [[nodiscard]] constexpr int32 padded(int32 size)
@@ -89,7 +96,7 @@ void pack_field(Message *buf, ItemType type, int32 size, const void *data, Oid t
     item->size = size;
     item->type = static_cast<int32>(type);
     item->tuple_type = tuple_type;
-    item->reserved = 0;
+    item->encoding = type == ItemType::text ? GetDatabaseEncoding() : 0;
     if (size > 0)
         std::memcpy(item_payload(item), data, size);
     buf->size += len;
@@ -121,8 +128,22 @@ void pack_numeric(Datum value, bool isnull)
     pack_field(buf, ItemType::number, static_cast<int32>(VARSIZE(v) - VARHDRSZ), VARDATA(v), InvalidOid);
 }
 
-// Takes the next item of the expected type from the input buffer; the
-// item stays when the type does not match.
+// A text item's bytes in this database's encoding; raises the server's
+// conversion error when a character has no equivalent here.
+Datum text_in_database_encoding(const char *data, int32 size, int encoding)
+{
+    const int here = GetDatabaseEncoding();
+    if (encoding == here || !PG_VALID_BE_ENCODING(encoding))
+        return PointerGetDatum(cstring_to_text_with_len(data, size));
+    auto *src = reinterpret_cast<unsigned char *>(const_cast<char *>(data));
+    auto *conv = reinterpret_cast<char *>(pg_do_encoding_conversion(src, size, encoding, here));
+    if (conv == data)
+        return PointerGetDatum(cstring_to_text_with_len(data, size));
+    return PointerGetDatum(cstring_to_text(conv));
+}
+
+// Takes the next item of the expected type from the input buffer; the item
+// stays when the type does not match or its value cannot be made.
 Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
 {
     Message *buf = input_buffer;
@@ -135,16 +156,16 @@ Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
                 (errcode(ERRCODE_DATATYPE_MISMATCH),
                  errmsg("datatype mismatch"),
                  errdetail("unpack unexpected type: %d", item->type)));
-    buf->items_count--;
-    buf->next = buf->items_count > 0 ? next_item(item) : nullptr;
 
     Datum result = 0;
-    bool isnull = item->size < 0;
+    const bool isnull = item->size < 0;
     if (!isnull) {
         char *data = item_payload(item);
         switch (expected) {
-        case ItemType::number:
         case ItemType::text:
+            result = text_in_database_encoding(data, item->size, item->encoding);
+            break;
+        case ItemType::number:
         case ItemType::bytea:
             result = PointerGetDatum(cstring_to_text_with_len(data, item->size));
             break;
@@ -187,10 +208,10 @@ Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
             elog(ERROR, "unexpected type: %d", item->type);
         }
     }
-    if (buf->items_count == 0) {
-        pfree(input_buffer);
+    buf->items_count--;
+    buf->next = buf->items_count > 0 ? next_item(item) : nullptr;
+    if (buf->items_count == 0)
         input_buffer = nullptr;
-    }
     if (isnull)
         PG_RETURN_NULL();
     return result;
@@ -240,10 +261,11 @@ int32 timeout_arg(FunctionCallInfo fcinfo, int n)
     return std::strlen(stored) == len && std::memcmp(stored, VARDATA_ANY(name), len) == 0;
 }
 
-// Raises when the pipe is private to another user.
-void check_owner(const Pipe *p)
+// Raises when the pipe is private to another user; superusers may pass
+// where asked (removing and purging).
+void check_owner(const Pipe *p, bool superuser_passes)
 {
-    if (p->creator != nullptr && p->uid != GetUserId())
+    if (p->creator != nullptr && p->uid != GetUserId() && !(superuser_passes && superuser()))
         ereport(ERROR,
                 (errcode(ERRCODE_INSUFFICIENT_PRIVILEGE),
                  errmsg("insufficient privilege"),
@@ -251,22 +273,23 @@ void check_owner(const Pipe *p)
 }
 
 // Looks the name up (valid slots, in order) and checks ownership.
-Pipe *lookup_pipe(const text *name)
+Pipe *lookup_pipe(const text *name, bool superuser_passes)
 {
-    for (int i = 0; i < MAX_PIPES; i++) {
+    for (int i = 0; i < session.pipe_slots; i++) {
         Pipe *p = &session.pipes[i];
         if (p->is_valid && name_equals(p->name, name)) {
-            check_owner(p);
+            check_owner(p, superuser_passes);
             return p;
         }
     }
     return nullptr;
 }
 
-// Fills the first free slot with an empty public, unregistered pipe.
+// Fills the first free slot with an empty public, unregistered pipe that
+// has a new id.
 Pipe *new_pipe(const text *name)
 {
-    for (int i = 0; i < MAX_PIPES; i++) {
+    for (int i = 0; i < session.pipe_slots; i++) {
         Pipe *p = &session.pipes[i];
         if (p->is_valid)
             continue;
@@ -279,12 +302,15 @@ Pipe *new_pipe(const text *name)
         p->count = 0;
         p->size = 0;
         p->limit = -1;
+        p->waiters = 0;
+        p->pipe_id = (*session.pipe_id_counter)++;
         return p;
     }
     return nullptr;
 }
 
-// Frees a pipe's strings and its slot.
+// Frees a pipe's strings and its slot; whoever waits for a free slot or
+// on this pipe is woken (after the lock is released, by the broadcasts).
 void drop_pipe(Pipe *p)
 {
     shmem::ora_sfree(p->name);
@@ -295,43 +321,40 @@ void drop_pipe(Pipe *p)
     p->is_valid = false;
 }
 
+// The condition variable of a pipe's slot.
+[[nodiscard]] ConditionVariable *pipe_cv_of(const Pipe *p)
+{
+    return &session.pipe_cvs[p - session.pipes];
+}
+
 // Finds the pipe a send or receive works on, creating it when missing. A
 // caller that already used a pipe of this name (pipe_id >= 0) learns through
 // replaced when that pipe has gone or was made anew.
-Pipe *find_pipe(const text *name, bool *created, bool only_look, int32 *pipe_id, bool *replaced)
+Pipe *find_pipe(const text *name, bool *created, int32 *pipe_id, bool *replaced)
 {
     *created = false;
-    if (replaced != nullptr)
-        *replaced = false;
-    for (int i = 0; i < MAX_PIPES; i++) {
+    *replaced = false;
+    for (int i = 0; i < session.pipe_slots; i++) {
         Pipe *p = &session.pipes[i];
         if (!p->is_valid || !name_equals(p->name, name))
             continue;
-        if (pipe_id != nullptr && *pipe_id >= 0 && *pipe_id != p->pipe_id) {
-            if (replaced != nullptr)
-                *replaced = true;
+        if (*pipe_id >= 0 && *pipe_id != p->pipe_id) {
+            *replaced = true;
             return nullptr;
         }
-        check_owner(p);
-        if (pipe_id != nullptr)
-            *pipe_id = p->pipe_id;
+        check_owner(p, false);
+        *pipe_id = p->pipe_id;
         return p;
     }
-    if (only_look)
-        return nullptr;
-    if (pipe_id != nullptr && *pipe_id >= 0) {
-        if (replaced != nullptr)
-            *replaced = true;
+    if (*pipe_id >= 0) {
+        *replaced = true;
         return nullptr;
     }
     Pipe *p = new_pipe(name);
     if (p == nullptr)
         return nullptr;
     *created = true;
-    if (pipe_id != nullptr) {
-        p->pipe_id = (*session.pipe_id_counter)++;
-        *pipe_id = p->pipe_id;
-    }
+    *pipe_id = p->pipe_id;
     return p;
 }
 
@@ -350,28 +373,99 @@ void empty_pipe(Pipe *p)
     p->size = 0;
 }
 
-// One send attempt under the segment lock.
-bool try_send(const text *name, Message *msg, bool has_limit, int16 limit, int32 *pipe_id, bool *replaced)
+// The pipe a waiting send or receive of this session counts itself on.
+struct Joined {
+    int slot;
+    int32 pipe_id;
+    bool active;
+};
+
+Joined joined = {-1, -1, false};
+
+// What one attempt of a send or receive did, and what to wait for if it
+// failed: the pipe's own condition variable (messages, room) or the
+// general one (a free slot, room in the segment).
+struct Attempt {
+    bool done;
+    bool replaced;
+    bool freed;
+    ConditionVariable *wait_on;
+};
+
+// Counts the session as a waiter of the pipe, once per call.
+void join_pipe(Pipe *p)
 {
+    if (joined.active)
+        return;
+    p->waiters++;
+    joined = {static_cast<int>(p - session.pipes), p->pipe_id, true};
+}
+
+// Stops counting the session as a waiter (lock held); an empty
+// unregistered pipe goes with its last waiter. True when a slot was freed.
+bool leave_locked()
+{
+    if (!joined.active)
+        return false;
+    joined.active = false;
+    Pipe *p = &session.pipes[joined.slot];
+    if (!p->is_valid || p->pipe_id != joined.pipe_id)
+        return false;
+    if (p->waiters > 0)
+        p->waiters--;
+    if (p->waiters == 0 && !p->registered && p->first == nullptr) {
+        drop_pipe(p);
+        return true;
+    }
+    return false;
+}
+
+// Leaves the joined pipe, taking the lock unless this process holds it
+// (an error raised under it); wakes who waits for a slot if one was freed.
+void leave_pipe()
+{
+    if (!joined.active)
+        return;
+    const bool held = LWLockHeldByMe(session.lock);
+    if (!held)
+        shmem::lock_shmem();
+    const bool freed = leave_locked();
+    if (!held)
+        shmem::unlock_shmem();
+    if (freed && !held)
+        ConditionVariableBroadcast(session.pipe_cv);
+}
+
+// Error and exit cleanup of a waiting send or receive.
+void leave_pipe_on_error([[maybe_unused]] int code, [[maybe_unused]] Datum arg)
+{
+    leave_pipe();
+}
+
+// One send attempt under the segment lock; join makes a waiting call keep
+// a pipe it created while it waits.
+Attempt try_send(const text *name, Message *msg, bool has_limit, int16 limit, int32 *pipe_id, bool join)
+{
+    Attempt a = {false, false, false, session.pipe_cv};
     bool created = false;
-    bool sent = false;
     shmem::lock_shmem();
-    Pipe *p = find_pipe(name, &created, false, pipe_id, replaced);
+    Pipe *p = find_pipe(name, &created, pipe_id, &a.replaced);
     if (p != nullptr) {
-        if (created)
-            p->registered = false;
         if (has_limit && (created || p->limit < limit))
             p->limit = limit;
-        auto *copy = static_cast<Message *>(shmem::ora_sreserve(msg->size));
-        if (copy != nullptr) {
-            std::memcpy(copy, msg, msg->size);
-            const bool accepts = p->limit != -1
-                ? p->count < p->limit
-                : (p->count <= 0 || p->size + msg->size + 16 <= PIPE_BYTE_LIMIT);
-            QueueNode *node = accepts ? static_cast<QueueNode *>(shmem::ora_sreserve(sizeof(QueueNode))) : nullptr;
+        const bool accepts = p->limit != -1
+            ? p->count < p->limit
+            : (p->count <= 0 || p->size + msg->size + 16 <= PIPE_BYTE_LIMIT);
+        if (!accepts) {
+            a.wait_on = pipe_cv_of(p);
+        } else {
+            auto *copy = static_cast<Message *>(shmem::ora_sreserve(msg->size));
+            auto *node = copy != nullptr ? static_cast<QueueNode *>(shmem::ora_sreserve(sizeof(QueueNode))) : nullptr;
             if (node == nullptr) {
-                shmem::ora_sfree(copy);
+                if (copy != nullptr)
+                    shmem::ora_sfree(copy);
             } else {
+                std::memcpy(copy, msg, msg->size);
                 node->message = copy;
                 node->next = nullptr;
                 if (p->last != nullptr)
@@ -381,54 +475,67 @@ bool try_send(const text *name, Message *msg, bool has_limit, int16 limit, int32
                 p->last = node;
                 p->count++;
                 p->size += msg->size;
-                sent = true;
+                a.done = true;
+                a.wait_on = pipe_cv_of(p);
             }
         }
-        if (!sent && created)
+        if (a.done) {
+            leave_locked();
+        } else if (join) {
+            join_pipe(p);
+        } else if (created) {
             drop_pipe(p);
+        }
     }
     shmem::unlock_shmem();
-    return sent;
+    return a;
 }
 
 // One receive attempt; on success the message becomes the input buffer.
-bool try_receive(const text *name, int32 *pipe_id, bool *replaced)
+Attempt try_receive(const text *name, int32 *pipe_id, bool join)
 {
+    Attempt a = {false, false, false, session.pipe_cv};
     bool created = false;
+    if (input_storage == nullptr)
+        input_storage = static_cast<Message *>(MemoryContextAlloc(TopMemoryContext, LOCALMSGSZ));
     shmem::lock_shmem();
-    Pipe *p = find_pipe(name, &created, false, pipe_id, replaced);
-    if (p == nullptr || created || p->first == nullptr) {
-        shmem::unlock_shmem();
-        return false;
+    Pipe *p = find_pipe(name, &created, pipe_id, &a.replaced);
+    if (p != nullptr) {
+        a.wait_on = pipe_cv_of(p);
+        QueueNode *node = p->first;
+        if (node == nullptr) {
+            if (join) {
+                join_pipe(p);
+            } else if (p->waiters == 0 && !p->registered) {
+                // Nobody waits on it: an empty implicit pipe goes with the
+                // call that gives up on it.
+                drop_pipe(p);
+                a.freed = true;
+            }
+        } else {
+            Message *shared = node->message;
+            std::memcpy(input_storage, shared, Min(shared->size, LOCALMSGSZ));
+            p->first = node->next;
+            if (p->first == nullptr)
+                p->last = nullptr;
+            p->count--;
+            p->size -= shared->size;
+            shmem::ora_sfree(node);
+            shmem::ora_sfree(shared);
+            a.done = true;
+            a.freed = leave_locked();
+            if (!a.freed && p->is_valid && p->first == nullptr && !p->registered && p->waiters == 0) {
+                drop_pipe(p);
+                a.freed = true;
+            }
+        }
     }
-    QueueNode *node = p->first;
-    Message *shared = node->message;
-    // Room for the local copy comes first, so that a failure leaves the
-    // message queued.
-    auto *local = static_cast<Message *>(MemoryContextAllocExtended(TopMemoryContext, shared->size,
-                                                                    MCXT_ALLOC_NO_OOM));
-    if (local == nullptr) {
-        const int32 size = shared->size;
-        shmem::unlock_shmem();
-        ereport(ERROR,
-                (errcode(ERRCODE_OUT_OF_MEMORY),
-                 errmsg("out of memory"),
-                 errdetail("Failed while allocation block %d bytes in memory.", size)));
-    }
-    std::memcpy(local, shared, shared->size);
-    p->first = node->next;
-    if (p->first == nullptr)
-        p->last = nullptr;
-    p->count--;
-    p->size -= shared->size;
-    shmem::ora_sfree(node);
-    shmem::ora_sfree(shared);
-    if (p->first == nullptr && !p->registered)
-        drop_pipe(p);
     shmem::unlock_shmem();
-    local->next = local->items_count > 0 ? first_item(local) : nullptr;
-    input_buffer = local;
-    return true;
+    if (a.done) {
+        input_storage->next = input_storage->items_count > 0 ? first_item(input_storage) : nullptr;
+        input_buffer = input_storage;
+    }
+    return a;
 }
 
 // Milliseconds left of a time-out that started at start.
@@ -440,15 +547,17 @@ int64 remaining_ms(int32 timeout, instr_time start)
     return static_cast<int64>(timeout) * 1000 - static_cast<int64>(INSTR_TIME_GET_MILLISEC(now));
 }
 
-// Sleeps on the pipe condition variable for at most a second of what is
-// left; false when the time-out has passed. Never called with the lock held.
-bool wait_pipe(int32 timeout, instr_time start)
+// Sleeps on a condition variable for at most a second of what is left;
+// false when the time-out has passed. Never called with the lock held. A
+// first sleep on a new variable only prepares it and returns at once, so
+// that the next attempt cannot miss a wake-up.
+bool wait_pipe(int32 timeout, instr_time start, ConditionVariable *cv)
 {
     CHECK_FOR_INTERRUPTS();
     const int64 left = remaining_ms(timeout, start);
     if (left <= 0)
         return false;
-    ConditionVariableTimedSleep(session.pipe_cv, static_cast<long>(Min(left, 1000)), PG_WAIT_EXTENSION);
+    ConditionVariableTimedSleep(cv, static_cast<long>(Min(left, 1000)), PG_WAIT_EXTENSION);
     CHECK_FOR_INTERRUPTS();
     return remaining_ms(timeout, start) > 0;
 }
@@ -464,7 +573,7 @@ int32 create_pipe(const text *name, int32 limit, bool is_private)
     INSTR_TIME_SET_CURRENT(start);
     for (;;) {
         shmem::lock_shmem();
-        if (lookup_pipe(name) != nullptr)
+        if (lookup_pipe(name, false) != nullptr)
             ereport(ERROR,
                     (errcode(ERRCODE_DUPLICATE_OBJECT),
                      errmsg("pipe creation error"),
@@ -660,10 +769,7 @@ VELMIC_FUNCTION(dbms_pipe_reset_buffer)
         pfree(output_buffer);
         output_buffer = nullptr;
     }
-    if (input_buffer != nullptr) {
-        pfree(input_buffer);
-        input_buffer = nullptr;
-    }
+    input_buffer = nullptr;
     PG_RETURN_VOID();
 }
 
@@ -678,20 +784,26 @@ VELMIC_FUNCTION(dbms_pipe_send_message)
     const int16 limit = has_limit ? pipe_limit(PG_GETARG_INT32(2)) : -1;
 
     int32 pipe_id = -1;
-    bool replaced = false;
-    bool sent = false;
     instr_time start;
     INSTR_TIME_SET_CURRENT(start);
-    for (;;) {
-        sent = try_send(name, msg, has_limit, limit, &pipe_id, &replaced);
-        if (sent || replaced || timeout <= 0 || !wait_pipe(timeout, start))
-            break;
+    Attempt a = try_send(name, msg, has_limit, limit, &pipe_id, timeout > 0);
+    if (!a.done && !a.replaced && timeout > 0) {
+        PG_ENSURE_ERROR_CLEANUP(leave_pipe_on_error, 0);
+        {
+            while (wait_pipe(timeout, start, a.wait_on)) {
+                a = try_send(name, msg, has_limit, limit, &pipe_id, true);
+                if (a.done || a.replaced)
+                    break;
+            }
+        }
+        PG_END_ENSURE_ERROR_CLEANUP(leave_pipe_on_error, 0);
     }
     ConditionVariableCancelSleep();
-    if (sent)
-        ConditionVariableBroadcast(session.pipe_cv);
+    leave_pipe();
+    if (a.done)
+        ConditionVariableBroadcast(a.wait_on);
     init_buffer(msg);
-    PG_RETURN_INT32(sent ? 0 : 1);
+    PG_RETURN_INT32(a.done ? 0 : 1);
 }
 
 // dbms_pipe.receive_message(name, timeout): takes the oldest message into
@@ -700,24 +812,32 @@ VELMIC_FUNCTION(dbms_pipe_receive_message)
 {
     text *name = pipe_name_arg(fcinfo);
     const int32 timeout = timeout_arg(fcinfo, 1);
-    if (input_buffer != nullptr) {
-        pfree(input_buffer);
-        input_buffer = nullptr;
-    }
+    input_buffer = nullptr;
     int32 pipe_id = -1;
-    bool replaced = false;
-    bool received = false;
     instr_time start;
     INSTR_TIME_SET_CURRENT(start);
-    for (;;) {
-        received = try_receive(name, &pipe_id, &replaced);
-        if (received || replaced || timeout <= 0 || !wait_pipe(timeout, start))
-            break;
+    Attempt a = try_receive(name, &pipe_id, timeout > 0);
+    if (!a.done && !a.replaced && timeout > 0) {
+        PG_ENSURE_ERROR_CLEANUP(leave_pipe_on_error, 0);
+        {
+            while (wait_pipe(timeout, start, a.wait_on)) {
+                a = try_receive(name, &pipe_id, true);
+                if (a.done || a.replaced)
+                    break;
+            }
+        }
+        PG_END_ENSURE_ERROR_CLEANUP(leave_pipe_on_error, 0);
     }
     ConditionVariableCancelSleep();
-    if (received)
+    leave_pipe();
+    if (a.done) {
+        // Room was made in the pipe and in the segment.
+        ConditionVariableBroadcast(a.wait_on);
         ConditionVariableBroadcast(session.pipe_cv);
-    PG_RETURN_INT32(received ? 0 : 1);
+    } else if (a.freed) {
+        ConditionVariableBroadcast(session.pipe_cv);
+    }
+    PG_RETURN_INT32(a.done ? 0 : 1);
 }
 
 // dbms_pipe.create_pipe(name, limit, private): creates a registered pipe.
@@ -747,32 +867,45 @@ VELMIC_FUNCTION(dbms_pipe_create_pipe_1)
 }
 
 // dbms_pipe.remove_pipe(name): removes a pipe and its messages; 0 as
-// Oracle returns.
+// Oracle returns. Its waiters give up at their next attempt.
 VELMIC_FUNCTION(dbms_pipe_remove_pipe)
 {
     text *name = PG_GETARG_TEXT_PP(0);
     velmic::shmem::lock_shmem();
-    Pipe *p = lookup_pipe(name);
+    Pipe *p = lookup_pipe(name, true);
+    ConditionVariable *cv = nullptr;
     if (p != nullptr) {
+        cv = pipe_cv_of(p);
         empty_pipe(p);
         drop_pipe(p);
     }
     velmic::shmem::unlock_shmem();
+    if (cv != nullptr) {
+        ConditionVariableBroadcast(cv);
+        ConditionVariableBroadcast(session.pipe_cv);
+    }
     PG_RETURN_INT32(0);
 }
 
-// dbms_pipe.purge(name): empties a pipe; an unregistered one goes too.
+// dbms_pipe.purge(name): empties a pipe; an unregistered one goes too,
+// unless a call waits on it.
 VELMIC_FUNCTION(dbms_pipe_purge)
 {
     text *name = PG_GETARG_TEXT_PP(0);
     velmic::shmem::lock_shmem();
-    Pipe *p = lookup_pipe(name);
+    Pipe *p = lookup_pipe(name, true);
+    ConditionVariable *cv = nullptr;
     if (p != nullptr) {
+        cv = pipe_cv_of(p);
         empty_pipe(p);
-        if (!p->registered)
+        if (!p->registered && p->waiters == 0)
             drop_pipe(p);
     }
     velmic::shmem::unlock_shmem();
+    if (cv != nullptr) {
+        ConditionVariableBroadcast(cv);
+        ConditionVariableBroadcast(session.pipe_cv);
+    }
     PG_RETURN_VOID();
 }
 
@@ -793,9 +926,10 @@ VELMIC_FUNCTION(dbms_pipe_list_pipes)
         TupleDescInitEntry(desc, 6, "owner", VARCHAROID, -1, 0);
         fctx->attinmeta = TupleDescGetAttInMetadata(desc);
         auto *listing = static_cast<PipeListing *>(palloc0(sizeof(PipeListing)));
-        listing->rows = static_cast<PipeRow *>(palloc0(sizeof(PipeRow) * MAX_PIPES));
+        velmic::shmem::attach_shmem();
+        listing->rows = static_cast<PipeRow *>(palloc0(sizeof(PipeRow) * session.pipe_slots));
         velmic::shmem::lock_shmem();
-        for (int i = 0; i < MAX_PIPES; i++) {
+        for (int i = 0; i < session.pipe_slots; i++) {
             const Pipe *p = &session.pipes[i];
             if (!p->is_valid)
                 continue;

@@ -13,10 +13,6 @@ namespace velmic::messaging {
 inline constexpr int LOCALMSGSZ = 8192;
 inline constexpr int MAX_MESSAGE_SIZE = LOCALMSGSZ - 16;
 
-inline constexpr int MAX_PIPES = 30;
-inline constexpr int MAX_EVENTS = 30;
-inline constexpr int MAX_LOCKS = 256;
-
 // Byte limit of a pipe that has no count limit.
 inline constexpr int PIPE_BYTE_LIMIT = 8192;
 
@@ -36,11 +32,12 @@ enum class ItemType : int32 {
 
 // One typed item; its payload begins 16 bytes after the item and is padded
 // with zeros to a multiple of 8. A payload size of -1 marks a NULL item.
+// A text item records the encoding of the database it was packed in.
 struct MessageItem {
     int32 size;
     int32 type;
     Oid tuple_type;
-    int32 reserved;
+    int32 encoding;
 };
 static_assert(sizeof(MessageItem) == 16);
 
@@ -57,7 +54,10 @@ struct QueueNode {
     QueueNode *next;
 };
 
-// One slot of the pipe table.
+// One slot of the pipe table. Every pipe gets a new id, so that a waiter
+// tells its own pipe from a later one in the same slot. waiters counts the
+// calls sleeping on the pipe: an empty unregistered pipe lives while any
+// call waits on it and goes with the last one.
 struct Pipe {
     int32 pipe_id;
     bool is_valid;
@@ -70,6 +70,7 @@ struct Pipe {
     int16 count;
     int16 limit;
     int32 size;
+    int32 waiters;
 };
 
 struct AlertItem;
@@ -88,15 +89,17 @@ struct AlertItem {
     char *message;
     AlertItem *next;
     AlertItem *prev;
-    unsigned char event_id;
+    int32 event_id;
     int32 *receivers;
     int32 receivers_number;
+    // Encoding of the database of the session that signalled it.
+    int32 encoding;
 };
 
 // One entry in a session's queue of delivered alerts.
 struct AlertEcho {
     AlertItem *item;
-    unsigned char event_id;
+    int32 event_id;
     AlertEcho *next;
 };
 

@@ -79,16 +79,20 @@ SELECT dbms_pipe.send_message('dbms_pipe_types', 0);
 SELECT dbms_pipe.receive_message('dbms_pipe_types', 0);
 SELECT dbms_pipe.next_item_type();
 
--- an implicit pipe lives while it holds messages; a receive that finds
--- nothing leaves an empty one
+-- an implicit pipe lives while it holds messages; a receive or send that
+-- gives up on a pipe it made leaves nothing behind, so that receives on
+-- ever new names cannot fill the pipe table
 SELECT dbms_pipe.pack_message('m');
 SELECT dbms_pipe.send_message('dbms_pipe_implicit', 0);
 SELECT * FROM dbms_pipe.list_pipes() WHERE name LIKE 'dbms_pipe%' ORDER BY name;
 SELECT dbms_pipe.receive_message('dbms_pipe_implicit', 0);
 SELECT dbms_pipe.receive_message('dbms_pipe_empty', 0);
+SELECT count(*) FROM (SELECT dbms_pipe.receive_message('dbms_pipe_empty' || i, CASE WHEN i = 1 THEN 1 ELSE 0 END)
+                      FROM generate_series(1, 40) i) s;
 SELECT * FROM dbms_pipe.list_pipes() WHERE name LIKE 'dbms_pipe%' ORDER BY name;
-SELECT dbms_pipe.purge('dbms_pipe_empty');
-SELECT count(*) FROM dbms_pipe.list_pipes() WHERE name LIKE 'dbms_pipe%';
+SELECT dbms_pipe.pack_message('m');
+SELECT dbms_pipe.send_message('dbms_pipe_new', 0);
+SELECT dbms_pipe.receive_message('dbms_pipe_new', 0), dbms_pipe.unpack_message_text();
 
 -- a count limit: the third message is refused and the packed one is gone
 SELECT dbms_pipe.create_pipe('dbms_pipe_limit', 2, false);
@@ -152,7 +156,15 @@ SELECT dbms_pipe.create_pipe('dbms_pipe_private');
 SET ROLE dbms_pipe_owner;
 SELECT dbms_pipe.receive_message('dbms_pipe_private', 0);
 SELECT dbms_pipe.remove_pipe('dbms_pipe_private');
+-- a superuser may purge and remove another role's private pipe, though
+-- not use it
+SELECT dbms_pipe.create_pipe('dbms_pipe_private'), dbms_pipe.send_message('dbms_pipe_private', 0);
 RESET ROLE;
+SELECT dbms_pipe.receive_message('dbms_pipe_private', 0);
+SELECT dbms_pipe.purge('dbms_pipe_private');
+SELECT name, items, owner FROM dbms_pipe.list_pipes() WHERE name = 'dbms_pipe_private';
+SELECT dbms_pipe.remove_pipe('dbms_pipe_private');
+SELECT count(*) FROM dbms_pipe.list_pipes() WHERE name = 'dbms_pipe_private';
 DROP ROLE dbms_pipe_owner;
 DROP ROLE dbms_pipe_other;
 
