@@ -43,7 +43,7 @@ struct Header {
     Pipe *pipes;
     AlertEvent *events;
     AlertLock *locks;
-    ConditionVariable *pipe_cvs;
+    PipeQueue *queues;
     ConditionVariable pipe_cv;
     ConditionVariable alert_cv;
     std::size_t size;
@@ -59,7 +59,7 @@ constexpr std::size_t header_size = MAXALIGN(sizeof(Header));
 // Offsets of the fixed parts for the given figures.
 struct Layout {
     std::size_t pipes;
-    std::size_t pipe_cvs;
+    std::size_t queues;
     std::size_t events;
     std::size_t locks;
     std::size_t region;
@@ -74,8 +74,8 @@ Layout layout_of(const Geometry &g)
 {
     Layout l = {};
     l.pipes = header_size;
-    l.pipe_cvs = l.pipes + MAXALIGN(sizeof(Pipe) * g.pipes);
-    l.events = l.pipe_cvs + MAXALIGN(sizeof(ConditionVariable) * g.pipes);
+    l.queues = TYPEALIGN(alignof(PipeQueue), l.pipes + sizeof(Pipe) * g.pipes);
+    l.events = l.queues + MAXALIGN(sizeof(PipeQueue) * g.pipes);
     l.locks = l.events + MAXALIGN(sizeof(AlertEvent) * g.events);
     l.region = l.locks + MAXALIGN(sizeof(AlertLock) * g.sessions);
     const std::size_t extra = g.size > SHMEMMSGSZ ? g.size - SHMEMMSGSZ : 0;
@@ -169,11 +169,13 @@ void attach()
         attach_allocator(base, l, true);
 
         hdr->pipes = reinterpret_cast<Pipe *>(base + l.pipes);
-        hdr->pipe_cvs = reinterpret_cast<ConditionVariable *>(base + l.pipe_cvs);
+        hdr->queues = reinterpret_cast<PipeQueue *>(base + l.queues);
         for (int i = 0; i < g.pipes; i++) {
             std::memset(&hdr->pipes[i], 0, sizeof(Pipe));
             hdr->pipes[i].is_valid = false;
-            ConditionVariableInit(&hdr->pipe_cvs[i]);
+            std::memset(&hdr->queues[i], 0, sizeof(PipeQueue));
+            LWLockInitialize(&hdr->queues[i].lock, hdr->tranche_id);
+            ConditionVariableInit(&hdr->queues[i].cv);
         }
         hdr->last_sid = 1;
         session.sid = 1;
@@ -202,7 +204,7 @@ void attach()
     session.lock = &hdr->lock;
     session.events = hdr->events;
     session.locks = hdr->locks;
-    session.pipe_cvs = hdr->pipe_cvs;
+    session.queues = hdr->queues;
     session.pipe_cv = &hdr->pipe_cv;
     session.alert_cv = &hdr->alert_cv;
     session.pipe_id_counter = &hdr->pipe_id_counter;
@@ -254,6 +256,26 @@ bool lock_shmem()
     return true;
 }
 
+// Attaches on first use, then takes the segment lock in shared mode.
+void lock_shmem_shared()
+{
+    if (session.pipes == nullptr)
+        attach();
+    LWLockAcquire(session.lock, LW_SHARED);
+}
+
+// Releases a lock that an error raised while this process held it; the
+// error machinery has cleared the interrupt holdoff the acquisition set,
+// so it is set again for the release to undo (HOLD_INTERRUPTS, spelled out
+// for C++20's volatile rules).
+void release_after_error(LWLock *lock)
+{
+    if (lock == nullptr || !LWLockHeldByMe(lock))
+        return;
+    InterruptHoldoffCount = InterruptHoldoffCount + 1;
+    LWLockRelease(lock);
+}
+
 // Releases the segment lock.
 void unlock_shmem()
 {
@@ -275,12 +297,37 @@ std::size_t align_size(std::size_t size)
     return 0;
 }
 
+namespace {
+
+// Gives the blocks that pipes keep for their next sends back to the arena;
+// true when there were any. Segment lock held exclusively.
+bool reclaim_stashes()
+{
+    bool any = false;
+    for (int i = 0; i < session.pipe_slots; i++) {
+        PipeQueue &q = session.queues[i];
+        while (q.stash != nullptr) {
+            StashedBlock *b = q.stash;
+            q.stash = b->next;
+            ora_sfree(b);
+            any = true;
+        }
+        q.stash_count = 0;
+    }
+    return any;
+}
+
+} // namespace
+
 // Best fit over the block table: an exact fit first, else the smallest
-// larger free block split in two; defragments and retries once.
+// larger free block split in two; defragments and retries once, and once
+// more after taking back the blocks pipes keep.
 void *ora_sreserve(std::size_t size)
 {
     const std::size_t aligned = align_size(size);
-    for (int repeat = 0; repeat < 2; repeat++) {
+    for (int repeat = 0; repeat < 3; repeat++) {
+        if (repeat == 2 && !reclaim_stashes())
+            break;
         std::size_t best_size = max_size;
         int best = -1;
         for (int i = 0; i < *list_c; i++) {

@@ -27,8 +27,11 @@ struct Session {
     messaging::Pipe *pipes;
     messaging::AlertEvent *events;
     messaging::AlertLock *locks;
-    // One per pipe slot: waiters on that pipe's messages or room.
-    ConditionVariable *pipe_cvs;
+    // One per pipe slot. Its lock guards the queue, counters and block
+    // stash while the segment lock is held in shared mode; whoever holds
+    // the segment lock exclusively owns every pipe without it. Its
+    // condition variable is where that pipe's waiters sleep.
+    messaging::PipeQueue *queues;
     // Waiters for a free pipe slot or for room in the segment.
     ConditionVariable *pipe_cv;
     ConditionVariable *alert_cv;
@@ -48,8 +51,15 @@ bool lock_shmem();
 // Attaches the session without taking the lock.
 void attach_shmem();
 
+// Attaches on first use and takes the segment lock in shared mode, as the
+// fast paths of send and receive do on an existing pipe.
+void lock_shmem_shared();
+
 // Releases the segment lock.
 void unlock_shmem();
+
+// Releases a lock that an error left held by this process, if it is.
+void release_after_error(LWLock *lock);
 
 // The size class that holds size; raises above MAX_SIZE.
 [[nodiscard]] std::size_t align_size(std::size_t size);

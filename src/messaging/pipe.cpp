@@ -261,6 +261,12 @@ int32 timeout_arg(FunctionCallInfo fcinfo, int n)
     return std::strlen(stored) == len && std::memcmp(stored, VARDATA_ANY(name), len) == 0;
 }
 
+// The queue part of a pipe's slot.
+[[nodiscard]] PipeQueue &q(const Pipe *p)
+{
+    return session.queues[p - session.pipes];
+}
+
 // Raises when the pipe is private to another user; superusers may pass
 // where asked (removing and purging).
 void check_owner(const Pipe *p, bool superuser_passes)
@@ -298,21 +304,67 @@ Pipe *new_pipe(const text *name)
         p->registered = false;
         p->creator = nullptr;
         p->uid = static_cast<Oid>(-1);
-        p->first = p->last = nullptr;
-        p->count = 0;
-        p->size = 0;
-        p->limit = -1;
-        p->waiters = 0;
+        q(p).first = q(p).last = nullptr;
+        q(p).count = 0;
+        q(p).size = 0;
+        q(p).limit = -1;
+        q(p).waiters = 0;
+        q(p).stash = nullptr;
+        q(p).stash_count = 0;
         p->pipe_id = (*session.pipe_id_counter)++;
         return p;
     }
     return nullptr;
 }
 
-// Frees a pipe's strings and its slot; whoever waits for a free slot or
-// on this pipe is woken (after the lock is released, by the broadcasts).
+// Most blocks a pipe keeps for its next sends.
+constexpr int STASH_MAX = 16;
+
+// Returns a pipe's kept blocks to the arena (segment lock held exclusively).
+void flush_stash(Pipe *p)
+{
+    while (q(p).stash != nullptr) {
+        StashedBlock *b = q(p).stash;
+        q(p).stash = b->next;
+        shmem::ora_sfree(b);
+    }
+    q(p).stash_count = 0;
+}
+
+// A kept block of at least size bytes, or nullptr.
+void *stash_take(Pipe *p, std::size_t size)
+{
+    for (StashedBlock **b = &q(p).stash; *b != nullptr; b = &(*b)->next) {
+        if ((*b)->size < size)
+            continue;
+        StashedBlock *found = *b;
+        *b = found->next;
+        q(p).stash_count--;
+        return found;
+    }
+    return nullptr;
+}
+
+// Keeps the block of a received message of msg_size bytes; false when the
+// pipe keeps enough already.
+bool stash_put(Pipe *p, void *block, int32 msg_size)
+{
+    if (q(p).stash_count >= STASH_MAX)
+        return false;
+    auto *b = static_cast<StashedBlock *>(block);
+    b->size = shmem::align_size(sizeof(QueueNode) + msg_size);
+    b->next = q(p).stash;
+    q(p).stash = b;
+    q(p).stash_count++;
+    return true;
+}
+
+// Frees a pipe's strings, kept blocks and its slot; whoever waits for a
+// free slot or on this pipe is woken (after the lock is released, by the
+// broadcasts).
 void drop_pipe(Pipe *p)
 {
+    flush_stash(p);
     shmem::ora_sfree(p->name);
     if (p->creator != nullptr)
         shmem::ora_sfree(p->creator);
@@ -324,7 +376,7 @@ void drop_pipe(Pipe *p)
 // The condition variable of a pipe's slot.
 [[nodiscard]] ConditionVariable *pipe_cv_of(const Pipe *p)
 {
-    return &session.pipe_cvs[p - session.pipes];
+    return &session.queues[p - session.pipes].cv;
 }
 
 // Finds the pipe a send or receive works on, creating it when missing. A
@@ -358,19 +410,19 @@ Pipe *find_pipe(const text *name, bool *created, int32 *pipe_id, bool *replaced)
     return p;
 }
 
-// Frees every queued message of a pipe.
+// Frees every queued message of a pipe, and the blocks it keeps.
 void empty_pipe(Pipe *p)
 {
-    QueueNode *n = p->first;
+    QueueNode *n = q(p).first;
     while (n != nullptr) {
         QueueNode *next = n->next;
-        shmem::ora_sfree(n->message);
         shmem::ora_sfree(n);
         n = next;
     }
-    p->first = p->last = nullptr;
-    p->count = 0;
-    p->size = 0;
+    flush_stash(p);
+    q(p).first = q(p).last = nullptr;
+    q(p).count = 0;
+    q(p).size = 0;
 }
 
 // The pipe a waiting send or receive of this session counts itself on.
@@ -388,6 +440,7 @@ Joined joined = {-1, -1, false};
 struct Attempt {
     bool done;
     bool replaced;
+    // A slot or a block went back to the segment.
     bool freed;
     ConditionVariable *wait_on;
 };
@@ -397,7 +450,7 @@ void join_pipe(Pipe *p)
 {
     if (joined.active)
         return;
-    p->waiters++;
+    q(p).waiters++;
     joined = {static_cast<int>(p - session.pipes), p->pipe_id, true};
 }
 
@@ -411,70 +464,188 @@ bool leave_locked()
     Pipe *p = &session.pipes[joined.slot];
     if (!p->is_valid || p->pipe_id != joined.pipe_id)
         return false;
-    if (p->waiters > 0)
-        p->waiters--;
-    if (p->waiters == 0 && !p->registered && p->first == nullptr) {
+    if (q(p).waiters > 0)
+        q(p).waiters--;
+    if (q(p).waiters == 0 && !p->registered && q(p).first == nullptr) {
         drop_pipe(p);
         return true;
     }
     return false;
 }
 
-// Leaves the joined pipe, taking the lock unless this process holds it
-// (an error raised under it); wakes who waits for a slot if one was freed.
+// Leaves the joined pipe under the segment lock; wakes who waits for a slot
+// if one was freed.
 void leave_pipe()
 {
     if (!joined.active)
         return;
-    const bool held = LWLockHeldByMe(session.lock);
-    if (!held)
-        shmem::lock_shmem();
+    shmem::lock_shmem();
     const bool freed = leave_locked();
-    if (!held)
-        shmem::unlock_shmem();
-    if (freed && !held)
+    shmem::unlock_shmem();
+    if (freed)
         ConditionVariableBroadcast(session.pipe_cv);
 }
 
-// Error and exit cleanup of a waiting send or receive.
+// Error and exit cleanup of a waiting send or receive: locks an error left
+// held are let go first.
 void leave_pipe_on_error([[maybe_unused]] int code, [[maybe_unused]] Datum arg)
 {
+    if (!joined.active || session.pipes == nullptr)
+        return;
+    shmem::release_after_error(&session.queues[joined.slot].lock);
+    shmem::release_after_error(session.lock);
     leave_pipe();
 }
 
-// One send attempt under the segment lock; join makes a waiting call keep
-// a pipe it created while it waits.
+// Finds an existing pipe for a fast path (segment lock shared): nullptr
+// when it does not exist; raises for another role's private pipe.
+Pipe *find_existing(const text *name, int32 *pipe_id, bool *replaced)
+{
+    *replaced = false;
+    for (int i = 0; i < session.pipe_slots; i++) {
+        Pipe *p = &session.pipes[i];
+        if (!p->is_valid || !name_equals(p->name, name))
+            continue;
+        if (*pipe_id >= 0 && *pipe_id != p->pipe_id) {
+            *replaced = true;
+            return nullptr;
+        }
+        check_owner(p, false);
+        *pipe_id = p->pipe_id;
+        return p;
+    }
+    if (*pipe_id >= 0)
+        *replaced = true;
+    return nullptr;
+}
+
+// True when the pipe takes the message by its limits.
+[[nodiscard]] bool accepts(const Pipe *p, const Message *msg)
+{
+    return q(p).limit != -1 ? q(p).count < q(p).limit
+                          : (q(p).count <= 0 || q(p).size + msg->size + 16 <= PIPE_BYTE_LIMIT);
+}
+
+// Appends a message in its block to a pipe's queue.
+void enqueue(Pipe *p, void *block, const Message *msg)
+{
+    auto *node = static_cast<QueueNode *>(block);
+    node->message = reinterpret_cast<Message *>(node + 1);
+    node->next = nullptr;
+    std::memcpy(node->message, msg, msg->size);
+    if (q(p).last != nullptr)
+        q(p).last->next = node;
+    else
+        q(p).first = node;
+    q(p).last = node;
+    q(p).count++;
+    q(p).size += msg->size;
+}
+
+// The send fast path: an existing pipe, a block from its stash, the
+// segment lock shared and the pipe's own lock. False when the slow path
+// must decide.
+bool fast_send(const text *name, const Message *msg, bool has_limit, int16 limit, int32 *pipe_id, bool join,
+               Attempt *a)
+{
+    shmem::lock_shmem_shared();
+    Pipe *p = find_existing(name, pipe_id, &a->replaced);
+    if (p == nullptr) {
+        shmem::unlock_shmem();
+        return a->replaced;
+    }
+    LWLock *pipe_lock = &session.queues[p - session.pipes].lock;
+    LWLockAcquire(pipe_lock, LW_EXCLUSIVE);
+    bool decided = true;
+    a->wait_on = pipe_cv_of(p);
+    if (has_limit && q(p).limit < limit)
+        q(p).limit = limit;
+    if (!accepts(p, msg)) {
+        if (join)
+            join_pipe(p);
+    } else if (void *block = stash_take(p, sizeof(QueueNode) + msg->size); block != nullptr) {
+        enqueue(p, block, msg);
+        a->done = true;
+        if (joined.active) {
+            // With a message queued the pipe stays.
+            joined.active = false;
+            q(p).waiters--;
+        }
+    } else {
+        decided = false;
+    }
+    LWLockRelease(pipe_lock);
+    shmem::unlock_shmem();
+    return decided;
+}
+
+// The receive fast path: an existing pipe that stays after the receive and
+// has room in its stash for the message's block.
+bool fast_receive(const text *name, int32 *pipe_id, bool join, Attempt *a)
+{
+    shmem::lock_shmem_shared();
+    Pipe *p = find_existing(name, pipe_id, &a->replaced);
+    if (p == nullptr) {
+        shmem::unlock_shmem();
+        return a->replaced;
+    }
+    LWLock *pipe_lock = &session.queues[p - session.pipes].lock;
+    LWLockAcquire(pipe_lock, LW_EXCLUSIVE);
+    bool decided = true;
+    a->wait_on = pipe_cv_of(p);
+    QueueNode *node = q(p).first;
+    const int32 others = q(p).waiters - (joined.active ? 1 : 0);
+    if (node == nullptr) {
+        if (join)
+            join_pipe(p);
+        else
+            decided = p->registered || others > 0;
+    } else if ((p->registered || node->next != nullptr || others > 0) && q(p).stash_count < STASH_MAX) {
+        Message *shared = node->message;
+        std::memcpy(input_storage, shared, Min(shared->size, LOCALMSGSZ));
+        q(p).first = node->next;
+        if (q(p).first == nullptr)
+            q(p).last = nullptr;
+        q(p).count--;
+        q(p).size -= shared->size;
+        stash_put(p, node, shared->size);
+        a->done = true;
+        if (joined.active) {
+            joined.active = false;
+            q(p).waiters--;
+        }
+    } else {
+        decided = false;
+    }
+    LWLockRelease(pipe_lock);
+    shmem::unlock_shmem();
+    return decided;
+}
+
+// One send attempt: the fast path when it can decide, else under the
+// segment lock held exclusively; join makes a waiting call keep a pipe it
+// created while it waits.
 Attempt try_send(const text *name, Message *msg, bool has_limit, int16 limit, int32 *pipe_id, bool join)
 {
     Attempt a = {false, false, false, session.pipe_cv};
+    if (session.pipes != nullptr && fast_send(name, msg, has_limit, limit, pipe_id, join, &a))
+        return a;
+    a = {false, false, false, session.pipe_cv};
     bool created = false;
     shmem::lock_shmem();
     Pipe *p = find_pipe(name, &created, pipe_id, &a.replaced);
     if (p != nullptr) {
-        if (has_limit && (created || p->limit < limit))
-            p->limit = limit;
-        const bool accepts = p->limit != -1
-            ? p->count < p->limit
-            : (p->count <= 0 || p->size + msg->size + 16 <= PIPE_BYTE_LIMIT);
-        if (!accepts) {
+        if (has_limit && (created || q(p).limit < limit))
+            q(p).limit = limit;
+        if (!accepts(p, msg)) {
             a.wait_on = pipe_cv_of(p);
         } else {
-            auto *copy = static_cast<Message *>(shmem::ora_sreserve(msg->size));
-            auto *node = copy != nullptr ? static_cast<QueueNode *>(shmem::ora_sreserve(sizeof(QueueNode))) : nullptr;
-            if (node == nullptr) {
-                if (copy != nullptr)
-                    shmem::ora_sfree(copy);
-            } else {
-                std::memcpy(copy, msg, msg->size);
-                node->message = copy;
-                node->next = nullptr;
-                if (p->last != nullptr)
-                    p->last->next = node;
-                else
-                    p->first = node;
-                p->last = node;
-                p->count++;
-                p->size += msg->size;
+            const std::size_t need = sizeof(QueueNode) + msg->size;
+            void *block = stash_take(p, need);
+            if (block == nullptr)
+                block = shmem::ora_sreserve(need);
+            if (block != nullptr) {
+                enqueue(p, block, msg);
                 a.done = true;
                 a.wait_on = pipe_cv_of(p);
             }
@@ -491,46 +662,51 @@ Attempt try_send(const text *name, Message *msg, bool has_limit, int16 limit, in
     return a;
 }
 
-// One receive attempt; on success the message becomes the input buffer.
+// One receive attempt, by the fast path when it can decide; on success the
+// message becomes the input buffer.
 Attempt try_receive(const text *name, int32 *pipe_id, bool join)
 {
     Attempt a = {false, false, false, session.pipe_cv};
-    bool created = false;
     if (input_storage == nullptr)
         input_storage = static_cast<Message *>(MemoryContextAlloc(TopMemoryContext, LOCALMSGSZ));
-    shmem::lock_shmem();
-    Pipe *p = find_pipe(name, &created, pipe_id, &a.replaced);
-    if (p != nullptr) {
-        a.wait_on = pipe_cv_of(p);
-        QueueNode *node = p->first;
-        if (node == nullptr) {
-            if (join) {
-                join_pipe(p);
-            } else if (p->waiters == 0 && !p->registered) {
-                // Nobody waits on it: an empty implicit pipe goes with the
-                // call that gives up on it.
-                drop_pipe(p);
-                a.freed = true;
-            }
-        } else {
-            Message *shared = node->message;
-            std::memcpy(input_storage, shared, Min(shared->size, LOCALMSGSZ));
-            p->first = node->next;
-            if (p->first == nullptr)
-                p->last = nullptr;
-            p->count--;
-            p->size -= shared->size;
-            shmem::ora_sfree(node);
-            shmem::ora_sfree(shared);
-            a.done = true;
-            a.freed = leave_locked();
-            if (!a.freed && p->is_valid && p->first == nullptr && !p->registered && p->waiters == 0) {
-                drop_pipe(p);
-                a.freed = true;
+    if (session.pipes == nullptr || !fast_receive(name, pipe_id, join, &a)) {
+        a = {false, false, false, session.pipe_cv};
+        bool created = false;
+        shmem::lock_shmem();
+        Pipe *p = find_pipe(name, &created, pipe_id, &a.replaced);
+        if (p != nullptr) {
+            a.wait_on = pipe_cv_of(p);
+            QueueNode *node = q(p).first;
+            if (node == nullptr) {
+                if (join) {
+                    join_pipe(p);
+                } else if (q(p).waiters == 0 && !p->registered) {
+                    // Nobody waits on it: an empty implicit pipe goes with
+                    // the call that gives up on it.
+                    drop_pipe(p);
+                    a.freed = true;
+                }
+            } else {
+                Message *shared = node->message;
+                std::memcpy(input_storage, shared, Min(shared->size, LOCALMSGSZ));
+                q(p).first = node->next;
+                if (q(p).first == nullptr)
+                    q(p).last = nullptr;
+                q(p).count--;
+                q(p).size -= shared->size;
+                const bool kept = stash_put(p, node, shared->size);
+                if (!kept)
+                    shmem::ora_sfree(node);
+                a.done = true;
+                a.freed = leave_locked() || !kept;
+                if (!a.freed && p->is_valid && q(p).first == nullptr && !p->registered && q(p).waiters == 0) {
+                    drop_pipe(p);
+                    a.freed = true;
+                }
             }
         }
+        shmem::unlock_shmem();
     }
-    shmem::unlock_shmem();
     if (a.done) {
         input_storage->next = input_storage->items_count > 0 ? first_item(input_storage) : nullptr;
         input_buffer = input_storage;
@@ -592,7 +768,7 @@ int32 create_pipe(const text *name, int32 limit, bool is_private)
                 p->uid = uid;
                 p->creator = creator;
             }
-            p->limit = static_cast<int16>(limit);
+            q(p).limit = static_cast<int16>(limit);
             p->registered = true;
             shmem::unlock_shmem();
             return 0;
@@ -830,13 +1006,12 @@ VELMIC_FUNCTION(dbms_pipe_receive_message)
     }
     ConditionVariableCancelSleep();
     leave_pipe();
-    if (a.done) {
-        // Room was made in the pipe and in the segment.
+    // Room was made in the pipe; in the segment only when a block or a
+    // slot went back to it.
+    if (a.done)
         ConditionVariableBroadcast(a.wait_on);
+    if (a.freed)
         ConditionVariableBroadcast(session.pipe_cv);
-    } else if (a.freed) {
-        ConditionVariableBroadcast(session.pipe_cv);
-    }
     PG_RETURN_INT32(a.done ? 0 : 1);
 }
 
@@ -898,7 +1073,7 @@ VELMIC_FUNCTION(dbms_pipe_purge)
     if (p != nullptr) {
         cv = pipe_cv_of(p);
         empty_pipe(p);
-        if (!p->registered && p->waiters == 0)
+        if (!p->registered && q(p).waiters == 0)
             drop_pipe(p);
     }
     velmic::shmem::unlock_shmem();
@@ -937,9 +1112,9 @@ VELMIC_FUNCTION(dbms_pipe_list_pipes)
             // palloc of small strings; an out-of-memory error here leaves
             // through abort processing, which releases the lock.
             r.name = pstrdup(p->name);
-            r.items = p->count;
-            r.size = p->size;
-            r.limit = p->limit;
+            r.items = q(p).count;
+            r.size = q(p).size;
+            r.limit = q(p).limit;
             r.is_private = p->creator != nullptr;
             r.owner = p->creator != nullptr ? pstrdup(p->creator) : nullptr;
         }

@@ -6,6 +6,11 @@
 
 #include "frame/pg.hpp"
 
+extern "C" {
+#include "storage/condition_variable.h"
+#include "storage/lwlock.h"
+}
+
 namespace velmic::messaging {
 
 // Size of a session's output message buffer; a message may use all of it
@@ -49,15 +54,23 @@ struct Message {
 };
 static_assert(sizeof(Message) == 16);
 
+// A queued message: the node and the message copy share one block.
 struct QueueNode {
     Message *message;
     QueueNode *next;
 };
+static_assert(sizeof(QueueNode) == 16);
 
-// One slot of the pipe table. Every pipe gets a new id, so that a waiter
-// tells its own pipe from a later one in the same slot. waiters counts the
-// calls sleeping on the pipe: an empty unregistered pipe lives while any
-// call waits on it and goes with the last one.
+// A block a pipe keeps from a received message for its next send, linked
+// through the block itself.
+struct StashedBlock {
+    StashedBlock *next;
+    std::size_t size;
+};
+
+// One slot of the pipe table: what a lookup by name reads, written only
+// when a pipe is made or dropped. Every pipe gets a new id, so that a
+// waiter tells its own pipe from a later one in the same slot.
 struct Pipe {
     int32 pipe_id;
     bool is_valid;
@@ -65,13 +78,26 @@ struct Pipe {
     char *name;
     char *creator;
     Oid uid;
-    QueueNode *first;
-    QueueNode *last;
+};
+
+// What sends and receives change, one cache line per pipe slot so that
+// pairs on different pipes do not share lines: the pipe's lock and
+// condition variable, its queue and counters, and the blocks it keeps for
+// its next sends. waiters counts the calls sleeping on the pipe: an empty
+// unregistered pipe lives while any call waits on it.
+struct alignas(64) PipeQueue {
+    LWLock lock;
+    ConditionVariable cv;
     int16 count;
     int16 limit;
+    QueueNode *first;
+    QueueNode *last;
+    StashedBlock *stash;
     int32 size;
-    int32 waiters;
+    int16 waiters;
+    int16 stash_count;
 };
+static_assert(sizeof(PipeQueue) == 64);
 
 struct AlertItem;
 
