@@ -13,7 +13,9 @@ inline constexpr int DEFAULT_EVENTS = 30;
 inline constexpr int DEFAULT_SESSIONS = 256;
 
 // Upper bounds of the settings.
-inline constexpr int MAX_SEGMENT_SIZE = 1024 * 1024 * 1024;
+// Allocation scans the block table, one entry per 64 bytes: at this size a
+// scan stays around a millisecond.
+inline constexpr int MAX_SEGMENT_SIZE = 64 * 1024 * 1024;
 inline constexpr int MAX_SLOTS = 10000;
 
 // Least room for messages and alerts a preloaded segment must keep.

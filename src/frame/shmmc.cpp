@@ -27,12 +27,19 @@ struct Block {
     bool available;
 };
 
+// The allocator's region: its fields, the block table, a bitmap with one
+// bit per 32 bytes of arena (blocks always start on such a boundary) that
+// marks blocks freed in a batch, then the arena.
 struct AllocRegion {
     int32 list_c;
     int32 max_blocks;
     std::size_t max_size;
+    std::size_t bitmap_offset;
+    std::size_t arena_offset;
     Block list[FLEXIBLE_ARRAY_MEMBER];
 };
+
+constexpr std::size_t granule = 32;
 
 // The fixed parts in segment order: this header, the pipe table, one
 // condition variable per pipe slot, the event table, the session-lock
@@ -64,6 +71,7 @@ struct Layout {
     std::size_t locks;
     std::size_t region;
     int blocks;
+    std::size_t bitmap;
     std::size_t arena;
     std::size_t end;
 };
@@ -80,7 +88,8 @@ Layout layout_of(const Geometry &g)
     l.region = l.locks + MAXALIGN(sizeof(AlertLock) * g.sessions);
     const std::size_t extra = g.size > SHMEMMSGSZ ? g.size - SHMEMMSGSZ : 0;
     l.blocks = MAX_BLOCKS + static_cast<int>(extra / 64);
-    l.arena = l.region + MAXALIGN(offsetof(AllocRegion, list) + sizeof(Block) * l.blocks);
+    l.bitmap = l.region + MAXALIGN(offsetof(AllocRegion, list) + sizeof(Block) * l.blocks);
+    l.arena = l.bitmap + MAXALIGN(g.size / granule / 8 + 1);
     l.end = g.size;
     return l;
 }
@@ -95,6 +104,12 @@ static_assert(a_size[SIZE_CLASSES - 1] == MAX_SIZE);
 
 Block *list = nullptr;
 int32 *list_c = nullptr;
+uint8 *bitmap = nullptr;
+char *arena = nullptr;
+char *arena_end = nullptr;
+// Frees of the current batch not yet made, and whether a batch is open.
+int batched = 0;
+bool batching = false;
 int32 max_blocks = 0;
 std::size_t max_size = 0;
 
@@ -137,12 +152,18 @@ void attach_allocator(char *base, const Layout &l, bool create)
         region->list_c = 1;
         region->max_blocks = l.blocks;
         region->max_size = l.end - l.region;
+        region->bitmap_offset = l.bitmap;
+        region->arena_offset = l.arena;
+        std::memset(base + l.bitmap, 0, l.arena - l.bitmap);
         region->list[0].size = l.end - l.arena;
         region->list[0].first_byte = base + l.arena;
         region->list[0].available = true;
     }
     list = region->list;
     list_c = &region->list_c;
+    bitmap = reinterpret_cast<uint8 *>(base + region->bitmap_offset);
+    arena = base + region->arena_offset;
+    arena_end = base + l.end;
     max_blocks = region->max_blocks;
     max_size = region->max_size;
 }
@@ -253,6 +274,8 @@ bool lock_shmem()
     if (session.pipes == nullptr)
         attach();
     LWLockAcquire(session.lock, LW_EXCLUSIVE);
+    // A batch left open by an error is closed; its marks go with the next.
+    batching = false;
     return true;
 }
 
@@ -304,6 +327,7 @@ namespace {
 bool reclaim_stashes()
 {
     bool any = false;
+    begin_free_batch();
     for (int i = 0; i < session.pipe_slots; i++) {
         PipeQueue &q = session.queues[i];
         while (q.stash != nullptr) {
@@ -314,6 +338,7 @@ bool reclaim_stashes()
         }
         q.stash_count = 0;
     }
+    end_free_batch();
     return any;
 }
 
@@ -386,9 +411,59 @@ void *salloc(std::size_t size)
     return p;
 }
 
+// Opens a batch of frees: ora_sfree only marks each block in the bitmap and
+// end_free_batch frees them all in one pass over the block table, so that
+// freeing many blocks costs one pass instead of one per block.
+void begin_free_batch()
+{
+    batching = true;
+    batched = 0;
+}
+
+// Frees the blocks marked since begin_free_batch.
+void end_free_batch()
+{
+    batching = false;
+    if (batched == 0)
+        return;
+    int found = 0;
+    for (int i = 0; i < *list_c && found < batched; i++) {
+        if (list[i].available)
+            continue;
+        const std::size_t g = static_cast<std::size_t>(list[i].first_byte - arena) / granule;
+        const uint8 bit = static_cast<uint8>(1u << (g % 8));
+        if ((bitmap[g / 8] & bit) == 0)
+            continue;
+        bitmap[g / 8] &= static_cast<uint8>(~bit);
+        list[i].available = true;
+        std::memset(list[i].first_byte, '#', list[i].size);
+        found++;
+    }
+    const int expected = batched;
+    batched = 0;
+    if (found != expected) {
+        std::memset(bitmap, 0, static_cast<std::size_t>(arena - reinterpret_cast<char *>(bitmap)));
+        ereport(ERROR,
+                (errcode(ERRCODE_INTERNAL_ERROR),
+                 errmsg("corrupted pointer"),
+                 errdetail("Failed while reallocating memory block in shared memory."),
+                 errhint("Please report this bug to the package authors.")));
+    }
+}
+
 // Marks the block free; neighbours are merged only by defragmentation.
 void ora_sfree(void *ptr)
 {
+    auto *p = static_cast<char *>(ptr);
+    if (batching && p >= arena && p < arena_end && (p - arena) % granule == 0) {
+        const std::size_t g = static_cast<std::size_t>(p - arena) / granule;
+        const uint8 bit = static_cast<uint8>(1u << (g % 8));
+        if ((bitmap[g / 8] & bit) == 0) {
+            bitmap[g / 8] |= bit;
+            batched++;
+            return;
+        }
+    }
     for (int i = 0; i < *list_c; i++) {
         if (list[i].first_byte == ptr) {
             list[i].available = true;

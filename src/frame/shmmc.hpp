@@ -80,6 +80,11 @@ void release_after_error(LWLock *lock);
 // Returns a block to the arena, filling it with '#'.
 void ora_sfree(void *ptr);
 
+// Between these two, ora_sfree only marks blocks and end_free_batch frees
+// them in one pass; for callers that free many blocks under one lock.
+void begin_free_batch();
+void end_free_batch();
+
 // Copies a zero-terminated string into the segment.
 [[nodiscard]] char *ora_sstrcpy(const char *str);
 

@@ -179,9 +179,11 @@ void cleanup_dead_sessions()
         LWLockRelease(ProcArrayLock);
         if (!any)
             continue;
+        shmem::begin_free_batch();
         for (int i = 0; i < n; i++)
             if (dead[i])
                 remove_session(&session.locks[base + i]);
+        shmem::end_free_batch();
     }
 }
 
@@ -716,6 +718,7 @@ VELMIC_FUNCTION(dbms_alert_remove)
 VELMIC_FUNCTION(dbms_alert_removeall)
 {
     velmic::shmem::lock_shmem();
+    velmic::shmem::begin_free_batch();
     AlertLock *lk = find_lock(session.sid, false);
     for (int i = 0; i < session.event_slots; i++) {
         if (session.events[i].name == nullptr)
@@ -730,6 +733,7 @@ VELMIC_FUNCTION(dbms_alert_removeall)
         lk->echo = nullptr;
     }
     session_lock = nullptr;
+    velmic::shmem::end_free_batch();
     velmic::shmem::unlock_shmem();
     PG_RETURN_VOID();
 }

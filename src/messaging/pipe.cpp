@@ -413,6 +413,7 @@ Pipe *find_pipe(const text *name, bool *created, int32 *pipe_id, bool *replaced)
 // Frees every queued message of a pipe, and the blocks it keeps.
 void empty_pipe(Pipe *p)
 {
+    shmem::begin_free_batch();
     QueueNode *n = q(p).first;
     while (n != nullptr) {
         QueueNode *next = n->next;
@@ -420,6 +421,7 @@ void empty_pipe(Pipe *p)
         n = next;
     }
     flush_stash(p);
+    shmem::end_free_batch();
     q(p).first = q(p).last = nullptr;
     q(p).count = 0;
     q(p).size = 0;

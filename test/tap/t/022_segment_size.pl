@@ -34,8 +34,11 @@ SELECT count(dbms_pipe.remove_pipe('sz_p' || i)) FROM generate_series(1, 200) i;
 
 # messages: the segment holds far more than the default's hundred or so,
 # and a message of the largest size fits
-cmp_ok($node->safe_psql('postgres', 'SELECT velmic_fill_count()'), '>', 5000,
-	'a 1 MB segment holds thousands of small messages');
+my $fill = $node->safe_psql('postgres', 'SELECT velmic_fill_count()');
+cmp_ok($fill, '>', 5000, 'a 1 MB segment holds thousands of small messages');
+# the probe removes its pipe of thousands of messages in one pass over the
+# block table; all of them are free again
+is($node->safe_psql('postgres', 'SELECT velmic_fill_count()'), $fill, 'removing a large pipe frees all of it');
 is($node->safe_psql('postgres', q{
 SELECT dbms_pipe.pack_message(repeat('z', 8144));
 SELECT dbms_pipe.send_message('sz_big', 0);
