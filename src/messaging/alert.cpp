@@ -754,7 +754,11 @@ VELMIC_FUNCTION(dbms_alert_signal)
         pending_head = pending_tail = nullptr;
         pending_lxid = MyProc->lxid;
     }
+    uint32 seen = 0;
     for (Pending *a = pending_head; a != nullptr; a = a->next) {
+        // A transaction may signal very many alerts: stay cancellable.
+        if ((++seen & 1023) == 0)
+            CHECK_FOR_INTERRUPTS();
         const bool same_name = VARSIZE(a->name) == VARSIZE(name) &&
             std::memcmp(VARDATA(a->name), VARDATA(name), VARSIZE(name) - VARHDRSZ) == 0;
         const bool same_msg = (a->message == nullptr && message == nullptr) ||

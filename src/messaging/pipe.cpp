@@ -1,6 +1,7 @@
 // dbms_pipe: typed messages packed into a session buffer and sent whole to
 // named pipes in the shared segment, received oldest first.
 
+#include <cmath>
 #include <cstring>
 
 #include "frame/callconv.hpp"
@@ -240,18 +241,25 @@ int16 pipe_limit(int32 limit)
 }
 
 // Time-out argument n: NULL is the maximum; negative or too large refused.
-int32 timeout_arg(FunctionCallInfo fcinfo, int n)
+// The double precision overloads (reached by numeric arguments too) round
+// to whole seconds, as Oracle's INTEGER parameter does; NaN is too large.
+int32 timeout_arg(FunctionCallInfo fcinfo, int n, bool fractional = false)
 {
     if (!frame::has_arg(fcinfo, n))
         return MAXWAIT;
-    const int32 t = PG_GETARG_INT32(n);
+    double t = 0;
+    if (fractional) {
+        t = std::round(PG_GETARG_FLOAT8(n));
+    } else {
+        t = PG_GETARG_INT32(n);
+    }
     if (t < 0)
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("negative timeout is not allowed")));
-    if (t > MAXWAIT)
+    if (!(t <= MAXWAIT))
         ereport(ERROR,
                 (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                  errmsg("timeout is too large (maximum: %d)", MAXWAIT)));
-    return t;
+    return static_cast<int32>(t);
 }
 
 // True when a stored name has exactly the text's bytes.
@@ -798,6 +806,72 @@ struct PipeListing {
     int count;
 };
 
+// Sends the packed message, waiting up to timeout seconds for room; the
+// buffer is emptied whether or not it was sent.
+Datum send_message(FunctionCallInfo fcinfo, bool fractional)
+{
+    text *name = pipe_name_arg(fcinfo);
+    Message *msg = check_buffer();
+    const int32 timeout = timeout_arg(fcinfo, 1, fractional);
+    const bool has_limit = frame::has_arg(fcinfo, 2);
+    const int16 limit = has_limit ? pipe_limit(PG_GETARG_INT32(2)) : -1;
+
+    int32 pipe_id = -1;
+    instr_time start;
+    INSTR_TIME_SET_CURRENT(start);
+    Attempt a = try_send(name, msg, has_limit, limit, &pipe_id, timeout > 0);
+    if (!a.done && !a.replaced && timeout > 0) {
+        PG_ENSURE_ERROR_CLEANUP(leave_pipe_on_error, 0);
+        {
+            while (wait_pipe(timeout, start, a.wait_on)) {
+                a = try_send(name, msg, has_limit, limit, &pipe_id, true);
+                if (a.done || a.replaced)
+                    break;
+            }
+        }
+        PG_END_ENSURE_ERROR_CLEANUP(leave_pipe_on_error, 0);
+    }
+    ConditionVariableCancelSleep();
+    leave_pipe();
+    if (a.done)
+        ConditionVariableBroadcast(a.wait_on);
+    init_buffer(msg);
+    PG_RETURN_INT32(a.done ? 0 : 1);
+}
+
+// Takes the oldest message of the pipe into the input buffer, waiting up to
+// timeout seconds for one to arrive.
+Datum receive_message(FunctionCallInfo fcinfo, bool fractional)
+{
+    text *name = pipe_name_arg(fcinfo);
+    const int32 timeout = timeout_arg(fcinfo, 1, fractional);
+    input_buffer = nullptr;
+    int32 pipe_id = -1;
+    instr_time start;
+    INSTR_TIME_SET_CURRENT(start);
+    Attempt a = try_receive(name, &pipe_id, timeout > 0);
+    if (!a.done && !a.replaced && timeout > 0) {
+        PG_ENSURE_ERROR_CLEANUP(leave_pipe_on_error, 0);
+        {
+            while (wait_pipe(timeout, start, a.wait_on)) {
+                a = try_receive(name, &pipe_id, true);
+                if (a.done || a.replaced)
+                    break;
+            }
+        }
+        PG_END_ENSURE_ERROR_CLEANUP(leave_pipe_on_error, 0);
+    }
+    ConditionVariableCancelSleep();
+    leave_pipe();
+    // Room was made in the pipe; in the segment only when a block or a
+    // slot went back to it.
+    if (a.done)
+        ConditionVariableBroadcast(a.wait_on);
+    if (a.freed)
+        ConditionVariableBroadcast(session.pipe_cv);
+    PG_RETURN_INT32(a.done ? 0 : 1);
+}
+
 } // namespace
 } // namespace velmic::messaging
 
@@ -951,70 +1025,28 @@ VELMIC_FUNCTION(dbms_pipe_reset_buffer)
     PG_RETURN_VOID();
 }
 
-// dbms_pipe.send_message(name, timeout, limit): sends the packed message,
-// waiting for room; the buffer is emptied whether or not it was sent.
+// dbms_pipe.send_message(name, timeout, limit): sends the packed message.
 VELMIC_FUNCTION(dbms_pipe_send_message)
 {
-    text *name = pipe_name_arg(fcinfo);
-    Message *msg = check_buffer();
-    const int32 timeout = timeout_arg(fcinfo, 1);
-    const bool has_limit = frame::has_arg(fcinfo, 2);
-    const int16 limit = has_limit ? pipe_limit(PG_GETARG_INT32(2)) : -1;
-
-    int32 pipe_id = -1;
-    instr_time start;
-    INSTR_TIME_SET_CURRENT(start);
-    Attempt a = try_send(name, msg, has_limit, limit, &pipe_id, timeout > 0);
-    if (!a.done && !a.replaced && timeout > 0) {
-        PG_ENSURE_ERROR_CLEANUP(leave_pipe_on_error, 0);
-        {
-            while (wait_pipe(timeout, start, a.wait_on)) {
-                a = try_send(name, msg, has_limit, limit, &pipe_id, true);
-                if (a.done || a.replaced)
-                    break;
-            }
-        }
-        PG_END_ENSURE_ERROR_CLEANUP(leave_pipe_on_error, 0);
-    }
-    ConditionVariableCancelSleep();
-    leave_pipe();
-    if (a.done)
-        ConditionVariableBroadcast(a.wait_on);
-    init_buffer(msg);
-    PG_RETURN_INT32(a.done ? 0 : 1);
+    return send_message(fcinfo, false);
 }
 
-// dbms_pipe.receive_message(name, timeout): takes the oldest message into
-// the input buffer, waiting for one to arrive.
+// send_message with a time-out of double precision (or numeric).
+VELMIC_FUNCTION(dbms_pipe_send_message_float)
+{
+    return send_message(fcinfo, true);
+}
+
+// dbms_pipe.receive_message(name, timeout): receives the oldest message.
 VELMIC_FUNCTION(dbms_pipe_receive_message)
 {
-    text *name = pipe_name_arg(fcinfo);
-    const int32 timeout = timeout_arg(fcinfo, 1);
-    input_buffer = nullptr;
-    int32 pipe_id = -1;
-    instr_time start;
-    INSTR_TIME_SET_CURRENT(start);
-    Attempt a = try_receive(name, &pipe_id, timeout > 0);
-    if (!a.done && !a.replaced && timeout > 0) {
-        PG_ENSURE_ERROR_CLEANUP(leave_pipe_on_error, 0);
-        {
-            while (wait_pipe(timeout, start, a.wait_on)) {
-                a = try_receive(name, &pipe_id, true);
-                if (a.done || a.replaced)
-                    break;
-            }
-        }
-        PG_END_ENSURE_ERROR_CLEANUP(leave_pipe_on_error, 0);
-    }
-    ConditionVariableCancelSleep();
-    leave_pipe();
-    // Room was made in the pipe; in the segment only when a block or a
-    // slot went back to it.
-    if (a.done)
-        ConditionVariableBroadcast(a.wait_on);
-    if (a.freed)
-        ConditionVariableBroadcast(session.pipe_cv);
-    PG_RETURN_INT32(a.done ? 0 : 1);
+    return receive_message(fcinfo, false);
+}
+
+// receive_message with a time-out of double precision (or numeric).
+VELMIC_FUNCTION(dbms_pipe_receive_message_float)
+{
+    return receive_message(fcinfo, true);
 }
 
 // dbms_pipe.create_pipe(name, limit, private): creates a registered pipe.

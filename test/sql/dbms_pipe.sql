@@ -193,6 +193,20 @@ SELECT dbms_pipe.send_message('dbms_pipe_err', 0, 32768);
 SELECT dbms_pipe.create_pipe('dbms_pipe_err', 40000);
 SELECT count(*) FROM dbms_pipe.list_pipes() WHERE name = 'dbms_pipe_err';
 
+-- time-outs given as numbers are rounded to whole seconds, as Oracle's
+-- INTEGER parameter rounds them; a NULL literal still resolves
+SELECT dbms_pipe.pack_message('n');
+SELECT dbms_pipe.send_message('dbms_pipe_num', 1::numeric), dbms_pipe.receive_message('dbms_pipe_num', 0.6),
+       dbms_pipe.unpack_message_text();
+SELECT dbms_pipe.receive_message('dbms_pipe_num', 0.4::numeric), dbms_pipe.receive_message('dbms_pipe_num', -0.4);
+SELECT dbms_pipe.send_message('dbms_pipe_num', -0.6);
+SELECT dbms_pipe.receive_message('dbms_pipe_num', 86400000.5);
+SELECT dbms_pipe.receive_message('dbms_pipe_num', 'NaN'::float8);
+PREPARE dbms_pipe_null_timeout AS
+    SELECT dbms_pipe.send_message('dbms_pipe_num', NULL), dbms_pipe.receive_message('dbms_pipe_num', NULL);
+DEALLOCATE dbms_pipe_null_timeout;
+SELECT count(*) FROM dbms_pipe.list_pipes() WHERE name = 'dbms_pipe_num';
+
 -- the unique session name stays the same within a session
 SELECT dbms_pipe.unique_session_name() = dbms_pipe.unique_session_name() AS stable,
        dbms_pipe.unique_session_name() ~ ('^PG\$PIPE\$[0-9]+\$' || pg_backend_pid() || '$') AS shape;
