@@ -97,7 +97,9 @@ void pack_field(Message *buf, ItemType type, int32 size, const void *data, Oid t
     item->size = size;
     item->type = static_cast<int32>(type);
     item->tuple_type = tuple_type;
-    item->encoding = type == ItemType::text ? GetDatabaseEncoding() : 0;
+    item->origin = type == ItemType::text     ? GetDatabaseEncoding()
+                 : type == ItemType::record ? static_cast<int32>(MyDatabaseId)
+                                            : 0;
     if (size > 0)
         std::memcpy(item_payload(item), data, size);
     buf->size += len;
@@ -164,7 +166,7 @@ Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
         char *data = item_payload(item);
         switch (expected) {
         case ItemType::text:
-            result = text_in_database_encoding(data, item->size, item->encoding);
+            result = text_in_database_encoding(data, item->size, item->origin);
             break;
         case ItemType::number:
         case ItemType::bytea:
@@ -183,6 +185,11 @@ Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
             break;
         }
         case ItemType::record: {
+            if (static_cast<Oid>(item->origin) != MyDatabaseId)
+                ereport(ERROR,
+                        (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+                         errmsg("a row can only be unpacked in the database it was packed in"),
+                         errdetail("Its composite type belongs to that database.")));
             // record_recv writes a terminating zero after each column it
             // reads, the last one just past the payload: give it a copy
             // with room for that byte.

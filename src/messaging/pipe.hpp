@@ -37,12 +37,14 @@ enum class ItemType : int32 {
 
 // One typed item; its payload begins 16 bytes after the item and is padded
 // with zeros to a multiple of 8. A payload size of -1 marks a NULL item.
-// A text item records the encoding of the database it was packed in.
+// Where an item comes from: a text item records the encoding of the
+// database it was packed in, a row the database (its type is that
+// database's).
 struct MessageItem {
     int32 size;
     int32 type;
     Oid tuple_type;
-    int32 encoding;
+    int32 origin;
 };
 static_assert(sizeof(MessageItem) == 16);
 

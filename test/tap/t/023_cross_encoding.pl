@@ -1,7 +1,8 @@
 # Pipes and alerts are shared by all databases of the server: text packed or
 # signalled in a database of one encoding arrives converted in a database
 # of another, and a character the receiver's encoding cannot hold raises the
-# server's conversion error instead of storing invalid text.
+# server's conversion error instead of storing invalid text; a row, whose
+# type belongs to its database, is refused in another.
 use strict;
 use warnings;
 use PostgreSQL::Test::Utils;
@@ -41,6 +42,16 @@ send_text('enc_ascii', 'enc_p', q{convert_from('\xe9'::bytea, 'SQL_ASCII')});
 ($ret, $out, $err) = $node->psql('postgres',
 	"SELECT dbms_pipe.receive_message('enc_p', 0); SELECT dbms_pipe.unpack_message_text()");
 like($err, qr/ERROR:  invalid byte sequence for encoding "UTF8": 0xe9/, 'invalid bytes from SQL_ASCII are refused');
+
+# a row refers to a type of its own database: refused elsewhere, and the
+# item stays for the right unpack
+$node->safe_psql('enc_latin1',
+	"CREATE TYPE enc_row AS (a int); SELECT dbms_pipe.pack_message(ROW(1)::enc_row); SELECT dbms_pipe.pack_message('after'); SELECT dbms_pipe.send_message('enc_p', 0)");
+($ret, $out, $err) = $node->psql('postgres',
+	"SELECT dbms_pipe.receive_message('enc_p', 0); SELECT * FROM dbms_pipe.unpack_message_record() AS r(a int); SELECT dbms_pipe.next_item_type()",
+	on_error_stop => 0);
+like($err, qr/ERROR:  a row can only be unpacked in the database it was packed in/, 'a row from another database is refused');
+like($out, qr/\n24\z/, 'and stays in the message');
 
 # alerts: a receiver in UTF8 gets a LATIN1 message converted
 my $utf8 = $node->background_psql('postgres');
