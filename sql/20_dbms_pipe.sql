@@ -103,6 +103,16 @@ RETURNS integer AS 'MODULE_PATHNAME', 'dbms_pipe_receive_message'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.receive_message(pg_catalog.text, integer) IS 'Receives the oldest message of a pipe, waiting up to timeout seconds; 0 received, 1 timed out';
 
+CREATE FUNCTION dbms_pipe.send_message(pipename pg_catalog.text, timeout double precision, maxpipesize integer DEFAULT NULL)
+RETURNS integer AS 'MODULE_PATHNAME', 'dbms_pipe_send_message_float'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION dbms_pipe.send_message(pg_catalog.text, double precision, integer) IS 'Sends the packed message to a pipe, waiting up to timeout seconds (a number, rounded to whole seconds); 0 sent, 1 timed out';
+
+CREATE FUNCTION dbms_pipe.receive_message(pipename pg_catalog.text, timeout double precision)
+RETURNS integer AS 'MODULE_PATHNAME', 'dbms_pipe_receive_message_float'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION dbms_pipe.receive_message(pg_catalog.text, double precision) IS 'Receives the oldest message of a pipe, waiting up to timeout seconds (a number, rounded to whole seconds); 0 received, 1 timed out';
+
 CREATE FUNCTION dbms_pipe.create_pipe(pipename pg_catalog.text, maxpipesize integer DEFAULT NULL, private boolean DEFAULT true)
 RETURNS integer AS 'MODULE_PATHNAME', 'dbms_pipe_create_pipe'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;

@@ -5,9 +5,11 @@
 #include "frame/pg.hpp"
 #include "frame/settings.hpp"
 #include "frame/shmem_size.hpp"
+#include "frame/shmmc.hpp"
 #include "frame/xact.hpp"
 
 extern "C" {
+#include "miscadmin.h"
 #include "storage/ipc.h"
 #include "storage/shmem.h"
 #include "utils/guc.h"
@@ -33,6 +35,11 @@ int using_substring_zero_width_in_substr = static_cast<int>(SubstrZeroWidth::war
 int compatibility = static_cast<int>(Compatibility::velmic);
 bool varchar2_null_safe_concat_explicit = false;
 bool substr_zero_width_explicit = false;
+bool test_fail_alert_delivery = false;
+int shared_memory_size = static_cast<int>(velmic::shmem::SHMEMMSGSZ);
+int max_pipes = velmic::shmem::DEFAULT_PIPES;
+int max_alert_events = velmic::shmem::DEFAULT_EVENTS;
+int max_alert_sessions = velmic::shmem::DEFAULT_SESSIONS;
 
 } // namespace velmic::settings
 
@@ -69,7 +76,7 @@ void velmic_shmem_request()
 {
     if (prev_shmem_request_hook)
         prev_shmem_request_hook();
-    RequestAddinShmemSpace(velmic::shmem::SHMEMMSGSZ);
+    RequestAddinShmemSpace(velmic::shmem::geometry().size);
 }
 
 // Accepts the four generator names in any case and stores the canonical
@@ -195,6 +202,57 @@ void _PG_init(void)
                              &velmic::settings::compatibility,
                              static_cast<int>(velmic::settings::Compatibility::velmic), compatibility_options,
                              PGC_USERSET, 0, nullptr, assign_compatibility, nullptr);
+
+    DefineCustomBoolVariable("velmic.test_fail_alert_delivery",
+                             "Test hook: alert delivery at commit fails with an error.",
+                             "For the test suite only.",
+                             &velmic::settings::test_fail_alert_delivery, false,
+                             PGC_SUSET, GUC_NO_SHOW_ALL | GUC_NOT_IN_SAMPLE,
+                             nullptr, nullptr, nullptr);
+
+    // The segment's figures are fixed at server start, so they exist only
+    // when the server preloads the library.
+    if (process_shared_preload_libraries_in_progress) {
+        DefineCustomIntVariable("velmic.shared_memory_size",
+                                "Size of the shared segment of pipes and alerts.",
+                                "Read at server start; without preloading the segment has 30720 bytes.",
+                                &velmic::settings::shared_memory_size,
+                                static_cast<int>(velmic::shmem::SHMEMMSGSZ),
+                                static_cast<int>(velmic::shmem::SHMEMMSGSZ), velmic::shmem::MAX_SEGMENT_SIZE,
+                                PGC_POSTMASTER, GUC_UNIT_BYTE, nullptr, nullptr, nullptr);
+
+        DefineCustomIntVariable("velmic.max_pipes",
+                                "Number of pipes that can exist at once.",
+                                "Read at server start; without preloading there are 30.",
+                                &velmic::settings::max_pipes, velmic::shmem::DEFAULT_PIPES,
+                                1, velmic::shmem::MAX_SLOTS,
+                                PGC_POSTMASTER, 0, nullptr, nullptr, nullptr);
+
+        DefineCustomIntVariable("velmic.max_alert_events",
+                                "Number of alert names that can be registered at once.",
+                                "Read at server start; without preloading there are 30.",
+                                &velmic::settings::max_alert_events, velmic::shmem::DEFAULT_EVENTS,
+                                1, velmic::shmem::MAX_SLOTS,
+                                PGC_POSTMASTER, 0, nullptr, nullptr, nullptr);
+
+        DefineCustomIntVariable("velmic.max_alert_sessions",
+                                "Number of sessions that can be registered for alerts at once.",
+                                "Read at server start; without preloading there are 256.",
+                                &velmic::settings::max_alert_sessions, velmic::shmem::DEFAULT_SESSIONS,
+                                16, velmic::shmem::MAX_SLOTS,
+                                PGC_POSTMASTER, 0, nullptr, nullptr, nullptr);
+
+        velmic::shmem::set_preloaded();
+        const velmic::shmem::Geometry g = velmic::shmem::geometry();
+        // Leave at least the default segment's room for messages.
+        const std::size_t fixed = velmic::shmem::fixed_size(g);
+        if (fixed + velmic::shmem::MIN_ARENA > g.size)
+            ereport(ERROR,
+                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                     errmsg("velmic.shared_memory_size is too small for the slots asked for"),
+                     errdetail("The tables take %zu bytes; the segment needs at least %zu bytes.",
+                               fixed, fixed + velmic::shmem::MIN_ARENA)));
+    }
 
     MarkGUCPrefixReserved("velmic");
 

@@ -1,9 +1,11 @@
 // The "dbms_pipe" shared segment: created by the first session that needs
-// it, attached by every later one, guarded by one LWLock; the rest of it is
-// a block allocator with fixed size classes, best fit and lazy freeing.
+// it, attached by every later one, guarded by one LWLock; after its tables
+// the rest of it is a block allocator with fixed size classes, best fit and
+// lazy freeing.
 
 #include <cstring>
 
+#include "frame/settings.hpp"
 #include "frame/shmmc.hpp"
 #include "frame/shmem_size.hpp"
 
@@ -25,28 +27,74 @@ struct Block {
     bool available;
 };
 
+// The allocator's region: its fields, the block table, a bitmap with one
+// bit per 32 bytes of arena (blocks always start on such a boundary) that
+// marks blocks freed in a batch, then the arena.
 struct AllocRegion {
     int32 list_c;
+    int32 max_blocks;
     std::size_t max_size;
-    Block list[MAX_BLOCKS];
-    char data[FLEXIBLE_ARRAY_MEMBER];
+    std::size_t bitmap_offset;
+    std::size_t arena_offset;
+    Block list[FLEXIBLE_ARRAY_MEMBER];
 };
 
+constexpr std::size_t granule = 32;
+
+// The fixed parts in segment order: this header, the pipe table, one
+// condition variable per pipe slot, the event table, the session-lock
+// table, then the allocator region (its block table, then the arena).
 struct Header {
     int32 tranche_id;
     LWLock lock;
     Pipe *pipes;
     AlertEvent *events;
     AlertLock *locks;
+    PipeQueue *queues;
     ConditionVariable pipe_cv;
     ConditionVariable alert_cv;
     std::size_t size;
     int32 last_sid;
     int32 pipe_id_counter;
+    int32 pipe_slots;
+    int32 event_slots;
+    int32 lock_slots;
 };
 
 constexpr std::size_t header_size = MAXALIGN(sizeof(Header));
-static_assert(header_size + offsetof(AllocRegion, data) < SHMEMMSGSZ);
+
+// Offsets of the fixed parts for the given figures.
+struct Layout {
+    std::size_t pipes;
+    std::size_t queues;
+    std::size_t events;
+    std::size_t locks;
+    std::size_t region;
+    int blocks;
+    std::size_t bitmap;
+    std::size_t arena;
+    std::size_t end;
+};
+
+// Where each part goes; the block table has one entry per 64 bytes of the
+// segment beyond the default, and never fewer than the default's 512.
+Layout layout_of(const Geometry &g)
+{
+    Layout l = {};
+    l.pipes = header_size;
+    l.queues = TYPEALIGN(alignof(PipeQueue), l.pipes + sizeof(Pipe) * g.pipes);
+    l.events = l.queues + MAXALIGN(sizeof(PipeQueue) * g.pipes);
+    l.locks = l.events + MAXALIGN(sizeof(AlertEvent) * g.events);
+    l.region = l.locks + MAXALIGN(sizeof(AlertLock) * g.sessions);
+    const std::size_t extra = g.size > SHMEMMSGSZ ? g.size - SHMEMMSGSZ : 0;
+    l.blocks = MAX_BLOCKS + static_cast<int>(extra / 64);
+    l.bitmap = l.region + MAXALIGN(offsetof(AllocRegion, list) + sizeof(Block) * l.blocks);
+    l.arena = l.bitmap + MAXALIGN(g.size / granule / 8 + 1);
+    l.end = g.size;
+    return l;
+}
+
+bool preloaded = false;
 
 constexpr std::size_t a_size[SIZE_CLASSES] = {
     32, 64, 96, 160, 256, 416, 672, 1088, 1760, 2848,
@@ -56,6 +104,13 @@ static_assert(a_size[SIZE_CLASSES - 1] == MAX_SIZE);
 
 Block *list = nullptr;
 int32 *list_c = nullptr;
+uint8 *bitmap = nullptr;
+char *arena = nullptr;
+char *arena_end = nullptr;
+// Frees of the current batch not yet made, and whether a batch is open.
+int batched = 0;
+bool batching = false;
+int32 max_blocks = 0;
 std::size_t max_size = 0;
 
 constexpr const char *segment_name = "dbms_pipe";
@@ -88,64 +143,74 @@ void defragmentation()
     *list_c = target;
 }
 
-// Points the session's allocator at the region after the header.
-void attach_allocator(Header *hdr, bool create)
+// Points the session's allocator at its region, setting it up first when
+// the segment is new.
+void attach_allocator(char *base, const Layout &l, bool create)
 {
-    auto *region = reinterpret_cast<AllocRegion *>(reinterpret_cast<char *>(hdr) + header_size);
+    auto *region = reinterpret_cast<AllocRegion *>(base + l.region);
     if (create) {
         region->list_c = 1;
-        region->max_size = hdr->size;
-        region->list[0].size = hdr->size - offsetof(AllocRegion, data);
-        region->list[0].first_byte = region->data;
+        region->max_blocks = l.blocks;
+        region->max_size = l.end - l.region;
+        region->bitmap_offset = l.bitmap;
+        region->arena_offset = l.arena;
+        std::memset(base + l.bitmap, 0, l.arena - l.bitmap);
+        region->list[0].size = l.end - l.arena;
+        region->list[0].first_byte = base + l.arena;
         region->list[0].available = true;
     }
     list = region->list;
     list_c = &region->list_c;
+    bitmap = reinterpret_cast<uint8 *>(base + region->bitmap_offset);
+    arena = base + region->arena_offset;
+    arena_end = base + l.end;
+    max_blocks = region->max_blocks;
     max_size = region->max_size;
-}
-
-// Allocates one of the fixed tables; they are never freed.
-void *table(std::size_t size)
-{
-    void *p = ora_sreserve(size);
-    if (p == nullptr)
-        elog(ERROR, "shared segment too small for its tables");
-    return p;
 }
 
 // Creates the segment or attaches to it; AddinShmemInitLock serialises it
 // and the session id is taken under it.
 void attach()
 {
+    const Geometry g = geometry();
+    const Layout l = layout_of(g);
     LWLockAcquire(AddinShmemInitLock, LW_EXCLUSIVE);
     bool found = false;
-    auto *hdr = static_cast<Header *>(ShmemInitStruct(segment_name, SHMEMMSGSZ, &found));
+    auto *hdr = static_cast<Header *>(ShmemInitStruct(segment_name, g.size, &found));
+    char *base = reinterpret_cast<char *>(hdr);
     if (!found) {
         hdr->tranche_id = LWLockNewTrancheId();
         LWLockInitialize(&hdr->lock, hdr->tranche_id);
         LWLockRegisterTranche(hdr->tranche_id, tranche_name);
         hdr->pipe_id_counter = 0;
-        hdr->size = SHMEMMSGSZ - header_size;
-        attach_allocator(hdr, true);
+        hdr->size = g.size - header_size;
+        hdr->pipe_slots = g.pipes;
+        hdr->event_slots = g.events;
+        hdr->lock_slots = g.sessions;
+        attach_allocator(base, l, true);
 
-        hdr->pipes = static_cast<Pipe *>(table(sizeof(Pipe) * MAX_PIPES));
-        for (int i = 0; i < MAX_PIPES; i++) {
+        hdr->pipes = reinterpret_cast<Pipe *>(base + l.pipes);
+        hdr->queues = reinterpret_cast<PipeQueue *>(base + l.queues);
+        for (int i = 0; i < g.pipes; i++) {
             std::memset(&hdr->pipes[i], 0, sizeof(Pipe));
             hdr->pipes[i].is_valid = false;
+            std::memset(&hdr->queues[i], 0, sizeof(PipeQueue));
+            LWLockInitialize(&hdr->queues[i].lock, hdr->tranche_id);
+            ConditionVariableInit(&hdr->queues[i].cv);
         }
         hdr->last_sid = 1;
         session.sid = 1;
 
-        hdr->events = static_cast<AlertEvent *>(table(sizeof(AlertEvent) * MAX_EVENTS));
-        for (int i = 0; i < MAX_EVENTS; i++) {
+        hdr->events = reinterpret_cast<AlertEvent *>(base + l.events);
+        for (int i = 0; i < g.events; i++) {
             hdr->events[i].name = nullptr;
             hdr->events[i].max_receivers = 0;
             hdr->events[i].receivers = nullptr;
             hdr->events[i].receivers_number = 0;
             hdr->events[i].messages = nullptr;
         }
-        hdr->locks = static_cast<AlertLock *>(table(sizeof(AlertLock) * MAX_LOCKS));
-        for (int i = 0; i < MAX_LOCKS; i++) {
+        hdr->locks = reinterpret_cast<AlertLock *>(base + l.locks);
+        for (int i = 0; i < g.sessions; i++) {
             hdr->locks[i].sid = -1;
             hdr->locks[i].pid = 0;
             hdr->locks[i].echo = nullptr;
@@ -154,15 +219,19 @@ void attach()
         ConditionVariableInit(&hdr->alert_cv);
     } else {
         LWLockRegisterTranche(hdr->tranche_id, tranche_name);
-        attach_allocator(hdr, false);
+        attach_allocator(base, l, false);
         session.sid = ++hdr->last_sid;
     }
     session.lock = &hdr->lock;
     session.events = hdr->events;
     session.locks = hdr->locks;
+    session.queues = hdr->queues;
     session.pipe_cv = &hdr->pipe_cv;
     session.alert_cv = &hdr->alert_cv;
     session.pipe_id_counter = &hdr->pipe_id_counter;
+    session.pipe_slots = hdr->pipe_slots;
+    session.event_slots = hdr->event_slots;
+    session.lock_slots = hdr->lock_slots;
     // Set last: a non-null pipe table means attached.
     session.pipes = hdr->pipes;
     LWLockRelease(AddinShmemInitLock);
@@ -170,13 +239,64 @@ void attach()
 
 } // namespace
 
+// Remembers that the settings decide the segment.
+void set_preloaded()
+{
+    preloaded = true;
+}
+
+// The settings when preloaded; otherwise the defaults, which fit into the
+// spare shared memory the server keeps for libraries loaded later.
+Geometry geometry()
+{
+    if (!preloaded)
+        return {SHMEMMSGSZ, DEFAULT_PIPES, DEFAULT_EVENTS, DEFAULT_SESSIONS};
+    return {static_cast<std::size_t>(settings::shared_memory_size), settings::max_pipes,
+            settings::max_alert_events, settings::max_alert_sessions};
+}
+
+// Bytes before the arena.
+std::size_t fixed_size(const Geometry &g)
+{
+    return layout_of(g).arena;
+}
+
+// Attaches on first use.
+void attach_shmem()
+{
+    if (session.pipes == nullptr)
+        attach();
+}
+
 // Attaches on first use, then takes the segment lock exclusively.
 bool lock_shmem()
 {
     if (session.pipes == nullptr)
         attach();
     LWLockAcquire(session.lock, LW_EXCLUSIVE);
+    // A batch left open by an error is closed; its marks go with the next.
+    batching = false;
     return true;
+}
+
+// Attaches on first use, then takes the segment lock in shared mode.
+void lock_shmem_shared()
+{
+    if (session.pipes == nullptr)
+        attach();
+    LWLockAcquire(session.lock, LW_SHARED);
+}
+
+// Releases a lock that an error raised while this process held it; the
+// error machinery has cleared the interrupt holdoff the acquisition set,
+// so it is set again for the release to undo (HOLD_INTERRUPTS, spelled out
+// for C++20's volatile rules).
+void release_after_error(LWLock *lock)
+{
+    if (lock == nullptr || !LWLockHeldByMe(lock))
+        return;
+    InterruptHoldoffCount = InterruptHoldoffCount + 1;
+    LWLockRelease(lock);
 }
 
 // Releases the segment lock.
@@ -200,12 +320,39 @@ std::size_t align_size(std::size_t size)
     return 0;
 }
 
+namespace {
+
+// Gives the blocks that pipes keep for their next sends back to the arena;
+// true when there were any. Segment lock held exclusively.
+bool reclaim_stashes()
+{
+    bool any = false;
+    begin_free_batch();
+    for (int i = 0; i < session.pipe_slots; i++) {
+        PipeQueue &q = session.queues[i];
+        while (q.stash != nullptr) {
+            StashedBlock *b = q.stash;
+            q.stash = b->next;
+            ora_sfree(b);
+            any = true;
+        }
+        q.stash_count = 0;
+    }
+    end_free_batch();
+    return any;
+}
+
+} // namespace
+
 // Best fit over the block table: an exact fit first, else the smallest
-// larger free block split in two; defragments and retries once.
+// larger free block split in two; defragments and retries once, and once
+// more after taking back the blocks pipes keep.
 void *ora_sreserve(std::size_t size)
 {
     const std::size_t aligned = align_size(size);
-    for (int repeat = 0; repeat < 2; repeat++) {
+    for (int repeat = 0; repeat < 3; repeat++) {
+        if (repeat == 2 && !reclaim_stashes())
+            break;
         std::size_t best_size = max_size;
         int best = -1;
         for (int i = 0; i < *list_c; i++) {
@@ -220,7 +367,7 @@ void *ora_sreserve(std::size_t size)
                 best = i;
             }
         }
-        if (best != -1 && *list_c < MAX_BLOCKS) {
+        if (best != -1 && *list_c < max_blocks) {
             Block &rest = list[*list_c];
             rest.size = list[best].size - aligned;
             rest.first_byte = list[best].first_byte + aligned;
@@ -251,7 +398,7 @@ void out_of_shared_memory(std::size_t size)
              errmsg("out of memory"),
              errdetail("Failed while allocation block %lu bytes in shared memory.",
                        static_cast<unsigned long>(size)),
-             errhint("Increase SHMEMMSGSZ and recompile package.")));
+             errhint("Increase velmic.shared_memory_size (read at server start when velmic is preloaded).")));
     pg_unreachable();
 }
 
@@ -264,9 +411,59 @@ void *salloc(std::size_t size)
     return p;
 }
 
+// Opens a batch of frees: ora_sfree only marks each block in the bitmap and
+// end_free_batch frees them all in one pass over the block table, so that
+// freeing many blocks costs one pass instead of one per block.
+void begin_free_batch()
+{
+    batching = true;
+    batched = 0;
+}
+
+// Frees the blocks marked since begin_free_batch.
+void end_free_batch()
+{
+    batching = false;
+    if (batched == 0)
+        return;
+    int found = 0;
+    for (int i = 0; i < *list_c && found < batched; i++) {
+        if (list[i].available)
+            continue;
+        const std::size_t g = static_cast<std::size_t>(list[i].first_byte - arena) / granule;
+        const uint8 bit = static_cast<uint8>(1u << (g % 8));
+        if ((bitmap[g / 8] & bit) == 0)
+            continue;
+        bitmap[g / 8] &= static_cast<uint8>(~bit);
+        list[i].available = true;
+        std::memset(list[i].first_byte, '#', list[i].size);
+        found++;
+    }
+    const int expected = batched;
+    batched = 0;
+    if (found != expected) {
+        std::memset(bitmap, 0, static_cast<std::size_t>(arena - reinterpret_cast<char *>(bitmap)));
+        ereport(ERROR,
+                (errcode(ERRCODE_INTERNAL_ERROR),
+                 errmsg("corrupted pointer"),
+                 errdetail("Failed while reallocating memory block in shared memory."),
+                 errhint("Please report this bug to the package authors.")));
+    }
+}
+
 // Marks the block free; neighbours are merged only by defragmentation.
 void ora_sfree(void *ptr)
 {
+    auto *p = static_cast<char *>(ptr);
+    if (batching && p >= arena && p < arena_end && (p - arena) % granule == 0) {
+        const std::size_t g = static_cast<std::size_t>(p - arena) / granule;
+        const uint8 bit = static_cast<uint8>(1u << (g % 8));
+        if ((bitmap[g / 8] & bit) == 0) {
+            bitmap[g / 8] |= bit;
+            batched++;
+            return;
+        }
+    }
     for (int i = 0; i < *list_c; i++) {
         if (list[i].first_byte == ptr) {
             list[i].available = true;

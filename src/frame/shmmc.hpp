@@ -1,4 +1,4 @@
-// The shared segment of pipes and alerts: attachment, its one lock, its two
+// The shared segment of pipes and alerts: attachment, its one lock, its
 // condition variables and the block allocator over the rest of it.
 #pragma once
 
@@ -17,6 +17,8 @@ namespace velmic::shmem {
 // Number of size classes and the largest block the allocator hands out.
 inline constexpr int SIZE_CLASSES = 17;
 inline constexpr std::size_t MAX_SIZE = 82688;
+// Block-table entries of the default segment; larger segments get one
+// entry per 64 bytes of arena.
 inline constexpr int MAX_BLOCKS = 512;
 
 // The session's view of the segment, valid once lock_shmem has attached it.
@@ -25,10 +27,19 @@ struct Session {
     messaging::Pipe *pipes;
     messaging::AlertEvent *events;
     messaging::AlertLock *locks;
+    // One per pipe slot. Its lock guards the queue, counters and block
+    // stash while the segment lock is held in shared mode; whoever holds
+    // the segment lock exclusively owns every pipe without it. Its
+    // condition variable is where that pipe's waiters sleep.
+    messaging::PipeQueue *queues;
+    // Waiters for a free pipe slot or for room in the segment.
     ConditionVariable *pipe_cv;
     ConditionVariable *alert_cv;
     int32 *pipe_id_counter;
     int32 sid;
+    int pipe_slots;
+    int event_slots;
+    int lock_slots;
 };
 
 extern Session session;
@@ -37,8 +48,18 @@ extern Session session;
 // the segment lock exclusively; release it with unlock_shmem.
 bool lock_shmem();
 
+// Attaches the session without taking the lock.
+void attach_shmem();
+
+// Attaches on first use and takes the segment lock in shared mode, as the
+// fast paths of send and receive do on an existing pipe.
+void lock_shmem_shared();
+
 // Releases the segment lock.
 void unlock_shmem();
+
+// Releases a lock that an error left held by this process, if it is.
+void release_after_error(LWLock *lock);
 
 // The size class that holds size; raises above MAX_SIZE.
 [[nodiscard]] std::size_t align_size(std::size_t size);
@@ -58,6 +79,11 @@ void unlock_shmem();
 
 // Returns a block to the arena, filling it with '#'.
 void ora_sfree(void *ptr);
+
+// Between these two, ora_sfree only marks blocks and end_free_batch frees
+// them in one pass; for callers that free many blocks under one lock.
+void begin_free_batch();
+void end_free_batch();
 
 // Copies a zero-terminated string into the segment.
 [[nodiscard]] char *ora_sstrcpy(const char *str);

@@ -6,12 +6,14 @@
 
 #include "frame/callconv.hpp"
 #include "frame/pgversion.hpp"
+#include "frame/settings.hpp"
 #include "frame/shmmc.hpp"
 #include "frame/xact.hpp"
 #include "messaging/pipe.hpp"
 
 extern "C" {
 #include "commands/trigger.h"
+#include "mb/pg_wchar.h"
 #include "portability/instr_time.h"
 #include "storage/proc.h"
 #include "storage/procarray.h"
@@ -62,7 +64,7 @@ void raise_lock_error()
             (errcode(MAKE_SQLSTATE('3', '0', '0', '0', '1')),
              errmsg("lock request error"),
              errdetail("Failed to create session lock."),
-             errhint("There are too many collaborating sessions. Increase MAX_LOCKS in 'pipe'.")));
+             errhint("There are too many collaborating sessions. Increase velmic.max_alert_sessions (read at server start when velmic is preloaded).")));
 }
 
 // Unlinks an item from its event and frees it.
@@ -84,7 +86,7 @@ void free_item(AlertItem *item)
 // Takes one entry of a session's queue: the session leaves the item's
 // receivers and the item goes once nobody still waits for it. The message
 // is copied into the current memory context when wanted.
-void take_entry(AlertLock *lk, AlertEcho *prev, AlertEcho *entry, char **message)
+void take_entry(AlertLock *lk, AlertEcho *prev, AlertEcho *entry, char **message, int *encoding = nullptr)
 {
     AlertItem *item = entry->item;
     bool others = false;
@@ -99,6 +101,8 @@ void take_entry(AlertLock *lk, AlertEcho *prev, AlertEcho *entry, char **message
     }
     if (message != nullptr)
         *message = item->message != nullptr ? pstrdup(item->message) : nullptr;
+    if (encoding != nullptr)
+        *encoding = item->encoding;
     if (!others)
         free_item(item);
     if (prev != nullptr)
@@ -147,7 +151,7 @@ void remove_receiver(int event_id, int32 sid)
 // Forgets a session entirely: its queued alerts, registrations and slot.
 void remove_session(AlertLock *lk)
 {
-    for (int i = 0; i < MAX_EVENTS; i++) {
+    for (int i = 0; i < session.event_slots; i++) {
         if (session.events[i].name == nullptr)
             continue;
         drop_event_entries(lk, i);
@@ -158,23 +162,30 @@ void remove_session(AlertLock *lk)
     lk->echo = nullptr;
 }
 
-// Cleans up the slots of sessions whose backend has ended.
+// Cleans up the slots of sessions whose backend has ended, a batch of slots
+// at a time so that the process table is read under its lock only briefly.
 void cleanup_dead_sessions()
 {
-    bool dead[MAX_LOCKS] = {};
-    bool any = false;
-    LWLockAcquire(ProcArrayLock, LW_SHARED);
-    for (int i = 0; i < MAX_LOCKS; i++) {
-        const AlertLock *lk = &session.locks[i];
-        if (lk->sid != -1 && lk->pid != MyProcPid && BackendPidGetProcWithLock(lk->pid) == nullptr)
-            dead[i] = any = true;
+    constexpr int batch = 256;
+    for (int base = 0; base < session.lock_slots; base += batch) {
+        const int n = Min(batch, session.lock_slots - base);
+        bool dead[batch] = {};
+        bool any = false;
+        LWLockAcquire(ProcArrayLock, LW_SHARED);
+        for (int i = 0; i < n; i++) {
+            const AlertLock *lk = &session.locks[base + i];
+            if (lk->sid != -1 && lk->pid != MyProcPid && BackendPidGetProcWithLock(lk->pid) == nullptr)
+                dead[i] = any = true;
+        }
+        LWLockRelease(ProcArrayLock);
+        if (!any)
+            continue;
+        shmem::begin_free_batch();
+        for (int i = 0; i < n; i++)
+            if (dead[i])
+                remove_session(&session.locks[base + i]);
+        shmem::end_free_batch();
     }
-    LWLockRelease(ProcArrayLock);
-    if (!any)
-        return;
-    for (int i = 0; i < MAX_LOCKS; i++)
-        if (dead[i])
-            remove_session(&session.locks[i]);
 }
 
 // The session's lock slot; created on demand.
@@ -183,7 +194,7 @@ AlertLock *find_lock(int32 sid, bool create)
     if (session_lock != nullptr)
         return session_lock;
     AlertLock *free_slot = nullptr;
-    for (int i = 0; i < MAX_LOCKS; i++) {
+    for (int i = 0; i < session.lock_slots; i++) {
         AlertLock *lk = &session.locks[i];
         if (lk->sid == sid)
             return lk;
@@ -194,7 +205,7 @@ AlertLock *find_lock(int32 sid, bool create)
         return nullptr;
     if (free_slot == nullptr) {
         cleanup_dead_sessions();
-        for (int i = 0; i < MAX_LOCKS && free_slot == nullptr; i++)
+        for (int i = 0; i < session.lock_slots && free_slot == nullptr; i++)
             if (session.locks[i].sid == -1)
                 free_slot = &session.locks[i];
         if (free_slot == nullptr)
@@ -210,7 +221,7 @@ AlertLock *find_lock(int32 sid, bool create)
 // The event slot of a name, created on demand.
 AlertEvent *find_event(const text *name, bool create, int *index)
 {
-    for (int i = 0; i < MAX_EVENTS; i++) {
+    for (int i = 0; i < session.event_slots; i++) {
         AlertEvent *ev = &session.events[i];
         if (ev->name != nullptr && name_equals(ev->name, name)) {
             *index = i;
@@ -219,7 +230,7 @@ AlertEvent *find_event(const text *name, bool create, int *index)
     }
     if (!create)
         return nullptr;
-    for (int i = 0; i < MAX_EVENTS; i++) {
+    for (int i = 0; i < session.event_slots; i++) {
         AlertEvent *ev = &session.events[i];
         if (ev->name != nullptr)
             continue;
@@ -235,7 +246,7 @@ AlertEvent *find_event(const text *name, bool create, int *index)
             (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
              errmsg("event registration error"),
              errdetail("Too many registered events."),
-             errhint("There are too many collaborating sessions. Increase MAX_EVENTS in 'pipe'.")));
+             errhint("There are too many collaborating sessions. Increase velmic.max_alert_events (read at server start when velmic is preloaded).")));
     return nullptr;
 }
 
@@ -243,6 +254,9 @@ AlertEvent *find_event(const text *name, bool create, int *index)
 void register_event(const text *name)
 {
     const int32 sid = session.sid;
+    // Ended sessions may still hold event slots, receiver places and
+    // queued alerts: give them back before asking for any.
+    cleanup_dead_sessions();
     find_lock(sid, true);
     int index = 0;
     AlertEvent *ev = find_event(name, true, &index);
@@ -258,7 +272,7 @@ void register_event(const text *name)
         ev->receivers_number++;
         return;
     }
-    if (ev->max_receivers + 16 > MAX_LOCKS)
+    if (ev->max_receivers + 16 > static_cast<unsigned>(session.lock_slots))
         raise_lock_error();
     const std::size_t size = sizeof(int32) * (ev->max_receivers + 16);
     auto *grown = static_cast<int32 *>(shmem::try_reserve(size));
@@ -297,7 +311,7 @@ void register_event(const text *name)
 // The lock slot of a session id, if it has one.
 [[nodiscard]] AlertLock *lock_of(int32 sid)
 {
-    for (int i = 0; i < MAX_LOCKS; i++)
+    for (int i = 0; i < session.lock_slots; i++)
         if (session.locks[i].sid == sid)
             return &session.locks[i];
     return nullptr;
@@ -305,7 +319,7 @@ void register_event(const text *name)
 
 // Delivers one alert to every registered session, without raising: false
 // when the segment has no room, with nothing changed.
-bool deliver(const Pending *a)
+bool deliver(const Pending *a, AlertEcho **echoes, AlertLock **targets)
 {
     int index = 0;
     AlertEvent *ev = find_event(a->name, false, &index);
@@ -336,8 +350,6 @@ bool deliver(const Pending *a)
     }
     auto *item = static_cast<AlertItem *>(shmem::try_reserve(sizeof(AlertItem)));
     auto *receivers = static_cast<int32 *>(shmem::try_reserve(sizeof(int32) * ev->receivers_number));
-    AlertEcho *echoes[MAX_LOCKS];
-    AlertLock *targets[MAX_LOCKS];
     int n = 0;
     bool ok = item != nullptr && receivers != nullptr;
     for (unsigned i = 0; ok && i < ev->max_receivers; i++) {
@@ -368,7 +380,8 @@ bool deliver(const Pending *a)
     for (int i = n; i < ev->receivers_number; i++)
         receivers[i] = -1;
     item->message = message;
-    item->event_id = static_cast<unsigned char>(index);
+    item->encoding = GetDatabaseEncoding();
+    item->event_id = index;
     item->receivers = receivers;
     item->receivers_number = ev->receivers_number;
     item->next = nullptr;
@@ -417,12 +430,22 @@ void deliver_pending()
     Pending *volatile current = pending_head;
     MemoryContext old = CurrentMemoryContext;
     volatile bool any_failed = false;
+    // The commit holds interrupts around its callbacks; the error machinery
+    // zeroes these counts, and the commit's own resume would then wrap them.
+    const uint32 holdoff = InterruptHoldoffCount;
+    const uint32 cancel_holdoff = QueryCancelHoldoffCount;
     PG_TRY();
     {
+        shmem::attach_shmem();
+        // Room to gather one alert's receivers, taken before the lock.
+        auto *echoes = static_cast<AlertEcho **>(palloc(sizeof(AlertEcho *) * session.lock_slots));
+        auto *targets = static_cast<AlertLock **>(palloc(sizeof(AlertLock *) * session.lock_slots));
         shmem::lock_shmem();
+        if (settings::test_fail_alert_delivery)
+            elog(ERROR, "alert delivery failed (injected by velmic.test_fail_alert_delivery)");
         cleanup_dead_sessions();
         while (current != nullptr) {
-            if (!deliver(current)) {
+            if (!deliver(current, echoes, targets)) {
                 current->failed = true;
                 any_failed = true;
             }
@@ -446,6 +469,8 @@ void deliver_pending()
             InterruptHoldoffCount = InterruptHoldoffCount + 1;
             LWLockRelease(AddinShmemInitLock);
         }
+        InterruptHoldoffCount = holdoff;
+        QueryCancelHoldoffCount = cancel_holdoff;
         for (Pending *a = current; a != nullptr; a = a->next)
             warn_undelivered(a, edata->message);
         FreeErrorData(edata);
@@ -530,20 +555,21 @@ struct Taken {
     bool found;
     char *name;
     char *message;
+    int encoding;
 };
 
 // One attempt to take an alert: of any event, or of the named one only
 // (leaving the others queued).
 Taken try_take(const text *name)
 {
-    Taken r = {false, nullptr, nullptr};
+    Taken r = {false, nullptr, nullptr, GetDatabaseEncoding()};
     shmem::lock_shmem();
     AlertLock *lk = find_lock(session.sid, false);
     if (lk != nullptr && lk->echo != nullptr) {
         if (name == nullptr) {
             AlertEcho *e = lk->echo;
             r.name = pstrdup(session.events[e->event_id].name);
-            take_entry(lk, nullptr, e, &r.message);
+            take_entry(lk, nullptr, e, &r.message, &r.encoding);
             r.found = true;
         } else {
             int index = 0;
@@ -552,7 +578,7 @@ Taken try_take(const text *name)
                 for (AlertEcho *e = lk->echo; e != nullptr; prev = e, e = e->next) {
                     if (e->event_id != index)
                         continue;
-                    take_entry(lk, prev, e, &r.message);
+                    take_entry(lk, prev, e, &r.message, &r.encoding);
                     r.found = true;
                     break;
                 }
@@ -560,6 +586,12 @@ Taken try_take(const text *name)
         }
     }
     shmem::unlock_shmem();
+    // An alert signalled from a database of another encoding arrives in
+    // this one's, or raises the server's conversion error.
+    if (r.message != nullptr && r.encoding != GetDatabaseEncoding() && PG_VALID_BE_ENCODING(r.encoding))
+        r.message = reinterpret_cast<char *>(pg_do_encoding_conversion(
+            reinterpret_cast<unsigned char *>(r.message), static_cast<int>(std::strlen(r.message)),
+            r.encoding, GetDatabaseEncoding()));
     return r;
 }
 
@@ -687,8 +719,9 @@ VELMIC_FUNCTION(dbms_alert_remove)
 VELMIC_FUNCTION(dbms_alert_removeall)
 {
     velmic::shmem::lock_shmem();
+    velmic::shmem::begin_free_batch();
     AlertLock *lk = find_lock(session.sid, false);
-    for (int i = 0; i < velmic::messaging::MAX_EVENTS; i++) {
+    for (int i = 0; i < session.event_slots; i++) {
         if (session.events[i].name == nullptr)
             continue;
         if (lk != nullptr)
@@ -701,6 +734,7 @@ VELMIC_FUNCTION(dbms_alert_removeall)
         lk->echo = nullptr;
     }
     session_lock = nullptr;
+    velmic::shmem::end_free_batch();
     velmic::shmem::unlock_shmem();
     PG_RETURN_VOID();
 }
@@ -721,7 +755,11 @@ VELMIC_FUNCTION(dbms_alert_signal)
         pending_head = pending_tail = nullptr;
         pending_lxid = velmic::pg::my_lxid();
     }
+    uint32 seen = 0;
     for (Pending *a = pending_head; a != nullptr; a = a->next) {
+        // A transaction may signal very many alerts: stay cancellable.
+        if ((++seen & 1023) == 0)
+            CHECK_FOR_INTERRUPTS();
         const bool same_name = VARSIZE(a->name) == VARSIZE(name) &&
             std::memcmp(VARDATA(a->name), VARDATA(name), VARSIZE(name) - VARHDRSZ) == 0;
         const bool same_msg = (a->message == nullptr && message == nullptr) ||

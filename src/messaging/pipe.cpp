@@ -1,6 +1,7 @@
 // dbms_pipe: typed messages packed into a session buffer and sent whole to
 // named pipes in the shared segment, received oldest first.
 
+#include <cmath>
 #include <cstring>
 
 #include "frame/callconv.hpp"
@@ -9,6 +10,9 @@
 
 extern "C" {
 #include "catalog/pg_type.h"
+#include "mb/pg_wchar.h"
+#include "miscadmin.h"
+#include "storage/ipc.h"
 #include "lib/stringinfo.h"
 #include "portability/instr_time.h"
 #include "utils/date.h"
@@ -23,7 +27,11 @@ namespace {
 using shmem::session;
 
 Message *output_buffer = nullptr;
+// The received message being unpacked, or nullptr; it lives in
+// input_storage, allocated once, so that a receive allocates nothing while
+// it holds the segment lock.
 Message *input_buffer = nullptr;
+Message *input_storage = nullptr;
 
 // Padded payload length of an item.
 [[nodiscard]] constexpr int32 padded(int32 size)
@@ -89,7 +97,9 @@ void pack_field(Message *buf, ItemType type, int32 size, const void *data, Oid t
     item->size = size;
     item->type = static_cast<int32>(type);
     item->tuple_type = tuple_type;
-    item->reserved = 0;
+    item->origin = type == ItemType::text     ? GetDatabaseEncoding()
+                 : type == ItemType::record ? static_cast<int32>(MyDatabaseId)
+                                            : 0;
     if (size > 0)
         std::memcpy(item_payload(item), data, size);
     buf->size += len;
@@ -121,8 +131,22 @@ void pack_numeric(Datum value, bool isnull)
     pack_field(buf, ItemType::number, static_cast<int32>(VARSIZE(v) - VARHDRSZ), VARDATA(v), InvalidOid);
 }
 
-// Takes the next item of the expected type from the input buffer; the
-// item stays when the type does not match.
+// A text item's bytes in this database's encoding; raises the server's
+// conversion error when a character has no equivalent here.
+Datum text_in_database_encoding(const char *data, int32 size, int encoding)
+{
+    const int here = GetDatabaseEncoding();
+    if (encoding == here || !PG_VALID_BE_ENCODING(encoding))
+        return PointerGetDatum(cstring_to_text_with_len(data, size));
+    auto *src = reinterpret_cast<unsigned char *>(const_cast<char *>(data));
+    auto *conv = reinterpret_cast<char *>(pg_do_encoding_conversion(src, size, encoding, here));
+    if (conv == data)
+        return PointerGetDatum(cstring_to_text_with_len(data, size));
+    return PointerGetDatum(cstring_to_text(conv));
+}
+
+// Takes the next item of the expected type from the input buffer; the item
+// stays when the type does not match or its value cannot be made.
 Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
 {
     Message *buf = input_buffer;
@@ -135,16 +159,16 @@ Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
                 (errcode(ERRCODE_DATATYPE_MISMATCH),
                  errmsg("datatype mismatch"),
                  errdetail("unpack unexpected type: %d", item->type)));
-    buf->items_count--;
-    buf->next = buf->items_count > 0 ? next_item(item) : nullptr;
 
     Datum result = 0;
-    bool isnull = item->size < 0;
+    const bool isnull = item->size < 0;
     if (!isnull) {
         char *data = item_payload(item);
         switch (expected) {
-        case ItemType::number:
         case ItemType::text:
+            result = text_in_database_encoding(data, item->size, item->origin);
+            break;
+        case ItemType::number:
         case ItemType::bytea:
             result = PointerGetDatum(cstring_to_text_with_len(data, item->size));
             break;
@@ -161,10 +185,21 @@ Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
             break;
         }
         case ItemType::record: {
+            if (static_cast<Oid>(item->origin) != MyDatabaseId)
+                ereport(ERROR,
+                        (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+                         errmsg("a row can only be unpacked in the database it was packed in"),
+                         errdetail("Its composite type belongs to that database.")));
+            // record_recv writes a terminating zero after each column it
+            // reads, the last one just past the payload: give it a copy
+            // with room for that byte.
+            char *copy = static_cast<char *>(palloc(item->size + 1));
+            std::memcpy(copy, data, item->size);
+            copy[item->size] = '\0';
             StringInfoData si;
-            si.data = data;
+            si.data = copy;
             si.len = item->size;
-            si.maxlen = item->size;
+            si.maxlen = item->size + 1;
             si.cursor = 0;
             LOCAL_FCINFO(locfcinfo, 3);
             InitFunctionCallInfoData(*locfcinfo, fcinfo->flinfo, 3, InvalidOid, nullptr, nullptr);
@@ -181,10 +216,10 @@ Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
             elog(ERROR, "unexpected type: %d", item->type);
         }
     }
-    if (buf->items_count == 0) {
-        pfree(input_buffer);
+    buf->items_count--;
+    buf->next = buf->items_count > 0 ? next_item(item) : nullptr;
+    if (buf->items_count == 0)
         input_buffer = nullptr;
-    }
     if (isnull)
         PG_RETURN_NULL();
     return result;
@@ -213,18 +248,25 @@ int16 pipe_limit(int32 limit)
 }
 
 // Time-out argument n: NULL is the maximum; negative or too large refused.
-int32 timeout_arg(FunctionCallInfo fcinfo, int n)
+// The double precision overloads (reached by numeric arguments too) round
+// to whole seconds, as Oracle's INTEGER parameter does; NaN is too large.
+int32 timeout_arg(FunctionCallInfo fcinfo, int n, bool fractional = false)
 {
     if (!frame::has_arg(fcinfo, n))
         return MAXWAIT;
-    const int32 t = PG_GETARG_INT32(n);
+    double t = 0;
+    if (fractional) {
+        t = std::round(PG_GETARG_FLOAT8(n));
+    } else {
+        t = PG_GETARG_INT32(n);
+    }
     if (t < 0)
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("negative timeout is not allowed")));
-    if (t > MAXWAIT)
+    if (!(t <= MAXWAIT))
         ereport(ERROR,
                 (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                  errmsg("timeout is too large (maximum: %d)", MAXWAIT)));
-    return t;
+    return static_cast<int32>(t);
 }
 
 // True when a stored name has exactly the text's bytes.
@@ -234,10 +276,17 @@ int32 timeout_arg(FunctionCallInfo fcinfo, int n)
     return std::strlen(stored) == len && std::memcmp(stored, VARDATA_ANY(name), len) == 0;
 }
 
-// Raises when the pipe is private to another user.
-void check_owner(const Pipe *p)
+// The queue part of a pipe's slot.
+[[nodiscard]] PipeQueue &q(const Pipe *p)
 {
-    if (p->creator != nullptr && p->uid != GetUserId())
+    return session.queues[p - session.pipes];
+}
+
+// Raises when the pipe is private to another user; superusers may pass
+// where asked (removing and purging).
+void check_owner(const Pipe *p, bool superuser_passes)
+{
+    if (p->creator != nullptr && p->uid != GetUserId() && !(superuser_passes && superuser()))
         ereport(ERROR,
                 (errcode(ERRCODE_INSUFFICIENT_PRIVILEGE),
                  errmsg("insufficient privilege"),
@@ -245,22 +294,23 @@ void check_owner(const Pipe *p)
 }
 
 // Looks the name up (valid slots, in order) and checks ownership.
-Pipe *lookup_pipe(const text *name)
+Pipe *lookup_pipe(const text *name, bool superuser_passes)
 {
-    for (int i = 0; i < MAX_PIPES; i++) {
+    for (int i = 0; i < session.pipe_slots; i++) {
         Pipe *p = &session.pipes[i];
         if (p->is_valid && name_equals(p->name, name)) {
-            check_owner(p);
+            check_owner(p, superuser_passes);
             return p;
         }
     }
     return nullptr;
 }
 
-// Fills the first free slot with an empty public, unregistered pipe.
+// Fills the first free slot with an empty public, unregistered pipe that
+// has a new id.
 Pipe *new_pipe(const text *name)
 {
-    for (int i = 0; i < MAX_PIPES; i++) {
+    for (int i = 0; i < session.pipe_slots; i++) {
         Pipe *p = &session.pipes[i];
         if (p->is_valid)
             continue;
@@ -269,18 +319,67 @@ Pipe *new_pipe(const text *name)
         p->registered = false;
         p->creator = nullptr;
         p->uid = static_cast<Oid>(-1);
-        p->first = p->last = nullptr;
-        p->count = 0;
-        p->size = 0;
-        p->limit = -1;
+        q(p).first = q(p).last = nullptr;
+        q(p).count = 0;
+        q(p).size = 0;
+        q(p).limit = -1;
+        q(p).waiters = 0;
+        q(p).stash = nullptr;
+        q(p).stash_count = 0;
+        p->pipe_id = (*session.pipe_id_counter)++;
         return p;
     }
     return nullptr;
 }
 
-// Frees a pipe's strings and its slot.
+// Most blocks a pipe keeps for its next sends.
+constexpr int STASH_MAX = 16;
+
+// Returns a pipe's kept blocks to the arena (segment lock held exclusively).
+void flush_stash(Pipe *p)
+{
+    while (q(p).stash != nullptr) {
+        StashedBlock *b = q(p).stash;
+        q(p).stash = b->next;
+        shmem::ora_sfree(b);
+    }
+    q(p).stash_count = 0;
+}
+
+// A kept block of at least size bytes, or nullptr.
+void *stash_take(Pipe *p, std::size_t size)
+{
+    for (StashedBlock **b = &q(p).stash; *b != nullptr; b = &(*b)->next) {
+        if ((*b)->size < size)
+            continue;
+        StashedBlock *found = *b;
+        *b = found->next;
+        q(p).stash_count--;
+        return found;
+    }
+    return nullptr;
+}
+
+// Keeps the block of a received message of msg_size bytes; false when the
+// pipe keeps enough already.
+bool stash_put(Pipe *p, void *block, int32 msg_size)
+{
+    if (q(p).stash_count >= STASH_MAX)
+        return false;
+    auto *b = static_cast<StashedBlock *>(block);
+    b->size = shmem::align_size(sizeof(QueueNode) + msg_size);
+    b->next = q(p).stash;
+    q(p).stash = b;
+    q(p).stash_count++;
+    return true;
+}
+
+// Frees a pipe's strings, kept blocks and its slot; whoever waits for a
+// free slot or on this pipe is woken (after the lock is released, by the
+// broadcasts).
 void drop_pipe(Pipe *p)
 {
+    flush_stash(p);
     shmem::ora_sfree(p->name);
     if (p->creator != nullptr)
         shmem::ora_sfree(p->creator);
@@ -289,140 +388,347 @@ void drop_pipe(Pipe *p)
     p->is_valid = false;
 }
 
+// The condition variable of a pipe's slot.
+[[nodiscard]] ConditionVariable *pipe_cv_of(const Pipe *p)
+{
+    return &session.queues[p - session.pipes].cv;
+}
+
 // Finds the pipe a send or receive works on, creating it when missing. A
 // caller that already used a pipe of this name (pipe_id >= 0) learns through
 // replaced when that pipe has gone or was made anew.
-Pipe *find_pipe(const text *name, bool *created, bool only_look, int32 *pipe_id, bool *replaced)
+Pipe *find_pipe(const text *name, bool *created, int32 *pipe_id, bool *replaced)
 {
     *created = false;
-    if (replaced != nullptr)
-        *replaced = false;
-    for (int i = 0; i < MAX_PIPES; i++) {
+    *replaced = false;
+    for (int i = 0; i < session.pipe_slots; i++) {
         Pipe *p = &session.pipes[i];
         if (!p->is_valid || !name_equals(p->name, name))
             continue;
-        if (pipe_id != nullptr && *pipe_id >= 0 && *pipe_id != p->pipe_id) {
-            if (replaced != nullptr)
-                *replaced = true;
+        if (*pipe_id >= 0 && *pipe_id != p->pipe_id) {
+            *replaced = true;
             return nullptr;
         }
-        check_owner(p);
-        if (pipe_id != nullptr)
-            *pipe_id = p->pipe_id;
+        check_owner(p, false);
+        *pipe_id = p->pipe_id;
         return p;
     }
-    if (only_look)
-        return nullptr;
-    if (pipe_id != nullptr && *pipe_id >= 0) {
-        if (replaced != nullptr)
-            *replaced = true;
+    if (*pipe_id >= 0) {
+        *replaced = true;
         return nullptr;
     }
     Pipe *p = new_pipe(name);
     if (p == nullptr)
         return nullptr;
     *created = true;
-    if (pipe_id != nullptr) {
-        p->pipe_id = (*session.pipe_id_counter)++;
-        *pipe_id = p->pipe_id;
-    }
+    *pipe_id = p->pipe_id;
     return p;
 }
 
-// Frees every queued message of a pipe.
+// Frees every queued message of a pipe, and the blocks it keeps.
 void empty_pipe(Pipe *p)
 {
-    QueueNode *n = p->first;
+    shmem::begin_free_batch();
+    QueueNode *n = q(p).first;
     while (n != nullptr) {
         QueueNode *next = n->next;
-        shmem::ora_sfree(n->message);
         shmem::ora_sfree(n);
         n = next;
     }
-    p->first = p->last = nullptr;
-    p->count = 0;
-    p->size = 0;
+    flush_stash(p);
+    shmem::end_free_batch();
+    q(p).first = q(p).last = nullptr;
+    q(p).count = 0;
+    q(p).size = 0;
 }
 
-// One send attempt under the segment lock.
-bool try_send(const text *name, Message *msg, bool has_limit, int16 limit, int32 *pipe_id, bool *replaced)
+// The pipe a waiting send or receive of this session counts itself on.
+struct Joined {
+    int slot;
+    int32 pipe_id;
+    bool active;
+};
+
+Joined joined = {-1, -1, false};
+
+// What one attempt of a send or receive did, and what to wait for if it
+// failed: the pipe's own condition variable (messages, room) or the
+// general one (a free slot, room in the segment).
+struct Attempt {
+    bool done;
+    bool replaced;
+    // A slot or a block went back to the segment.
+    bool freed;
+    ConditionVariable *wait_on;
+};
+
+// Counts the session as a waiter of the pipe, once per call.
+void join_pipe(Pipe *p)
 {
-    bool created = false;
-    bool sent = false;
+    if (joined.active)
+        return;
+    q(p).waiters++;
+    joined = {static_cast<int>(p - session.pipes), p->pipe_id, true};
+}
+
+// Stops counting the session as a waiter (lock held); an empty
+// unregistered pipe goes with its last waiter. True when a slot was freed.
+bool leave_locked()
+{
+    if (!joined.active)
+        return false;
+    joined.active = false;
+    Pipe *p = &session.pipes[joined.slot];
+    if (!p->is_valid || p->pipe_id != joined.pipe_id)
+        return false;
+    if (q(p).waiters > 0)
+        q(p).waiters--;
+    if (q(p).waiters == 0 && !p->registered && q(p).first == nullptr) {
+        drop_pipe(p);
+        return true;
+    }
+    return false;
+}
+
+// Leaves the joined pipe under the segment lock; wakes who waits for a slot
+// if one was freed.
+void leave_pipe()
+{
+    if (!joined.active)
+        return;
     shmem::lock_shmem();
-    Pipe *p = find_pipe(name, &created, false, pipe_id, replaced);
+    const bool freed = leave_locked();
+    shmem::unlock_shmem();
+    if (freed)
+        ConditionVariableBroadcast(session.pipe_cv);
+}
+
+// Error and exit cleanup of a waiting send or receive: locks an error left
+// held are let go first.
+void leave_pipe_on_error([[maybe_unused]] int code, [[maybe_unused]] Datum arg)
+{
+    if (!joined.active || session.pipes == nullptr)
+        return;
+    shmem::release_after_error(&session.queues[joined.slot].lock);
+    shmem::release_after_error(session.lock);
+    leave_pipe();
+}
+
+// Finds an existing pipe for a fast path (segment lock shared): nullptr
+// when it does not exist; raises for another role's private pipe.
+Pipe *find_existing(const text *name, int32 *pipe_id, bool *replaced)
+{
+    *replaced = false;
+    for (int i = 0; i < session.pipe_slots; i++) {
+        Pipe *p = &session.pipes[i];
+        if (!p->is_valid || !name_equals(p->name, name))
+            continue;
+        if (*pipe_id >= 0 && *pipe_id != p->pipe_id) {
+            *replaced = true;
+            return nullptr;
+        }
+        check_owner(p, false);
+        *pipe_id = p->pipe_id;
+        return p;
+    }
+    if (*pipe_id >= 0)
+        *replaced = true;
+    return nullptr;
+}
+
+// True when the pipe takes the message by its limits.
+[[nodiscard]] bool accepts(const Pipe *p, const Message *msg)
+{
+    return q(p).limit != -1 ? q(p).count < q(p).limit
+                          : (q(p).count <= 0 || q(p).size + msg->size + 16 <= PIPE_BYTE_LIMIT);
+}
+
+// Appends a message in its block to a pipe's queue.
+void enqueue(Pipe *p, void *block, const Message *msg)
+{
+    auto *node = static_cast<QueueNode *>(block);
+    node->message = reinterpret_cast<Message *>(node + 1);
+    node->next = nullptr;
+    std::memcpy(node->message, msg, msg->size);
+    if (q(p).last != nullptr)
+        q(p).last->next = node;
+    else
+        q(p).first = node;
+    q(p).last = node;
+    q(p).count++;
+    q(p).size += msg->size;
+}
+
+// The send fast path: an existing pipe, a block from its stash, the
+// segment lock shared and the pipe's own lock. False when the slow path
+// must decide.
+bool fast_send(const text *name, const Message *msg, bool has_limit, int16 limit, int32 *pipe_id, bool join,
+               Attempt *a)
+{
+    shmem::lock_shmem_shared();
+    Pipe *p = find_existing(name, pipe_id, &a->replaced);
+    if (p == nullptr) {
+        shmem::unlock_shmem();
+        return a->replaced;
+    }
+    LWLock *pipe_lock = &session.queues[p - session.pipes].lock;
+    LWLockAcquire(pipe_lock, LW_EXCLUSIVE);
+    bool decided = true;
+    a->wait_on = pipe_cv_of(p);
+    if (has_limit && q(p).limit < limit)
+        q(p).limit = limit;
+    if (!accepts(p, msg)) {
+        if (join)
+            join_pipe(p);
+    } else if (void *block = stash_take(p, sizeof(QueueNode) + msg->size); block != nullptr) {
+        enqueue(p, block, msg);
+        a->done = true;
+        if (joined.active) {
+            // With a message queued the pipe stays.
+            joined.active = false;
+            q(p).waiters--;
+        }
+    } else {
+        decided = false;
+    }
+    LWLockRelease(pipe_lock);
+    shmem::unlock_shmem();
+    return decided;
+}
+
+// The receive fast path: an existing pipe that stays after the receive and
+// has room in its stash for the message's block.
+bool fast_receive(const text *name, int32 *pipe_id, bool join, Attempt *a)
+{
+    shmem::lock_shmem_shared();
+    Pipe *p = find_existing(name, pipe_id, &a->replaced);
+    if (p == nullptr) {
+        shmem::unlock_shmem();
+        return a->replaced;
+    }
+    LWLock *pipe_lock = &session.queues[p - session.pipes].lock;
+    LWLockAcquire(pipe_lock, LW_EXCLUSIVE);
+    bool decided = true;
+    a->wait_on = pipe_cv_of(p);
+    QueueNode *node = q(p).first;
+    const int32 others = q(p).waiters - (joined.active ? 1 : 0);
+    if (node == nullptr) {
+        if (join)
+            join_pipe(p);
+        else
+            decided = p->registered || others > 0;
+    } else if ((p->registered || node->next != nullptr || others > 0) && q(p).stash_count < STASH_MAX) {
+        Message *shared = node->message;
+        std::memcpy(input_storage, shared, Min(shared->size, LOCALMSGSZ));
+        q(p).first = node->next;
+        if (q(p).first == nullptr)
+            q(p).last = nullptr;
+        q(p).count--;
+        q(p).size -= shared->size;
+        stash_put(p, node, shared->size);
+        a->done = true;
+        if (joined.active) {
+            joined.active = false;
+            q(p).waiters--;
+        }
+    } else {
+        decided = false;
+    }
+    LWLockRelease(pipe_lock);
+    shmem::unlock_shmem();
+    return decided;
+}
+
+// One send attempt: the fast path when it can decide, else under the
+// segment lock held exclusively; join makes a waiting call keep a pipe it
+// created while it waits.
+Attempt try_send(const text *name, Message *msg, bool has_limit, int16 limit, int32 *pipe_id, bool join)
+{
+    Attempt a = {false, false, false, session.pipe_cv};
+    if (session.pipes != nullptr && fast_send(name, msg, has_limit, limit, pipe_id, join, &a))
+        return a;
+    a = {false, false, false, session.pipe_cv};
+    bool created = false;
+    shmem::lock_shmem();
+    Pipe *p = find_pipe(name, &created, pipe_id, &a.replaced);
     if (p != nullptr) {
-        if (created)
-            p->registered = false;
-        if (has_limit && (created || p->limit < limit))
-            p->limit = limit;
-        auto *copy = static_cast<Message *>(shmem::ora_sreserve(msg->size));
-        if (copy != nullptr) {
-            std::memcpy(copy, msg, msg->size);
-            const bool accepts = p->limit != -1
-                ? p->count < p->limit
-                : (p->count <= 0 || p->size + msg->size + 16 <= PIPE_BYTE_LIMIT);
-            QueueNode *node = accepts ? static_cast<QueueNode *>(shmem::ora_sreserve(sizeof(QueueNode))) : nullptr;
-            if (node == nullptr) {
-                shmem::ora_sfree(copy);
-            } else {
-                node->message = copy;
-                node->next = nullptr;
-                if (p->last != nullptr)
-                    p->last->next = node;
-                else
-                    p->first = node;
-                p->last = node;
-                p->count++;
-                p->size += msg->size;
-                sent = true;
+        if (has_limit && (created || q(p).limit < limit))
+            q(p).limit = limit;
+        if (!accepts(p, msg)) {
+            a.wait_on = pipe_cv_of(p);
+        } else {
+            const std::size_t need = sizeof(QueueNode) + msg->size;
+            void *block = stash_take(p, need);
+            if (block == nullptr)
+                block = shmem::ora_sreserve(need);
+            if (block != nullptr) {
+                enqueue(p, block, msg);
+                a.done = true;
+                a.wait_on = pipe_cv_of(p);
             }
         }
-        if (!sent && created)
+        if (a.done) {
+            leave_locked();
+        } else if (join) {
+            join_pipe(p);
+        } else if (created) {
             drop_pipe(p);
+        }
     }
     shmem::unlock_shmem();
-    return sent;
+    return a;
 }
 
-// One receive attempt; on success the message becomes the input buffer.
-bool try_receive(const text *name, int32 *pipe_id, bool *replaced)
+// One receive attempt, by the fast path when it can decide; on success the
+// message becomes the input buffer.
+Attempt try_receive(const text *name, int32 *pipe_id, bool join)
 {
-    bool created = false;
-    shmem::lock_shmem();
-    Pipe *p = find_pipe(name, &created, false, pipe_id, replaced);
-    if (p == nullptr || created || p->first == nullptr) {
+    Attempt a = {false, false, false, session.pipe_cv};
+    if (input_storage == nullptr)
+        input_storage = static_cast<Message *>(MemoryContextAlloc(TopMemoryContext, LOCALMSGSZ));
+    if (session.pipes == nullptr || !fast_receive(name, pipe_id, join, &a)) {
+        a = {false, false, false, session.pipe_cv};
+        bool created = false;
+        shmem::lock_shmem();
+        Pipe *p = find_pipe(name, &created, pipe_id, &a.replaced);
+        if (p != nullptr) {
+            a.wait_on = pipe_cv_of(p);
+            QueueNode *node = q(p).first;
+            if (node == nullptr) {
+                if (join) {
+                    join_pipe(p);
+                } else if (q(p).waiters == 0 && !p->registered) {
+                    // Nobody waits on it: an empty implicit pipe goes with
+                    // the call that gives up on it.
+                    drop_pipe(p);
+                    a.freed = true;
+                }
+            } else {
+                Message *shared = node->message;
+                std::memcpy(input_storage, shared, Min(shared->size, LOCALMSGSZ));
+                q(p).first = node->next;
+                if (q(p).first == nullptr)
+                    q(p).last = nullptr;
+                q(p).count--;
+                q(p).size -= shared->size;
+                const bool kept = stash_put(p, node, shared->size);
+                if (!kept)
+                    shmem::ora_sfree(node);
+                a.done = true;
+                a.freed = leave_locked() || !kept;
+                if (!a.freed && p->is_valid && q(p).first == nullptr && !p->registered && q(p).waiters == 0) {
+                    drop_pipe(p);
+                    a.freed = true;
+                }
+            }
+        }
         shmem::unlock_shmem();
-        return false;
     }
-    QueueNode *node = p->first;
-    Message *shared = node->message;
-    // Room for the local copy comes first, so that a failure leaves the
-    // message queued.
-    auto *local = static_cast<Message *>(MemoryContextAllocExtended(TopMemoryContext, shared->size,
-                                                                    MCXT_ALLOC_NO_OOM));
-    if (local == nullptr) {
-        const int32 size = shared->size;
-        shmem::unlock_shmem();
-        ereport(ERROR,
-                (errcode(ERRCODE_OUT_OF_MEMORY),
-                 errmsg("out of memory"),
-                 errdetail("Failed while allocation block %d bytes in memory.", size)));
+    if (a.done) {
+        input_storage->next = input_storage->items_count > 0 ? first_item(input_storage) : nullptr;
+        input_buffer = input_storage;
     }
-    std::memcpy(local, shared, shared->size);
-    p->first = node->next;
-    if (p->first == nullptr)
-        p->last = nullptr;
-    p->count--;
-    p->size -= shared->size;
-    shmem::ora_sfree(node);
-    shmem::ora_sfree(shared);
-    if (p->first == nullptr && !p->registered)
-        drop_pipe(p);
-    shmem::unlock_shmem();
-    local->next = local->items_count > 0 ? first_item(local) : nullptr;
-    input_buffer = local;
-    return true;
+    return a;
 }
 
 // Milliseconds left of a time-out that started at start.
@@ -434,15 +740,17 @@ int64 remaining_ms(int32 timeout, instr_time start)
     return static_cast<int64>(timeout) * 1000 - static_cast<int64>(INSTR_TIME_GET_MILLISEC(now));
 }
 
-// Sleeps on the pipe condition variable for at most a second of what is
-// left; false when the time-out has passed. Never called with the lock held.
-bool wait_pipe(int32 timeout, instr_time start)
+// Sleeps on a condition variable for at most a second of what is left;
+// false when the time-out has passed. Never called with the lock held. A
+// first sleep on a new variable only prepares it and returns at once, so
+// that the next attempt cannot miss a wake-up.
+bool wait_pipe(int32 timeout, instr_time start, ConditionVariable *cv)
 {
     CHECK_FOR_INTERRUPTS();
     const int64 left = remaining_ms(timeout, start);
     if (left <= 0)
         return false;
-    ConditionVariableTimedSleep(session.pipe_cv, static_cast<long>(Min(left, 1000)), PG_WAIT_EXTENSION);
+    ConditionVariableTimedSleep(cv, static_cast<long>(Min(left, 1000)), PG_WAIT_EXTENSION);
     CHECK_FOR_INTERRUPTS();
     return remaining_ms(timeout, start) > 0;
 }
@@ -450,11 +758,15 @@ bool wait_pipe(int32 timeout, instr_time start)
 // Creates a registered pipe, waiting up to 10 seconds for a free slot.
 int32 create_pipe(const text *name, int32 limit, bool is_private)
 {
+    // The owner's name is looked up before the segment lock is taken, so
+    // that a catalog error cannot leave a half-made pipe behind.
+    const Oid uid = is_private ? GetUserId() : InvalidOid;
+    const char *owner = is_private ? GetUserNameFromId(uid, false) : nullptr;
     instr_time start;
     INSTR_TIME_SET_CURRENT(start);
     for (;;) {
         shmem::lock_shmem();
-        if (lookup_pipe(name) != nullptr)
+        if (lookup_pipe(name, false) != nullptr)
             ereport(ERROR,
                     (errcode(ERRCODE_DUPLICATE_OBJECT),
                      errmsg("pipe creation error"),
@@ -462,10 +774,18 @@ int32 create_pipe(const text *name, int32 limit, bool is_private)
         Pipe *p = new_pipe(name);
         if (p != nullptr) {
             if (is_private) {
-                p->uid = GetUserId();
-                p->creator = shmem::ora_sstrcpy(GetUserNameFromId(p->uid, false));
+                // No room for the owner's name: take the slot back, so that
+                // no public pipe stands where a private one was asked for.
+                char *creator = static_cast<char *>(shmem::ora_sreserve(std::strlen(owner) + 1));
+                if (creator == nullptr) {
+                    drop_pipe(p);
+                    shmem::out_of_shared_memory(std::strlen(owner) + 1);
+                }
+                std::strcpy(creator, owner);
+                p->uid = uid;
+                p->creator = creator;
             }
-            p->limit = static_cast<int16>(limit);
+            q(p).limit = static_cast<int16>(limit);
             p->registered = true;
             shmem::unlock_shmem();
             return 0;
@@ -492,6 +812,72 @@ struct PipeListing {
     PipeRow *rows;
     int count;
 };
+
+// Sends the packed message, waiting up to timeout seconds for room; the
+// buffer is emptied whether or not it was sent.
+Datum send_message(FunctionCallInfo fcinfo, bool fractional)
+{
+    text *name = pipe_name_arg(fcinfo);
+    Message *msg = check_buffer();
+    const int32 timeout = timeout_arg(fcinfo, 1, fractional);
+    const bool has_limit = frame::has_arg(fcinfo, 2);
+    const int16 limit = has_limit ? pipe_limit(PG_GETARG_INT32(2)) : -1;
+
+    int32 pipe_id = -1;
+    instr_time start;
+    INSTR_TIME_SET_CURRENT(start);
+    Attempt a = try_send(name, msg, has_limit, limit, &pipe_id, timeout > 0);
+    if (!a.done && !a.replaced && timeout > 0) {
+        PG_ENSURE_ERROR_CLEANUP(leave_pipe_on_error, 0);
+        {
+            while (wait_pipe(timeout, start, a.wait_on)) {
+                a = try_send(name, msg, has_limit, limit, &pipe_id, true);
+                if (a.done || a.replaced)
+                    break;
+            }
+        }
+        PG_END_ENSURE_ERROR_CLEANUP(leave_pipe_on_error, 0);
+    }
+    ConditionVariableCancelSleep();
+    leave_pipe();
+    if (a.done)
+        ConditionVariableBroadcast(a.wait_on);
+    init_buffer(msg);
+    PG_RETURN_INT32(a.done ? 0 : 1);
+}
+
+// Takes the oldest message of the pipe into the input buffer, waiting up to
+// timeout seconds for one to arrive.
+Datum receive_message(FunctionCallInfo fcinfo, bool fractional)
+{
+    text *name = pipe_name_arg(fcinfo);
+    const int32 timeout = timeout_arg(fcinfo, 1, fractional);
+    input_buffer = nullptr;
+    int32 pipe_id = -1;
+    instr_time start;
+    INSTR_TIME_SET_CURRENT(start);
+    Attempt a = try_receive(name, &pipe_id, timeout > 0);
+    if (!a.done && !a.replaced && timeout > 0) {
+        PG_ENSURE_ERROR_CLEANUP(leave_pipe_on_error, 0);
+        {
+            while (wait_pipe(timeout, start, a.wait_on)) {
+                a = try_receive(name, &pipe_id, true);
+                if (a.done || a.replaced)
+                    break;
+            }
+        }
+        PG_END_ENSURE_ERROR_CLEANUP(leave_pipe_on_error, 0);
+    }
+    ConditionVariableCancelSleep();
+    leave_pipe();
+    // Room was made in the pipe; in the segment only when a block or a
+    // slot went back to it.
+    if (a.done)
+        ConditionVariableBroadcast(a.wait_on);
+    if (a.freed)
+        ConditionVariableBroadcast(session.pipe_cv);
+    PG_RETURN_INT32(a.done ? 0 : 1);
+}
 
 } // namespace
 } // namespace velmic::messaging
@@ -642,64 +1028,32 @@ VELMIC_FUNCTION(dbms_pipe_reset_buffer)
         pfree(output_buffer);
         output_buffer = nullptr;
     }
-    if (input_buffer != nullptr) {
-        pfree(input_buffer);
-        input_buffer = nullptr;
-    }
+    input_buffer = nullptr;
     PG_RETURN_VOID();
 }
 
-// dbms_pipe.send_message(name, timeout, limit): sends the packed message,
-// waiting for room; the buffer is emptied whether or not it was sent.
+// dbms_pipe.send_message(name, timeout, limit): sends the packed message.
 VELMIC_FUNCTION(dbms_pipe_send_message)
 {
-    text *name = pipe_name_arg(fcinfo);
-    Message *msg = check_buffer();
-    const int32 timeout = timeout_arg(fcinfo, 1);
-    const bool has_limit = frame::has_arg(fcinfo, 2);
-    const int16 limit = has_limit ? pipe_limit(PG_GETARG_INT32(2)) : -1;
-
-    int32 pipe_id = -1;
-    bool replaced = false;
-    bool sent = false;
-    instr_time start;
-    INSTR_TIME_SET_CURRENT(start);
-    for (;;) {
-        sent = try_send(name, msg, has_limit, limit, &pipe_id, &replaced);
-        if (sent || replaced || timeout <= 0 || !wait_pipe(timeout, start))
-            break;
-    }
-    ConditionVariableCancelSleep();
-    if (sent)
-        ConditionVariableBroadcast(session.pipe_cv);
-    init_buffer(msg);
-    PG_RETURN_INT32(sent ? 0 : 1);
+    return send_message(fcinfo, false);
 }
 
-// dbms_pipe.receive_message(name, timeout): takes the oldest message into
-// the input buffer, waiting for one to arrive.
+// send_message with a time-out of double precision (or numeric).
+VELMIC_FUNCTION(dbms_pipe_send_message_float)
+{
+    return send_message(fcinfo, true);
+}
+
+// dbms_pipe.receive_message(name, timeout): receives the oldest message.
 VELMIC_FUNCTION(dbms_pipe_receive_message)
 {
-    text *name = pipe_name_arg(fcinfo);
-    const int32 timeout = timeout_arg(fcinfo, 1);
-    if (input_buffer != nullptr) {
-        pfree(input_buffer);
-        input_buffer = nullptr;
-    }
-    int32 pipe_id = -1;
-    bool replaced = false;
-    bool received = false;
-    instr_time start;
-    INSTR_TIME_SET_CURRENT(start);
-    for (;;) {
-        received = try_receive(name, &pipe_id, &replaced);
-        if (received || replaced || timeout <= 0 || !wait_pipe(timeout, start))
-            break;
-    }
-    ConditionVariableCancelSleep();
-    if (received)
-        ConditionVariableBroadcast(session.pipe_cv);
-    PG_RETURN_INT32(received ? 0 : 1);
+    return receive_message(fcinfo, false);
+}
+
+// receive_message with a time-out of double precision (or numeric).
+VELMIC_FUNCTION(dbms_pipe_receive_message_float)
+{
+    return receive_message(fcinfo, true);
 }
 
 // dbms_pipe.create_pipe(name, limit, private): creates a registered pipe.
@@ -729,32 +1083,45 @@ VELMIC_FUNCTION(dbms_pipe_create_pipe_1)
 }
 
 // dbms_pipe.remove_pipe(name): removes a pipe and its messages; 0 as
-// Oracle returns.
+// Oracle returns. Its waiters give up at their next attempt.
 VELMIC_FUNCTION(dbms_pipe_remove_pipe)
 {
     text *name = PG_GETARG_TEXT_PP(0);
     velmic::shmem::lock_shmem();
-    Pipe *p = lookup_pipe(name);
+    Pipe *p = lookup_pipe(name, true);
+    ConditionVariable *cv = nullptr;
     if (p != nullptr) {
+        cv = pipe_cv_of(p);
         empty_pipe(p);
         drop_pipe(p);
     }
     velmic::shmem::unlock_shmem();
+    if (cv != nullptr) {
+        ConditionVariableBroadcast(cv);
+        ConditionVariableBroadcast(session.pipe_cv);
+    }
     PG_RETURN_INT32(0);
 }
 
-// dbms_pipe.purge(name): empties a pipe; an unregistered one goes too.
+// dbms_pipe.purge(name): empties a pipe; an unregistered one goes too,
+// unless a call waits on it.
 VELMIC_FUNCTION(dbms_pipe_purge)
 {
     text *name = PG_GETARG_TEXT_PP(0);
     velmic::shmem::lock_shmem();
-    Pipe *p = lookup_pipe(name);
+    Pipe *p = lookup_pipe(name, true);
+    ConditionVariable *cv = nullptr;
     if (p != nullptr) {
+        cv = pipe_cv_of(p);
         empty_pipe(p);
-        if (!p->registered)
+        if (!p->registered && q(p).waiters == 0)
             drop_pipe(p);
     }
     velmic::shmem::unlock_shmem();
+    if (cv != nullptr) {
+        ConditionVariableBroadcast(cv);
+        ConditionVariableBroadcast(session.pipe_cv);
+    }
     PG_RETURN_VOID();
 }
 
@@ -775,9 +1142,10 @@ VELMIC_FUNCTION(dbms_pipe_list_pipes)
         TupleDescInitEntry(desc, 6, "owner", VARCHAROID, -1, 0);
         fctx->attinmeta = TupleDescGetAttInMetadata(desc);
         auto *listing = static_cast<PipeListing *>(palloc0(sizeof(PipeListing)));
-        listing->rows = static_cast<PipeRow *>(palloc0(sizeof(PipeRow) * MAX_PIPES));
+        velmic::shmem::attach_shmem();
+        listing->rows = static_cast<PipeRow *>(palloc0(sizeof(PipeRow) * session.pipe_slots));
         velmic::shmem::lock_shmem();
-        for (int i = 0; i < MAX_PIPES; i++) {
+        for (int i = 0; i < session.pipe_slots; i++) {
             const Pipe *p = &session.pipes[i];
             if (!p->is_valid)
                 continue;
@@ -785,9 +1153,9 @@ VELMIC_FUNCTION(dbms_pipe_list_pipes)
             // palloc of small strings; an out-of-memory error here leaves
             // through abort processing, which releases the lock.
             r.name = pstrdup(p->name);
-            r.items = p->count;
-            r.size = p->size;
-            r.limit = p->limit;
+            r.items = q(p).count;
+            r.size = q(p).size;
+            r.limit = q(p).limit;
             r.is_private = p->creator != nullptr;
             r.owner = p->creator != nullptr ? pstrdup(p->creator) : nullptr;
         }

@@ -6,16 +6,17 @@
 
 #include "frame/pg.hpp"
 
+extern "C" {
+#include "storage/condition_variable.h"
+#include "storage/lwlock.h"
+}
+
 namespace velmic::messaging {
 
 // Size of a session's output message buffer; a message may use all of it
 // but its own 16-byte header.
 inline constexpr int LOCALMSGSZ = 8192;
 inline constexpr int MAX_MESSAGE_SIZE = LOCALMSGSZ - 16;
-
-inline constexpr int MAX_PIPES = 30;
-inline constexpr int MAX_EVENTS = 30;
-inline constexpr int MAX_LOCKS = 256;
 
 // Byte limit of a pipe that has no count limit.
 inline constexpr int PIPE_BYTE_LIMIT = 8192;
@@ -36,11 +37,14 @@ enum class ItemType : int32 {
 
 // One typed item; its payload begins 16 bytes after the item and is padded
 // with zeros to a multiple of 8. A payload size of -1 marks a NULL item.
+// Where an item comes from: a text item records the encoding of the
+// database it was packed in, a row the database (its type is that
+// database's).
 struct MessageItem {
     int32 size;
     int32 type;
     Oid tuple_type;
-    int32 reserved;
+    int32 origin;
 };
 static_assert(sizeof(MessageItem) == 16);
 
@@ -52,12 +56,23 @@ struct Message {
 };
 static_assert(sizeof(Message) == 16);
 
+// A queued message: the node and the message copy share one block.
 struct QueueNode {
     Message *message;
     QueueNode *next;
 };
+static_assert(sizeof(QueueNode) == 16);
 
-// One slot of the pipe table.
+// A block a pipe keeps from a received message for its next send, linked
+// through the block itself.
+struct StashedBlock {
+    StashedBlock *next;
+    std::size_t size;
+};
+
+// One slot of the pipe table: what a lookup by name reads, written only
+// when a pipe is made or dropped. Every pipe gets a new id, so that a
+// waiter tells its own pipe from a later one in the same slot.
 struct Pipe {
     int32 pipe_id;
     bool is_valid;
@@ -65,12 +80,26 @@ struct Pipe {
     char *name;
     char *creator;
     Oid uid;
-    QueueNode *first;
-    QueueNode *last;
+};
+
+// What sends and receives change, one cache line per pipe slot so that
+// pairs on different pipes do not share lines: the pipe's lock and
+// condition variable, its queue and counters, and the blocks it keeps for
+// its next sends. waiters counts the calls sleeping on the pipe: an empty
+// unregistered pipe lives while any call waits on it.
+struct alignas(64) PipeQueue {
+    LWLock lock;
+    ConditionVariable cv;
     int16 count;
     int16 limit;
+    QueueNode *first;
+    QueueNode *last;
+    StashedBlock *stash;
     int32 size;
+    int16 waiters;
+    int16 stash_count;
 };
+static_assert(sizeof(PipeQueue) == 64);
 
 struct AlertItem;
 
@@ -88,15 +117,17 @@ struct AlertItem {
     char *message;
     AlertItem *next;
     AlertItem *prev;
-    unsigned char event_id;
+    int32 event_id;
     int32 *receivers;
     int32 receivers_number;
+    // Encoding of the database of the session that signalled it.
+    int32 encoding;
 };
 
 // One entry in a session's queue of delivered alerts.
 struct AlertEcho {
     AlertItem *item;
-    unsigned char event_id;
+    int32 event_id;
     AlertEcho *next;
 };
 

@@ -48,7 +48,7 @@ SELECT dbms_alert.signal('dbms_alert_e', 'second');
 COMMIT;
 SELECT * FROM dbms_alert.waitone('dbms_alert_e', 0);
 SELECT * FROM dbms_alert.waitone('dbms_alert_e', 0.9);
-SELECT * FROM dbms_alert.waitany(0);
+SELECT * FROM dbms_alert.waitany(0.9::numeric);
 
 -- a removed event delivers nothing more; its queued alerts go
 SELECT dbms_alert.signal('dbms_alert_e', 'gone');

@@ -36,6 +36,15 @@ SELECT dbms_pipe.next_item_type() AS t, dbms_pipe.unpack_message_date() IS NULL 
 -- nothing left: type 0 and NULL from every unpack
 SELECT dbms_pipe.next_item_type() AS t, dbms_pipe.unpack_message_text() IS NULL AS is_null;
 
+-- a row whose binary form is exactly 16 bytes, as the last item: the
+-- reader's terminating zero must not land past the message
+CREATE TYPE dbms_pipe_one AS (a integer);
+SELECT dbms_pipe.pack_message(ROW(7)::dbms_pipe_one);
+SELECT dbms_pipe.send_message('dbms_pipe_types', 0);
+SELECT dbms_pipe.receive_message('dbms_pipe_types', 0);
+SELECT * FROM dbms_pipe.unpack_message_record() AS r(a integer);
+DROP TYPE dbms_pipe_one;
+
 -- a mismatched unpack leaves the item for the right one
 SELECT dbms_pipe.pack_message('a'), dbms_pipe.pack_message(date '2024-01-31');
 SELECT dbms_pipe.send_message('dbms_pipe_types', 0);
@@ -70,16 +79,20 @@ SELECT dbms_pipe.send_message('dbms_pipe_types', 0);
 SELECT dbms_pipe.receive_message('dbms_pipe_types', 0);
 SELECT dbms_pipe.next_item_type();
 
--- an implicit pipe lives while it holds messages; a receive that finds
--- nothing leaves an empty one
+-- an implicit pipe lives while it holds messages; a receive or send that
+-- gives up on a pipe it made leaves nothing behind, so that receives on
+-- ever new names cannot fill the pipe table
 SELECT dbms_pipe.pack_message('m');
 SELECT dbms_pipe.send_message('dbms_pipe_implicit', 0);
 SELECT * FROM dbms_pipe.list_pipes() WHERE name LIKE 'dbms_pipe%' ORDER BY name;
 SELECT dbms_pipe.receive_message('dbms_pipe_implicit', 0);
 SELECT dbms_pipe.receive_message('dbms_pipe_empty', 0);
+SELECT count(*) FROM (SELECT dbms_pipe.receive_message('dbms_pipe_empty' || i, CASE WHEN i = 1 THEN 1 ELSE 0 END)
+                      FROM generate_series(1, 40) i) s;
 SELECT * FROM dbms_pipe.list_pipes() WHERE name LIKE 'dbms_pipe%' ORDER BY name;
-SELECT dbms_pipe.purge('dbms_pipe_empty');
-SELECT count(*) FROM dbms_pipe.list_pipes() WHERE name LIKE 'dbms_pipe%';
+SELECT dbms_pipe.pack_message('m');
+SELECT dbms_pipe.send_message('dbms_pipe_new', 0);
+SELECT dbms_pipe.receive_message('dbms_pipe_new', 0), dbms_pipe.unpack_message_text();
 
 -- a count limit: the third message is refused and the packed one is gone
 SELECT dbms_pipe.create_pipe('dbms_pipe_limit', 2, false);
@@ -143,7 +156,15 @@ SELECT dbms_pipe.create_pipe('dbms_pipe_private');
 SET ROLE dbms_pipe_owner;
 SELECT dbms_pipe.receive_message('dbms_pipe_private', 0);
 SELECT dbms_pipe.remove_pipe('dbms_pipe_private');
+-- a superuser may purge and remove another role's private pipe, though
+-- not use it
+SELECT dbms_pipe.create_pipe('dbms_pipe_private'), dbms_pipe.send_message('dbms_pipe_private', 0);
 RESET ROLE;
+SELECT dbms_pipe.receive_message('dbms_pipe_private', 0);
+SELECT dbms_pipe.purge('dbms_pipe_private');
+SELECT name, items, owner FROM dbms_pipe.list_pipes() WHERE name = 'dbms_pipe_private';
+SELECT dbms_pipe.remove_pipe('dbms_pipe_private');
+SELECT count(*) FROM dbms_pipe.list_pipes() WHERE name = 'dbms_pipe_private';
 DROP ROLE dbms_pipe_owner;
 DROP ROLE dbms_pipe_other;
 
@@ -171,6 +192,20 @@ SELECT dbms_pipe.send_message('dbms_pipe_err', 0, -1);
 SELECT dbms_pipe.send_message('dbms_pipe_err', 0, 32768);
 SELECT dbms_pipe.create_pipe('dbms_pipe_err', 40000);
 SELECT count(*) FROM dbms_pipe.list_pipes() WHERE name = 'dbms_pipe_err';
+
+-- time-outs given as numbers are rounded to whole seconds, as Oracle's
+-- INTEGER parameter rounds them; a NULL literal still resolves
+SELECT dbms_pipe.pack_message('n');
+SELECT dbms_pipe.send_message('dbms_pipe_num', 1::numeric), dbms_pipe.receive_message('dbms_pipe_num', 0.6),
+       dbms_pipe.unpack_message_text();
+SELECT dbms_pipe.receive_message('dbms_pipe_num', 0.4::numeric), dbms_pipe.receive_message('dbms_pipe_num', -0.4);
+SELECT dbms_pipe.send_message('dbms_pipe_num', -0.6);
+SELECT dbms_pipe.receive_message('dbms_pipe_num', 86400000.5);
+SELECT dbms_pipe.receive_message('dbms_pipe_num', 'NaN'::float8);
+PREPARE dbms_pipe_null_timeout AS
+    SELECT dbms_pipe.send_message('dbms_pipe_num', NULL), dbms_pipe.receive_message('dbms_pipe_num', NULL);
+DEALLOCATE dbms_pipe_null_timeout;
+SELECT count(*) FROM dbms_pipe.list_pipes() WHERE name = 'dbms_pipe_num';
 
 -- the unique session name stays the same within a session
 SELECT dbms_pipe.unique_session_name() = dbms_pipe.unique_session_name() AS stable,

@@ -1,10 +1,12 @@
 # Delivery at commit: sessions that ended while registered do not fill the
-# shared segment, and a commit whose alerts find no room still commits,
-# warns about each undelivered alert and leaves the segment usable.
+# shared segment, and a commit whose alerts find no room (or whose delivery
+# raises) still commits, warns about each undelivered alert and leaves the
+# segment usable and the session cancellable.
 use strict;
 use warnings;
 use PostgreSQL::Test::Utils;
 use Test::More;
+use Time::HiRes qw(time);
 use VelmicNode;
 
 my $node = VelmicNode::new_node('delivery');
@@ -56,6 +58,22 @@ is($live->query_safe("SELECT status FROM dbms_alert.waitany(0)"), '1', 'and noth
 $node->safe_psql('postgres', "SELECT dbms_alert.signal('tap_dead', 'again')");
 is($live->query_safe("SELECT message FROM dbms_alert.waitany(0)"), 'again', 'delivery works again');
 $live->quit;
+
+# a delivery that raises (injected) is reported, and the session still
+# answers cancellation afterwards: the error inside the commit must not
+# leave interrupts held
+my $t0 = time;
+($ret, $out, $err) = $node->psql('postgres', q{
+SET velmic.test_fail_alert_delivery = on;
+SELECT dbms_alert.signal('tap_dead', 'injected');
+SET statement_timeout = '1s';
+SELECT pg_sleep(10);
+});
+my $took = time - $t0;
+like($err, qr/WARNING:  alert "tap_dead" could not be delivered/, 'the failed delivery is reported');
+like($err, qr/canceling statement due to statement timeout/, 'the session is cancelled after it');
+cmp_ok($took, '<', 8, 'the sleep did not run to its end');
+is($live->query_safe("SELECT status FROM dbms_alert.waitany(0)"), '1', 'the failed alert was not delivered');
 
 ok(slurp_file($node->logfile) !~ /PANIC|was terminated by signal/, 'no crash in the server log');
 $node->stop;

@@ -77,9 +77,8 @@ is($node->safe_psql('postgres', 'SELECT velmic_fill_count()'), $free0,
 
 # ---- each wait, cancelled and terminated
 my @waits = (
-	# a receive that timed out leaves its empty implicit pipe, as dbms_pipe does
-	[ 'receive_message', "SELECT dbms_pipe.receive_message('wf_empty', 60)",
-	  "SELECT dbms_pipe.remove_pipe('wf_empty')" ],
+	# the implicit pipe the receive made goes with it, cancelled or terminated
+	[ 'receive_message', "SELECT dbms_pipe.receive_message('wf_empty', 60)", undef, 0, 'wf_empty' ],
 	[ 'send_message to a full pipe',
 	  "SELECT dbms_pipe.create_pipe('wf_full', 1, false); SELECT dbms_pipe.pack_message('1'); SELECT dbms_pipe.send_message('wf_full', 0); SELECT dbms_pipe.pack_message('2'); SELECT dbms_pipe.send_message('wf_full', 60)",
 	  "SELECT dbms_pipe.remove_pipe('wf_full')" ],
@@ -108,7 +107,7 @@ sub probe
 my @times;
 for my $w (@waits)
 {
-	my ($what, $sql, $teardown, $create_retry) = @$w;
+	my ($what, $sql, $teardown, $create_retry, $gone) = @$w;
 	for my $fault ('cancel', 'terminate')
 	{
 		if ($create_retry)
@@ -134,6 +133,8 @@ for my $w (@waits)
 		push @times, sprintf('%s %s %.3f s', $what, $fault, $elapsed);
 		note "$what ended $elapsed s after the $fault";
 		cmp_ok($elapsed, '<', 1.1, "$what ends within 1.1 s of the $fault");
+		is($ctl->query_safe("SELECT count(*) FROM dbms_pipe.list_pipes() WHERE name = '$gone'"), '0',
+			"$what: its implicit pipe is gone after the $fault") if $gone;
 		$ctl->query_safe($teardown) if $teardown;
 
 		my ($answers, $took) = probe();
@@ -156,7 +157,6 @@ for my $w (@waits)
 }
 note join("\n", 'wait end times:', @times);
 
-$node->safe_psql('postgres', "SELECT dbms_pipe.remove_pipe('wf_empty')");
 is($node->safe_psql('postgres', 'SELECT count(*) FROM dbms_pipe.list_pipes()'), '0', 'no pipe left');
 is($node->safe_psql('postgres', "SELECT dbms_alert.signal('wf_any', 'x'); SELECT velmic_fill_count()"), "\n$free0",
 	'once the ended sessions are cleared the segment has all its room again');
