@@ -11,7 +11,7 @@ COMMENT ON FUNCTION dbms_output.enable() IS 'Enables output with a buffer of 200
 CREATE FUNCTION dbms_output.enable(buffer_size integer)
 RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_output_enable'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_output.enable(integer) IS 'Enables output with a buffer of the given size (NULL: 1000000 bytes)';
+COMMENT ON FUNCTION dbms_output.enable(integer) IS 'Enables output with a buffer of the given size (NULL: 1000000 bytes; under velmic.compatibility = oracle: unlimited, and never smaller than before)';
 
 CREATE FUNCTION dbms_output.disable()
 RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_output_disable'

@@ -2,6 +2,7 @@
 // get_lines or sent to the client line by line with server output on.
 
 #include "frame/callconv.hpp"
+#include "frame/settings.hpp"
 
 extern "C" {
 #include "catalog/pg_type.h"
@@ -19,14 +20,28 @@ constexpr int default_size = 20000;
 constexpr int max_size = 1000000;
 constexpr int min_size = 2000;
 
+// Under velmic.compatibility = oracle: the longest line, as Oracle allows,
+// and the limit that stands for "unlimited" after enable(NULL), the most
+// one allocation may hold with the line end and trailing zero.
+constexpr int max_line = 32767;
+constexpr int unlimited = static_cast<int>(MaxAllocSize) - 2;
+
 // Lines are stored one after another, each ended by a zero byte; the byte
 // after the last written one is always zero so an unfinished line reads as
-// a string too.
+// a string too. The allocation holds capacity + 2 bytes; capacity equals
+// the limit except for an unlimited buffer, which grows as it fills.
 char *buffer = nullptr;
 int buffer_limit = 0;
+int buffer_capacity = 0;
 int buffer_len = 0;
 int read_pos = 0;
+// Where the unfinished line starts, for the line-length limit.
+int line_start = 0;
 bool server_output = false;
+
+// The largest size any enabling call asked for in this session: under
+// oracle a later call never makes the buffer smaller, even after disable.
+int largest_size = 0;
 
 // Server output waits in the connection's send buffer, which the server
 // sends when it fills, with any error or notice and when the statement
@@ -35,19 +50,41 @@ bool server_output = false;
 constexpr long flush_interval_ms = 1000;
 TimestampTz last_flush = 0;
 
+// Sets the buffer's allocation to capacity + 2 bytes.
+void allocate(int capacity)
+{
+    if (buffer == nullptr)
+        buffer = static_cast<char *>(MemoryContextAlloc(TopMemoryContext, capacity + 2));
+    else
+        buffer = static_cast<char *>(repalloc(buffer, capacity + 2));
+    buffer_capacity = capacity;
+}
+
 // Gives the buffer room for n bytes; it never shrinks below what it holds.
+// An unlimited buffer starts at the default size and grows on demand.
 void size_buffer(int n)
 {
+    const int room = n == unlimited ? Max(default_size, buffer_capacity) : n;
     if (buffer == nullptr) {
-        buffer = static_cast<char *>(MemoryContextAlloc(TopMemoryContext, n + 2));
+        allocate(room);
         buffer[0] = '\0';
         buffer_limit = n;
         buffer_len = 0;
         read_pos = 0;
+        line_start = 0;
     } else if (n > buffer_len) {
-        buffer = static_cast<char *>(repalloc(buffer, n + 2));
+        if (room != buffer_capacity)
+            allocate(room);
         buffer_limit = n;
     }
+}
+
+// Remembers the size an enabling call asked for and returns the size to
+// give the buffer: under oracle the largest asked for so far.
+int requested_size(int n)
+{
+    largest_size = Max(largest_size, n);
+    return velmic::settings::oracle_mode() ? largest_size : n;
 }
 
 // Drops the buffer and everything in it.
@@ -56,7 +93,7 @@ void free_buffer()
     if (buffer != nullptr)
         pfree(buffer);
     buffer = nullptr;
-    buffer_limit = buffer_len = read_pos = 0;
+    buffer_limit = buffer_capacity = buffer_len = read_pos = line_start = 0;
 }
 
 // Appends bytes; the first write after reading has started discards what
@@ -66,16 +103,39 @@ void add_str(const char *str, int n)
     if (read_pos > 0) {
         read_pos = 0;
         buffer_len = 0;
+        line_start = 0;
     }
-    if (buffer_len + n > buffer_limit)
+    if (n > buffer_limit - buffer_len)
         ereport(ERROR,
                 (errcode(ERRCODE_INSUFFICIENT_RESOURCES),
                  errmsg("buffer overflow"),
                  errdetail("Buffer overflow, limit of %d bytes", buffer_limit),
                  errhint("Increase buffer size in dbms_output.enable() next time")));
+    if (n > buffer_capacity - buffer_len) {
+        // only an unlimited buffer gets here; it doubles to amortise growth
+        const int64 want = Max(static_cast<int64>(buffer_capacity) * 2,
+                               static_cast<int64>(buffer_len) + n);
+        allocate(static_cast<int>(Min(want, static_cast<int64>(buffer_limit))));
+    }
     memcpy(buffer + buffer_len, str, n);
     buffer_len += n;
     buffer[buffer_len] = '\0';
+}
+
+// Appends text to the unfinished line; under oracle a line may hold at
+// most max_line bytes, as Oracle's put and put_line enforce.
+void add_text(std::string_view s)
+{
+    const int n = static_cast<int>(s.size());
+    if (velmic::settings::oracle_mode()) {
+        const int pending = read_pos > 0 ? 0 : buffer_len - line_start;
+        if (n > max_line - pending)
+            ereport(ERROR,
+                    (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+                     errmsg("line length overflow"),
+                     errdetail("Line length overflow, limit of %d bytes per line", max_line)));
+    }
+    add_str(s.data(), n);
 }
 
 // Sends everything stored as one notice carrying only a message field.
@@ -86,11 +146,14 @@ void add_str(const char *str, int n)
 void send_buffer()
 {
     buffer_len -= 1;
-    for (int i = 0; i < buffer_len; i++)
-        if (buffer[i] == '\0')
-            buffer[i] = '\n';
+    // memchr keeps this quick even for an unlimited buffer of lines stored
+    // before server output was on
+    for (char *p = buffer, *stop = buffer + buffer_len;
+         (p = static_cast<char *>(memchr(p, '\0', stop - p))) != nullptr; p++)
+        *p = '\n';
     const int end = buffer_len;
     buffer_len = 0;
+    line_start = 0;
     if (buffer[end] != '\0')
         ereport(ERROR,
                 (errcode(ERRCODE_INTERNAL_ERROR),
@@ -115,6 +178,7 @@ void send_buffer()
 void end_line()
 {
     add_str("", 1);
+    line_start = buffer_len;
     // Without a frontend connection (a background worker, single-user mode)
     // there is no one to send to: the lines stay for get_line.
     if (server_output && buffer_len > 0 && whereToSendOutput == DestRemote)
@@ -142,15 +206,16 @@ using velmic::frame::text_arg;
 // dbms_output.enable(): enables output with the default buffer size.
 VELMIC_FUNCTION(dbms_output_enable_default)
 {
-    size_buffer(default_size);
+    size_buffer(requested_size(default_size));
     PG_RETURN_VOID();
 }
 
 // dbms_output.enable(buffer_size): enables output, keeping the size within
-// the allowed range; NULL asks for the largest buffer.
+// the allowed range; NULL asks for the largest buffer, which under oracle
+// has no limit.
 VELMIC_FUNCTION(dbms_output_enable)
 {
-    int n = max_size;
+    int n = velmic::settings::oracle_mode() ? unlimited : max_size;
     if (!PG_ARGISNULL(0)) {
         n = PG_GETARG_INT32(0);
         if (n > max_size) {
@@ -161,7 +226,7 @@ VELMIC_FUNCTION(dbms_output_enable)
             elog(WARNING, "Limit increased to %d bytes.", min_size);
         }
     }
-    size_buffer(n);
+    size_buffer(requested_size(n));
     PG_RETURN_VOID();
 }
 
@@ -178,7 +243,7 @@ VELMIC_FUNCTION(dbms_output_serveroutput)
 {
     server_output = PG_GETARG_BOOL(0);
     if (server_output && buffer == nullptr)
-        size_buffer(default_size);
+        size_buffer(requested_size(default_size));
     else if (!server_output && buffer != nullptr)
         free_buffer();
     PG_RETURN_VOID();
@@ -188,8 +253,7 @@ VELMIC_FUNCTION(dbms_output_serveroutput)
 VELMIC_FUNCTION(dbms_output_put)
 {
     if (buffer != nullptr && !PG_ARGISNULL(0)) {
-        std::string_view s = text_arg(fcinfo, 0);
-        add_str(s.data(), static_cast<int>(s.size()));
+        add_text(text_arg(fcinfo, 0));
     }
     PG_RETURN_VOID();
 }
@@ -199,10 +263,8 @@ VELMIC_FUNCTION(dbms_output_put)
 VELMIC_FUNCTION(dbms_output_put_line)
 {
     if (buffer != nullptr) {
-        if (!PG_ARGISNULL(0)) {
-            std::string_view s = text_arg(fcinfo, 0);
-            add_str(s.data(), static_cast<int>(s.size()));
-        }
+        if (!PG_ARGISNULL(0))
+            add_text(text_arg(fcinfo, 0));
         end_line();
     }
     PG_RETURN_VOID();
@@ -248,6 +310,8 @@ VELMIC_FUNCTION(dbms_output_get_lines)
     int end = read_pos;
     if (buffer != nullptr) {
         while (count < max_lines && end < buffer_len) {
+            if ((count & 0xFFFF) == 0)
+                CHECK_FOR_INTERRUPTS();
             const Size len = strlen(buffer + end);
             data_size += INTALIGN(VARHDRSZ + len);
             end += static_cast<int>(len) + 1;

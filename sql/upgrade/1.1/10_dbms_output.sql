@@ -55,3 +55,5 @@ AS 'SELECT dbms_output.put($1::pg_catalog.text)';
 CREATE OR REPLACE FUNCTION dbms_output.put_line(a pg_catalog.timestamptz) RETURNS pg_catalog.void
 LANGUAGE sql VOLATILE PARALLEL UNSAFE
 AS 'SELECT dbms_output.put_line($1::pg_catalog.text)';
+
+COMMENT ON FUNCTION dbms_output.enable(integer) IS 'Enables output with a buffer of the given size (NULL: 1000000 bytes; under velmic.compatibility = oracle: unlimited, and never smaller than before)';
