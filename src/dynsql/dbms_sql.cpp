@@ -1857,8 +1857,8 @@ VELMIC_FUNCTION(dbms_sql_execute_and_fetch)
     PG_RETURN_INT32(static_cast<int32>(fetch_rows(c, exact)));
 }
 
-// dbms_sql.last_row_count().
-// Oracle counts every row the cursor fetched since its execution.
+// dbms_sql.last_row_count(): under oracle, as Oracle counts, every row the
+// last fetched cursor handed out since its execution.
 VELMIC_FUNCTION(dbms_sql_last_row_count)
 {
     const uint64 count = velmic::settings::oracle_mode() ? last_row_total : last_row_count;
