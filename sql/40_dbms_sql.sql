@@ -90,7 +90,7 @@ COMMENT ON FUNCTION dbms_sql.define_column(integer, integer, pg_catalog."any", i
 CREATE FUNCTION dbms_sql.define_array(c integer, "position" integer, table_variable pg_catalog.anycompatiblearray, cnt integer, lower_bnd integer DEFAULT 1)
 RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_sql_define_array'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_sql.define_array(integer, integer, pg_catalog.anycompatiblearray, integer, integer) IS 'Defines a result column read cnt rows at a time as an array';
+COMMENT ON FUNCTION dbms_sql.define_array(integer, integer, pg_catalog.anycompatiblearray, integer, integer) IS 'Defines a result column read cnt rows at a time as an array; under velmic.compatibility = oracle the rows accumulate from index lower_bnd';
 
 CREATE FUNCTION dbms_sql.execute(c integer)
 RETURNS bigint AS 'MODULE_PATHNAME', 'dbms_sql_execute'
@@ -110,7 +110,7 @@ COMMENT ON FUNCTION dbms_sql.execute_and_fetch(integer, boolean) IS 'Executes th
 CREATE FUNCTION dbms_sql.last_row_count()
 RETURNS integer AS 'MODULE_PATHNAME', 'dbms_sql_last_row_count'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_sql.last_row_count() IS 'Rows handed out by the session''s last fetch (0 after an execute)';
+COMMENT ON FUNCTION dbms_sql.last_row_count() IS 'Rows handed out by the session''s last fetch (0 after an execute); under velmic.compatibility = oracle, every row that fetch''s cursor handed out since its execution';
 
 CREATE PROCEDURE dbms_sql.column_value(c integer, "position" integer, INOUT value pg_catalog.anyelement)
 AS 'MODULE_PATHNAME', 'dbms_sql_column_value'

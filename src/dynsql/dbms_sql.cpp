@@ -8,6 +8,7 @@
 
 #include "dynsql/sqlscan.hpp"
 #include "frame/callconv.hpp"
+#include "frame/settings.hpp"
 
 extern "C" {
 #include "access/tupdesc.h"
@@ -26,6 +27,8 @@ extern "C" {
 #include "utils/portal.h"
 #include "utils/syscache.h"
 #include "utils/typcache.h"
+#include "utils/timestamp.h"
+#include "utils/datetime.h"
 }
 
 namespace velmic::dynsql {
@@ -64,6 +67,7 @@ struct Column {
     int32 type_mod;
     Oid array_type_id;
     uint64 row_count;
+    int32 lower_bound;       // array columns: index of the first row fetched
 };
 
 // How values of one column position are converted to the defined type.
@@ -152,6 +156,7 @@ struct Cursor {
     uint64 batch_start;
     uint64 batch_rows;
     uint64 last_fetched;
+    uint64 rows_fetched;     // handed out by all fetches since the execution
     bool assigned;
     bool executed;
     bool busy;
@@ -161,6 +166,7 @@ struct Cursor {
 Cursor cursors[MAX_CURSORS];
 MemoryContext persist_context = nullptr;
 uint64 last_row_count = 0;
+uint64 last_row_total = 0;
 int last_error_offset = 0;
 
 // Forgets everything of a cursor that lived in its transaction context;
@@ -176,6 +182,7 @@ void cursor_xact_reset(void *arg)
     c->rows_read = 0;
     c->batch_start = 0;
     c->last_fetched = 0;
+    c->rows_fetched = 0;
     c->executed = false;
     c->fetched_descriptor = nullptr;
     c->column_descriptor = nullptr;
@@ -964,6 +971,7 @@ void begin_transaction_state(Cursor *c)
 int64 execute(Cursor *c)
 {
     last_row_count = 0;
+    last_row_total = 0;
     if (c->parsed_query == nullptr)
         ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not parsed")));
 
@@ -1096,7 +1104,9 @@ uint64 fetch_rows(Cursor *c, bool exact)
     const uint64 n = Min(c->rows_buffered - c->rows_read, c->batch_rows);
     c->rows_read += n;
     c->last_fetched = n;
+    c->rows_fetched += n;
     last_row_count = n;
+    last_row_total = c->rows_fetched;
     return n;
 }
 
@@ -1224,9 +1234,72 @@ void check_target(CastEntry *e, Oid defined, Oid target)
     e->checked_target = target;
 }
 
+// Oracle's array fetch: the batch goes into the collection the caller
+// passed in, at the indexes that follow the rows fetched before it (from
+// lower_bnd on), and the collection keeps its other elements, so that a
+// fetch loop accumulates every row. PostgreSQL arrays have no holes: an
+// index between the two that neither fills is NULL.
+Datum accumulate_batch(const CastEntry *e, Datum *elems, bool *nulls, int count, int64 first, const NullableDatum *into)
+{
+    const int64 last = first + count - 1;
+    if (first < PG_INT32_MIN || last >= PG_INT32_MAX)
+        ereport(ERROR,
+                (errcode(ERRCODE_ARRAY_SUBSCRIPT_ERROR),
+                 errmsg("array subscript out of range"),
+                 errdetail("Rows fetched so far would go to indexes %lld to %lld.", static_cast<long long>(first),
+                           static_cast<long long>(last))));
+    ArrayType *kept = nullptr;
+    if (into != nullptr && !into->isnull) {
+        kept = DatumGetArrayTypeP(into->value);
+        if (ARR_NDIM(kept) == 0)
+            kept = nullptr;
+        else if (ARR_NDIM(kept) != 1)
+            ereport(ERROR,
+                    (errcode(ERRCODE_ARRAY_SUBSCRIPT_ERROR),
+                     errmsg("a column defined by define_array is read into a one-dimensional array only")));
+    }
+    int lbs[1] = {static_cast<int>(first)};
+    int dims[1] = {count};
+    if (kept == nullptr)
+        return PointerGetDatum(construct_md_array(elems, nulls, 1, dims, lbs, e->element_type, e->element_length,
+                                                  e->element_by_value, e->element_align));
+
+    const int64 kept_first = ARR_LBOUND(kept)[0];
+    const int64 kept_last = kept_first + ARR_DIMS(kept)[0] - 1;
+    const int64 low = Min(first, kept_first);
+    const int64 total = Max(last, kept_last) - low + 1;
+    if (total > static_cast<int64>(MaxArraySize))
+        ereport(ERROR,
+                (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+                 errmsg("array size exceeds the maximum allowed (%d)", static_cast<int>(MaxArraySize))));
+    Datum *kept_values;
+    bool *kept_nulls;
+    int kept_count;
+    deconstruct_array(kept, e->element_type, e->element_length, e->element_by_value, e->element_align, &kept_values,
+                      &kept_nulls, &kept_count);
+    Datum *values = static_cast<Datum *>(palloc0(sizeof(Datum) * total));
+    bool *value_nulls = static_cast<bool *>(palloc(sizeof(bool) * total));
+    memset(value_nulls, true, sizeof(bool) * total);
+    for (int k = 0; k < kept_count; k++) {
+        if ((k & 0xfff) == 0)
+            CHECK_FOR_INTERRUPTS();
+        values[kept_first - low + k] = kept_values[k];
+        value_nulls[kept_first - low + k] = kept_nulls[k];
+    }
+    for (int k = 0; k < count; k++) {
+        values[first - low + k] = elems[k];
+        value_nulls[first - low + k] = nulls[k];
+    }
+    lbs[0] = static_cast<int>(low);
+    dims[0] = static_cast<int>(total);
+    return PointerGetDatum(construct_md_array(values, value_nulls, 1, dims, lbs, e->element_type, e->element_length,
+                                              e->element_by_value, e->element_align));
+}
+
 // Converts the value (scalar, or the array over the batch) in the cursor's
-// short-lived memory; the caller copies the result out.
-Datum convert_value(Cursor *c, CastEntry *e, int position, bool *isnull)
+// short-lived memory; the caller copies the result out. Under oracle an
+// array column's batch is added to the collection in *into.
+Datum convert_value(Cursor *c, CastEntry *e, int position, const NullableDatum *into, bool *isnull)
 {
     *isnull = false;
     if (!e->is_array) {
@@ -1242,18 +1315,25 @@ Datum convert_value(Cursor *c, CastEntry *e, int position, bool *isnull)
         Datum v = heap_getattr(c->tuples[c->batch_start + k], position, c->fetched_descriptor, &nulls[k]);
         elems[k] = cast_value(e, v, nulls[k]);
     }
-    int dims[1] = {count};
-    int lbs[1] = {1};
-    Datum result = PointerGetDatum(construct_md_array(elems, nulls, 1, dims, lbs, e->element_type, e->element_length,
-                                                      e->element_by_value, e->element_align));
+    Datum result;
+    if (velmic::settings::oracle_mode()) {
+        const int64 before = static_cast<int64>(c->rows_fetched - c->last_fetched);
+        result = accumulate_batch(e, elems, nulls, count, get_col(c, position)->lower_bound + before, into);
+    } else {
+        int dims[1] = {count};
+        int lbs[1] = {1};
+        result = PointerGetDatum(construct_md_array(elems, nulls, 1, dims, lbs, e->element_type, e->element_length,
+                                                    e->element_by_value, e->element_align));
+    }
     if (e->array_target_domain != InvalidOid)
         domain_check(result, false, e->array_target_domain, &e->array_domain_extra, e->cxt);
     return result;
 }
 
 // Reads the value of a column position for the current batch, as the
-// target type; the result lives in the caller's memory context.
-Datum column_value(Cursor *c, int position, Oid target, bool *isnull)
+// target type; the result lives in the caller's memory context. into is
+// the variable's value as the caller passed it.
+Datum column_value(Cursor *c, int position, Oid target, const NullableDatum *into, bool *isnull)
 {
     if (c->last_fetched == 0)
         ereport(ERROR, (errcode(ERRCODE_NO_DATA_FOUND), errmsg("no data found")));
@@ -1293,7 +1373,7 @@ Datum column_value(Cursor *c, int position, Oid target, bool *isnull)
     PG_TRY();
     {
         MemoryContextSwitchTo(c->short_life_context);
-        Datum converted = convert_value(c, e, position, isnull);
+        Datum converted = convert_value(c, e, position, into, isnull);
         MemoryContextSwitchTo(caller);
         result = *isnull ? static_cast<Datum>(0) : datumCopy(converted, e->result_by_value, e->result_length);
     }
@@ -1422,6 +1502,77 @@ void show_variables(const Cursor *c)
 int char_length(const char *s)
 {
     return pg_mbstrlen(s);
+}
+
+// Oracle's DBMS_SQL type codes, as describe_columns reports them under oracle.
+namespace oracle_code {
+constexpr int varchar2 = 1;
+constexpr int number = 2;
+constexpr int date = 12;
+constexpr int raw = 23;
+constexpr int char_type = 96;
+constexpr int user_defined = 109;
+constexpr int timestamp = 180;
+constexpr int timestamp_tz = 181;
+constexpr int interval_ym = 182;
+constexpr int interval_ds = 183;
+constexpr int boolean = 252;
+} // namespace oracle_code
+
+// The code of the Oracle type nearest to a column's base type; a type
+// Oracle has no counterpart for is reported as Oracle reports an object
+// type, user-defined, with its schema and name.
+[[nodiscard]] int oracle_type_code(Oid base, int32 type_mod, char category)
+{
+    switch (base) {
+    case BPCHAROID:
+    case CHAROID:
+        return oracle_code::char_type;
+    case INT2OID:
+    case INT4OID:
+    case INT8OID:
+    case NUMERICOID:
+    case FLOAT4OID:
+    case FLOAT8OID:
+    case OIDOID:
+    case CASHOID:
+        return oracle_code::number;
+    case DATEOID:
+        return oracle_code::date;
+    case TIMESTAMPOID:
+        return oracle_code::timestamp;
+    case TIMESTAMPTZOID:
+        return oracle_code::timestamp_tz;
+    case INTERVALOID: {
+        constexpr int year_month = INTERVAL_MASK(YEAR) | INTERVAL_MASK(MONTH);
+        if (type_mod >= 0 && (INTERVAL_RANGE(type_mod) & ~year_month) == 0)
+            return oracle_code::interval_ym;
+        return oracle_code::interval_ds;
+    }
+    case BYTEAOID:
+        return oracle_code::raw;
+    case BOOLOID:
+        return oracle_code::boolean;
+    default:
+        return category == TYPCATEGORY_STRING ? oracle_code::varchar2 : oracle_code::user_defined;
+    }
+}
+
+// Oracle's character set form of a column: 1 for the database character
+// set, 2 for the national one (nvarchar2), 0 for other types.
+[[nodiscard]] int oracle_charset_form(int code, const FormData_pg_type *base)
+{
+    if (code != oracle_code::varchar2 && code != oracle_code::char_type)
+        return 0;
+    if (strcmp(NameStr(base->typname), "nvarchar2") == 0) {
+        char *input = get_func_name(base->typinput);
+        const bool national = input != nullptr && strcmp(input, "nvarchar2in") == 0;
+        if (input != nullptr)
+            pfree(input);
+        if (national)
+            return 2;
+    }
+    return 1;
 }
 
 } // namespace
@@ -1670,10 +1821,14 @@ VELMIC_FUNCTION(dbms_sql_define_array)
     if (PG_ARGISNULL(4))
         ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("lower_bnd is NULL")));
     const int32 lower_bnd = PG_GETARG_INT32(4);
-    if (lower_bnd < 1)
-        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("lower_bnd is less than one")));
-    if (lower_bnd > 1)
-        ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED), errmsg("lower_bnd can be only only \"1\"")));
+    // Oracle's collections may start at any index; velmic's batches start at 1.
+    if (!velmic::settings::oracle_mode()) {
+        if (lower_bnd < 1)
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("lower_bnd is less than one")));
+        if (lower_bnd > 1)
+            ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED), errmsg("lower_bnd can be only only \"1\"")));
+    }
+    col->lower_bound = lower_bnd;
     PG_RETURN_VOID();
 }
 
@@ -1702,10 +1857,12 @@ VELMIC_FUNCTION(dbms_sql_execute_and_fetch)
     PG_RETURN_INT32(static_cast<int32>(fetch_rows(c, exact)));
 }
 
-// dbms_sql.last_row_count().
+// dbms_sql.last_row_count(): under oracle, as Oracle counts, every row the
+// last fetched cursor handed out since its execution.
 VELMIC_FUNCTION(dbms_sql_last_row_count)
 {
-    PG_RETURN_INT32(static_cast<int32>(last_row_count));
+    const uint64 count = velmic::settings::oracle_mode() ? last_row_total : last_row_count;
+    PG_RETURN_INT32(static_cast<int32>(Min(count, static_cast<uint64>(PG_INT32_MAX))));
 }
 
 // A blessed one-field result row of column_value, by the call's variable
@@ -1757,7 +1914,7 @@ VELMIC_FUNCTION(dbms_sql_column_value)
     Cursor *c = column_value_cursor(fcinfo);
     TupleDesc desc = column_value_desc(fcinfo);
     bool isnull;
-    Datum value = column_value(c, PG_GETARG_INT32(1), argument_type(fcinfo, 2), &isnull);
+    Datum value = column_value(c, PG_GETARG_INT32(1), argument_type(fcinfo, 2), &fcinfo->args[2], &isnull);
     HeapTuple tuple = heap_form_tuple(desc, &value, &isnull);
     PG_RETURN_DATUM(HeapTupleGetDatum(tuple));
 }
@@ -1767,7 +1924,7 @@ VELMIC_FUNCTION(dbms_sql_column_value_f)
 {
     Cursor *c = column_value_cursor(fcinfo);
     bool isnull;
-    Datum value = column_value(c, PG_GETARG_INT32(1), argument_type(fcinfo, 2), &isnull);
+    Datum value = column_value(c, PG_GETARG_INT32(1), argument_type(fcinfo, 2), &fcinfo->args[2], &isnull);
     if (isnull)
         PG_RETURN_NULL();
     PG_RETURN_DATUM(value);
@@ -1829,6 +1986,33 @@ static TupleDesc statement_result_desc(FunctionCallInfo fcinfo, Cursor *c, Memor
         elog(ERROR, "plan is not single execution plany");
     auto *source = static_cast<CachedPlanSource *>(linitial(sources));
     return source->resultDesc;
+}
+
+// Rewrites a column description with Oracle's type code and character set
+// form; Oracle names the schema and type of user-defined types only.
+static void describe_as_oracle(const FormData_pg_attribute *attr, const FormData_pg_type *type, Datum *values,
+                               bool *nulls)
+{
+    int32 type_mod = attr->atttypmod;
+    const Oid base = type->typtype == TYPTYPE_DOMAIN ? getBaseTypeAndTypmod(attr->atttypid, &type_mod) : attr->atttypid;
+    HeapTuple base_tuple = nullptr;
+    const FormData_pg_type *base_type = [&]() -> const FormData_pg_type * {
+        if (base == attr->atttypid)
+            return type;
+        base_tuple = SearchSysCache1(TYPEOID, ObjectIdGetDatum(base));
+        if (!HeapTupleIsValid(base_tuple))
+            elog(ERROR, "cache lookup failed for type %u", base);
+        return reinterpret_cast<Form_pg_type>(GETSTRUCT(base_tuple));
+    }();
+    const int code = oracle_type_code(base, type_mod, base_type->typcategory);
+    values[0] = Int32GetDatum(code);
+    values[9] = Int32GetDatum(oracle_charset_form(code, base_type));
+    if (base_tuple != nullptr)
+        ReleaseSysCache(base_tuple);
+    if (code == oracle_code::user_defined)
+        return;
+    nulls[4] = nulls[11] = true;
+    values[5] = values[12] = Int32GetDatum(0);
 }
 
 // Describes the result columns of the parsed statement.
@@ -1907,6 +2091,8 @@ static Datum describe_columns(FunctionCallInfo fcinfo)
             values[10] = BoolGetDatum(!(attr->attnotnull || (type->typtype == TYPTYPE_DOMAIN && type->typnotnull)));
             values[11] = PointerGetDatum(cstring_to_text(type_name));
             values[12] = Int32GetDatum(char_length(type_name));
+            if (velmic::settings::oracle_mode())
+                describe_as_oracle(attr, type, values, nulls);
             HeapTuple rec = heap_form_tuple(record_desc, values, nulls);
             accumArrayResult(astate, HeapTupleGetDatum(rec), false, record_type, caller);
             MemoryContextSwitchTo(old);

@@ -25,3 +25,7 @@ CREATE FUNCTION dbms_sql.to_cursor_number(rc refcursor)
 RETURNS integer AS 'MODULE_PATHNAME', 'dbms_sql_to_cursor_number'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_sql.to_cursor_number(refcursor) IS 'Takes an open refcursor over as a new executed cursor; define its columns, then fetch';
+
+-- dbms_sql: descriptions changed in 1.1.
+COMMENT ON FUNCTION dbms_sql.last_row_count() IS 'Rows handed out by the session''s last fetch (0 after an execute); under velmic.compatibility = oracle, every row that fetch''s cursor handed out since its execution';
+COMMENT ON FUNCTION dbms_sql.define_array(integer, integer, pg_catalog.anycompatiblearray, integer, integer) IS 'Defines a result column read cnt rows at a time as an array; under velmic.compatibility = oracle the rows accumulate from index lower_bnd';
