@@ -4,6 +4,7 @@
 #include "frame/callconv.hpp"
 
 extern "C" {
+#include "common/int.h"
 #include "datatype/timestamp.h"
 #include "utils/numeric.h"
 #include "utils/timestamp.h"
