@@ -17,6 +17,8 @@ namespace {
 
 constexpr uint64 MAX_FETCH_BLOCK = 1000;
 
+// For last_row_count: the rows the session's last fetch handed out, and
+// all that its cursor handed out since it was executed.
 uint64 last_row_count = 0;
 uint64 last_row_total = 0;
 
@@ -25,48 +27,6 @@ void connect_spi()
 {
     if (SPI_connect() != SPI_OK_CONNECT)
         elog(ERROR, "SPI_connact failed");
-}
-
-void prepare_columns(Cursor *c);
-void check_row_type(Cursor *c, Portal portal);
-
-// Opens the cursor's portal over its statement with the current bindings.
-void execute_query(Cursor *c)
-{
-    const int n = c->variable_count;
-    MemoryContext old = MemoryContextSwitchTo(c->transaction_context);
-    Datum *values = static_cast<Datum *>(palloc0(sizeof(Datum) * (n + 1)));
-    Oid *types = static_cast<Oid *>(palloc0(sizeof(Oid) * (n + 1)));
-    char *nulls = static_cast<char *>(palloc0(n + 1));
-    int i = 0;
-    for (Variable *v = c->variables; v != nullptr; v = v->next, i++) {
-        if (v->is_array)
-            ereport(ERROR,
-                    (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
-                     errmsg("a array (bulk) variable can be used only when no column is defined")));
-        if (v->type_id == InvalidOid)
-            ereport(ERROR, (errcode(ERRCODE_UNDEFINED_PARAMETER), errmsg("variable \"%s\" has not a value", v->name)));
-        types[i] = v->type_id;
-        if (v->is_null) {
-            nulls[i] = 'n';
-        } else {
-            nulls[i] = ' ';
-            values[i] = datumCopy(v->value, v->type_by_value, v->type_length);
-        }
-    }
-
-    prepare_columns(c);
-    snprintf(c->portal_name, sizeof(c->portal_name), "__velmic_dbms_sql_cursor_%d", c->cursor_id);
-
-    MemoryContextSwitchTo(old);
-    connect_spi();
-    Portal portal = SPI_cursor_open_with_args(c->portal_name, c->parsed_query, n, types, values, nulls, false, 0);
-    if (portal == nullptr)
-        elog(ERROR, "could not open cursor for query \"%s\": %s", c->parsed_query, SPI_result_code_string(SPI_result));
-    adopt_portal(c, portal);
-    SPI_finish();
-    check_row_type(c, portal);
-    c->executed = true;
 }
 
 // Builds, in the transaction context, the row descriptor of the defined
@@ -113,6 +73,45 @@ void check_row_type(Cursor *c, Portal portal)
     MemoryContext old = MemoryContextSwitchTo(c->transaction_context);
     c->fetched_descriptor = CreateTupleDescCopy(portal->tupDesc);
     MemoryContextSwitchTo(old);
+}
+
+// Opens the cursor's portal over its statement with the current bindings.
+void execute_query(Cursor *c)
+{
+    const int n = c->variable_count;
+    MemoryContext old = MemoryContextSwitchTo(c->transaction_context);
+    Datum *values = static_cast<Datum *>(palloc0(sizeof(Datum) * (n + 1)));
+    Oid *types = static_cast<Oid *>(palloc0(sizeof(Oid) * (n + 1)));
+    char *nulls = static_cast<char *>(palloc0(n + 1));
+    int i = 0;
+    for (Variable *v = c->variables; v != nullptr; v = v->next, i++) {
+        if (v->is_array)
+            ereport(ERROR,
+                    (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+                     errmsg("a array (bulk) variable can be used only when no column is defined")));
+        if (v->type_id == InvalidOid)
+            ereport(ERROR, (errcode(ERRCODE_UNDEFINED_PARAMETER), errmsg("variable \"%s\" has not a value", v->name)));
+        types[i] = v->type_id;
+        if (v->is_null) {
+            nulls[i] = 'n';
+        } else {
+            nulls[i] = ' ';
+            values[i] = datumCopy(v->value, v->type_by_value, v->type_length);
+        }
+    }
+
+    prepare_columns(c);
+    snprintf(c->portal_name, sizeof(c->portal_name), "__velmic_dbms_sql_cursor_%d", c->cursor_id);
+
+    MemoryContextSwitchTo(old);
+    connect_spi();
+    Portal portal = SPI_cursor_open_with_args(c->portal_name, c->parsed_query, n, types, values, nulls, false, 0);
+    if (portal == nullptr)
+        elog(ERROR, "could not open cursor for query \"%s\": %s", c->parsed_query, SPI_result_code_string(SPI_result));
+    adopt_portal(c, portal);
+    SPI_finish();
+    check_row_type(c, portal);
+    c->executed = true;
 }
 
 // Whether a variable only receives a returned value.

@@ -22,20 +22,6 @@ int last_error_offset = 0;
 
 namespace {
 
-// Finds a variable by exact name; appends it when asked to, else it must exist.
-Variable *append_var(Cursor *c, const char *name);
-
-Variable *get_var(Cursor *c, const char *name, bool append)
-{
-    for (Variable *v = c->variables; v != nullptr; v = v->next)
-        if (strcmp(v->name, name) == 0)
-            return v;
-    if (!append)
-        ereport(ERROR,
-                (errcode(ERRCODE_UNDEFINED_PARAMETER), errmsg("variable \"%s\" doesn't exists", name)));
-    return append_var(c, name);
-}
-
 // Appends a new variable with the next parameter number.
 Variable *append_var(Cursor *c, const char *name)
 {
@@ -49,6 +35,18 @@ Variable *append_var(Cursor *c, const char *name)
         c->variables = v;
     c->last_variable = v;
     return v;
+}
+
+// Finds a variable by exact name; appends it when asked to, else it must exist.
+Variable *get_var(Cursor *c, const char *name, bool append)
+{
+    for (Variable *v = c->variables; v != nullptr; v = v->next)
+        if (strcmp(v->name, name) == 0)
+            return v;
+    if (!append)
+        ereport(ERROR,
+                (errcode(ERRCODE_UNDEFINED_PARAMETER), errmsg("variable \"%s\" doesn't exists", name)));
+    return append_var(c, name);
 }
 
 // Normalises a bind variable name as the server does an unquoted identifier.
