@@ -142,6 +142,22 @@ SELECT dbms_pipe.create_pipe('cmsg_adopt', NULL, false);
 SELECT dbms_pipe.receive_message('cmsg_adopt', 0), dbms_pipe.unpack_message_text();
 SELECT name, items, private FROM dbms_pipe.list_pipes() WHERE name = 'cmsg_adopt';
 SELECT dbms_pipe.remove_pipe('cmsg_adopt');
+
+-- under oracle too, another role's private pipe is not the caller's to use
+-- (42501 as in the default); a superuser re-creating it gets 0 and the owner
+-- stays, as for Oracle's SYSDBA
+CREATE ROLE cmsg_owner;
+CREATE ROLE cmsg_other;
+SET ROLE cmsg_owner;
+SELECT dbms_pipe.create_pipe('cmsg_private');
+SET ROLE cmsg_other;
+SELECT dbms_pipe.create_pipe('cmsg_private');
+RESET ROLE;
+SELECT dbms_pipe.create_pipe('cmsg_private');
+SELECT name, private, owner FROM dbms_pipe.list_pipes() WHERE name = 'cmsg_private';
+SELECT dbms_pipe.remove_pipe('cmsg_private');
+DROP ROLE cmsg_owner;
+DROP ROLE cmsg_other;
 RESET velmic.compatibility;
 
 -- Alerts need a commit between signal and wait: each scenario runs as a
