@@ -66,12 +66,12 @@ COMMENT ON FUNCTION dbms_pipe.unpack_message_number() IS 'Takes the next item of
 CREATE FUNCTION dbms_pipe.unpack_message_date()
 RETURNS pg_catalog.date AS 'MODULE_PATHNAME', 'dbms_pipe_unpack_message_date'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_pipe.unpack_message_date() IS 'Takes the next item of the received message, which must be a date';
+COMMENT ON FUNCTION dbms_pipe.unpack_message_date() IS 'Takes the next item of the received message, which must be a date or a timestamp (cast to a date)';
 
 CREATE FUNCTION dbms_pipe.unpack_message_timestamp()
 RETURNS timestamp AS 'MODULE_PATHNAME', 'dbms_pipe_unpack_message_timestamp'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_pipe.unpack_message_timestamp() IS 'Takes the next item of the received message, which must be a timestamp';
+COMMENT ON FUNCTION dbms_pipe.unpack_message_timestamp() IS 'Takes the next item of the received message, which must be a timestamp or a date (cast to a timestamp)';
 
 CREATE FUNCTION dbms_pipe.unpack_message_bytea()
 RETURNS pg_catalog.bytea AS 'MODULE_PATHNAME', 'dbms_pipe_unpack_message_bytea'
@@ -86,7 +86,7 @@ COMMENT ON FUNCTION dbms_pipe.unpack_message_record() IS 'Takes the next item of
 CREATE FUNCTION dbms_pipe.next_item_type()
 RETURNS integer AS 'MODULE_PATHNAME', 'dbms_pipe_next_item_type'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_pipe.next_item_type() IS 'Type code of the next item of the received message (0: none left)';
+COMMENT ON FUNCTION dbms_pipe.next_item_type() IS 'Type code of the next item of the received message (0: none left); Oracle''s codes under velmic.compatibility = oracle';
 
 CREATE FUNCTION dbms_pipe.reset_buffer()
 RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_pipe_reset_buffer'
@@ -116,7 +116,7 @@ COMMENT ON FUNCTION dbms_pipe.receive_message(pg_catalog.text, double precision)
 CREATE FUNCTION dbms_pipe.create_pipe(pipename pg_catalog.text, maxpipesize integer DEFAULT NULL, private boolean DEFAULT true)
 RETURNS integer AS 'MODULE_PATHNAME', 'dbms_pipe_create_pipe'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
-COMMENT ON FUNCTION dbms_pipe.create_pipe(pg_catalog.text, integer, boolean) IS 'Creates a registered pipe, private to the current user by default; 0 created, 1 no free slot';
+COMMENT ON FUNCTION dbms_pipe.create_pipe(pg_catalog.text, integer, boolean) IS 'Creates a registered pipe, private to the current user by default; 0 created (or, under velmic.compatibility = oracle, kept when it exists and may be used), 1 no free slot';
 
 CREATE FUNCTION dbms_pipe.remove_pipe(pipename pg_catalog.text)
 RETURNS integer AS 'MODULE_PATHNAME', 'dbms_pipe_remove_pipe'

@@ -12,11 +12,13 @@
 #include "messaging/pipe.hpp"
 
 extern "C" {
+#include "catalog/pg_collation.h"
 #include "commands/trigger.h"
 #include "mb/pg_wchar.h"
 #include "portability/instr_time.h"
 #include "storage/proc.h"
 #include "storage/procarray.h"
+#include "utils/formatting.h"
 #include "utils/wait_event.h"
 }
 
@@ -33,6 +35,9 @@ struct Pending {
     Pending *next;
     SubTransactionId subid;
     bool failed;
+    // Signalled under Oracle's rule: it replaces the occurrences of its
+    // alert that receivers have not taken yet.
+    bool latest_only;
 };
 
 AlertLock *session_lock = nullptr;
@@ -328,7 +333,7 @@ bool deliver(const Pending *a, AlertEcho **echoes, AlertLock **targets)
 
     // Merge only with an alert that every present receiver still has
     // pending; otherwise a receiver that already took it would miss this one.
-    for (AlertItem *item = ev->messages; item != nullptr; item = item->next) {
+    for (AlertItem *item = a->latest_only ? nullptr : ev->messages; item != nullptr; item = item->next) {
         if (!same_message(item->message, a->message))
             continue;
         bool all = true;
@@ -392,6 +397,10 @@ bool deliver(const Pending *a, AlertEcho **echoes, AlertLock **targets)
             receivers[i] = -1;
             continue;
         }
+        // Every receiver gets this occurrence, so the ones it has not
+        // taken yet can go: it loses only their messages.
+        if (a->latest_only)
+            drop_event_entries(targets[i], index);
         e->item = item;
         e->event_id = item->event_id;
         e->next = nullptr;
@@ -524,6 +533,16 @@ void subxact_callback(SubXactEvent event, SubTransactionId my_subid, SubTransact
     }
 }
 
+// An alert name as the segment keeps it: under Oracle's rule names are
+// case-insensitive, so they are folded to upper case, as Oracle shows them.
+[[nodiscard]] text *alert_name(text *name)
+{
+    if (!settings::oracle_mode())
+        return name;
+    char *upper = str_toupper(VARDATA_ANY(name), VARSIZE_ANY_EXHDR(name), DEFAULT_COLLATION_OID);
+    return cstring_to_text(upper);
+}
+
 // The event name argument; NULL is refused.
 [[nodiscard]] text *event_name_arg(FunctionCallInfo fcinfo)
 {
@@ -532,7 +551,7 @@ void subxact_callback(SubXactEvent event, SubTransactionId my_subid, SubTransact
                 (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED),
                  errmsg("event name is NULL"),
                  errdetail("Eventname may not be NULL.")));
-    return PG_GETARG_TEXT_P(0);
+    return alert_name(PG_GETARG_TEXT_P(0));
 }
 
 // Time-out in whole seconds: NULL is the maximum; NaN, negative and too
@@ -692,7 +711,7 @@ using velmic::shmem::session;
 // dbms_alert.register(name): registers the session for an event.
 VELMIC_FUNCTION(dbms_alert_register)
 {
-    text *name = PG_GETARG_TEXT_P(0);
+    text *name = alert_name(PG_GETARG_TEXT_P(0));
     velmic::shmem::lock_shmem();
     register_event(name);
     velmic::shmem::unlock_shmem();
@@ -702,7 +721,7 @@ VELMIC_FUNCTION(dbms_alert_register)
 // dbms_alert.remove(name): unregisters and drops that event's queued alerts.
 VELMIC_FUNCTION(dbms_alert_remove)
 {
-    text *name = PG_GETARG_TEXT_P(0);
+    text *name = alert_name(PG_GETARG_TEXT_P(0));
     velmic::shmem::lock_shmem();
     int index = 0;
     if (find_event(name, false, &index) != nullptr) {
@@ -740,7 +759,8 @@ VELMIC_FUNCTION(dbms_alert_removeall)
 }
 
 // dbms_alert.signal(name, message): remembers the alert until commit;
-// repeats within the transaction are folded.
+// repeats within the transaction are folded: equal ones by default, under
+// Oracle's rule every earlier one of the name that shares its fate.
 VELMIC_FUNCTION(dbms_alert_signal)
 {
     text *name = event_name_arg(fcinfo);
@@ -755,8 +775,31 @@ VELMIC_FUNCTION(dbms_alert_signal)
         pending_head = pending_tail = nullptr;
         pending_lxid = velmic::pg::my_lxid();
     }
+    const bool latest_only = velmic::settings::oracle_mode();
+    const SubTransactionId subid = GetCurrentSubTransactionId();
     uint32 seen = 0;
-    for (Pending *a = pending_head; a != nullptr; a = a->next) {
+    Pending *prev = nullptr;
+    for (Pending *a = pending_head; a != nullptr && latest_only;) {
+        if ((++seen & 1023) == 0)
+            CHECK_FOR_INTERRUPTS();
+        Pending *next = a->next;
+        // One signalled in this subtransaction commits or rolls back with
+        // this one, which supersedes it; an older one must stay for the case
+        // this subtransaction rolls back, and delivery lets this one win.
+        if (a->subid == subid && VARSIZE(a->name) == VARSIZE(name) &&
+            std::memcmp(VARDATA(a->name), VARDATA(name), VARSIZE(name) - VARHDRSZ) == 0) {
+            if (prev != nullptr)
+                prev->next = next;
+            else
+                pending_head = next;
+            if (pending_tail == a)
+                pending_tail = prev;
+        } else {
+            prev = a;
+        }
+        a = next;
+    }
+    for (Pending *a = latest_only ? nullptr : pending_head; a != nullptr; a = a->next) {
         // A transaction may signal very many alerts: stay cancellable.
         if ((++seen & 1023) == 0)
             CHECK_FOR_INTERRUPTS();
@@ -773,8 +816,9 @@ VELMIC_FUNCTION(dbms_alert_signal)
     node->name = static_cast<text *>(PG_DETOAST_DATUM_COPY(PointerGetDatum(name)));
     node->message = message != nullptr ? static_cast<text *>(PG_DETOAST_DATUM_COPY(PointerGetDatum(message))) : nullptr;
     node->next = nullptr;
-    node->subid = GetCurrentSubTransactionId();
+    node->subid = subid;
     node->failed = false;
+    node->latest_only = latest_only;
     MemoryContextSwitchTo(old);
     if (pending_tail != nullptr)
         pending_tail->next = node;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/callconv.hpp"
+#include "frame/settings.hpp"
 #include "frame/shmmc.hpp"
 #include "messaging/pipe.hpp"
 
@@ -16,6 +17,7 @@ extern "C" {
 #include "lib/stringinfo.h"
 #include "portability/instr_time.h"
 #include "utils/date.h"
+#include "utils/fmgrprotos.h"
 #include "utils/numeric.h"
 #include "utils/timestamp.h"
 #include "utils/wait_event.h"
@@ -145,6 +147,22 @@ Datum text_in_database_encoding(const char *data, int32 size, int encoding)
     return PointerGetDatum(cstring_to_text(conv));
 }
 
+// A date payload as a datum.
+[[nodiscard]] Datum data_date(const char *data)
+{
+    DateADT d;
+    std::memcpy(&d, data, sizeof(d));
+    return DateADTGetDatum(d);
+}
+
+// A timestamp payload as a datum.
+[[nodiscard]] Datum data_timestamp(const char *data)
+{
+    Timestamp t;
+    std::memcpy(&t, data, sizeof(t));
+    return TimestampGetDatum(t);
+}
+
 // Takes the next item of the expected type from the input buffer; the item
 // stays when the type does not match or its value cannot be made.
 Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
@@ -154,7 +172,12 @@ Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
         buf->next->type == static_cast<int32>(ItemType::none))
         PG_RETURN_NULL();
     MessageItem *item = buf->next;
-    if (item->type != static_cast<int32>(expected))
+    // A date item unpacks as a timestamp and the other way round, converted
+    // as a cast would: a migrated DATE is packed as one and unpacked as the other.
+    const auto type = static_cast<ItemType>(item->type);
+    const bool datetime = (expected == ItemType::date || expected == ItemType::timestamp) &&
+                          (type == ItemType::date || type == ItemType::timestamp);
+    if (type != expected && !datetime)
         ereport(ERROR,
                 (errcode(ERRCODE_DATATYPE_MISMATCH),
                  errmsg("datatype mismatch"),
@@ -172,18 +195,14 @@ Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
         case ItemType::bytea:
             result = PointerGetDatum(cstring_to_text_with_len(data, item->size));
             break;
-        case ItemType::date: {
-            DateADT d;
-            std::memcpy(&d, data, sizeof(d));
-            result = DateADTGetDatum(d);
+        case ItemType::date:
+            result = type == ItemType::date ? data_date(data)
+                                            : DirectFunctionCall1(timestamp_date, data_timestamp(data));
             break;
-        }
-        case ItemType::timestamp: {
-            Timestamp t;
-            std::memcpy(&t, data, sizeof(t));
-            result = TimestampGetDatum(t);
+        case ItemType::timestamp:
+            result = type == ItemType::timestamp ? data_timestamp(data)
+                                                 : DirectFunctionCall1(date_timestamp, data_date(data));
             break;
-        }
         case ItemType::record: {
             if (static_cast<Oid>(item->origin) != MyDatabaseId)
                 ereport(ERROR,
@@ -223,6 +242,25 @@ Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
     if (isnull)
         PG_RETURN_NULL();
     return result;
+}
+
+// Oracle's next_item_type code of an item type: a timestamp is Oracle's
+// DATE; a row, which Oracle cannot pack, keeps its own code.
+[[nodiscard]] constexpr int32 oracle_item_type(int32 type)
+{
+    switch (static_cast<ItemType>(type)) {
+    case ItemType::number:
+        return 6;
+    case ItemType::text:
+        return 9;
+    case ItemType::date:
+    case ItemType::timestamp:
+        return 12;
+    case ItemType::bytea:
+        return 23;
+    default:
+        return type;
+    }
 }
 
 // The pipe limit as stored: 16 bits, so anything outside is refused.
@@ -766,11 +804,27 @@ int32 create_pipe(const text *name, int32 limit, bool is_private)
     INSTR_TIME_SET_CURRENT(start);
     for (;;) {
         shmem::lock_shmem();
-        if (lookup_pipe(name, false) != nullptr)
-            ereport(ERROR,
-                    (errcode(ERRCODE_DUPLICATE_OBJECT),
-                     errmsg("pipe creation error"),
-                     errdetail("Pipe is registered.")));
+        const bool oracle = settings::oracle_mode();
+        if (Pipe *old = lookup_pipe(name, oracle); old != nullptr) {
+            if (!oracle)
+                ereport(ERROR,
+                        (errcode(ERRCODE_DUPLICATE_OBJECT),
+                         errmsg("pipe creation error"),
+                         errdetail("Pipe is registered.")));
+            // Oracle keeps a pipe the caller may use, messages and owner
+            // included, as long as it is public or private as asked.
+            if ((old->creator != nullptr) != is_private)
+                ereport(ERROR,
+                        (errcode(ERRCODE_INSUFFICIENT_PRIVILEGE),
+                         errmsg("insufficient privilege"),
+                         errdetail(is_private ? "Pipe exists as a public pipe."
+                                              : "Pipe exists as a private pipe.")));
+            // An implicit pipe becomes explicit, so that it no longer goes
+            // away when it is empty.
+            old->registered = true;
+            shmem::unlock_shmem();
+            return 0;
+        }
         Pipe *p = new_pipe(name);
         if (p != nullptr) {
             if (is_private) {
@@ -1018,7 +1072,8 @@ VELMIC_FUNCTION(dbms_pipe_next_item_type)
 {
     if (input_buffer == nullptr || input_buffer->items_count <= 0 || input_buffer->next == nullptr)
         PG_RETURN_INT32(0);
-    PG_RETURN_INT32(input_buffer->next->type);
+    const int32 type = input_buffer->next->type;
+    PG_RETURN_INT32(velmic::settings::oracle_mode() ? oracle_item_type(type) : type);
 }
 
 // dbms_pipe.reset_buffer(): drops both message buffers.

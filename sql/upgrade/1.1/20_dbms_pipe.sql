@@ -17,3 +17,9 @@ CREATE FUNCTION dbms_pipe.receive_message(pipename pg_catalog.text, timeout doub
 RETURNS integer AS 'MODULE_PATHNAME', 'dbms_pipe_receive_message_float'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_pipe.receive_message(pg_catalog.text, double precision) IS 'Receives the oldest message of a pipe, waiting up to timeout seconds (a number, rounded to whole seconds); 0 received, 1 timed out';
+
+-- dbms_pipe: date and timestamp items unpack as each other; Oracle's codes and create_pipe under velmic.compatibility = oracle.
+COMMENT ON FUNCTION dbms_pipe.unpack_message_date() IS 'Takes the next item of the received message, which must be a date or a timestamp (cast to a date)';
+COMMENT ON FUNCTION dbms_pipe.unpack_message_timestamp() IS 'Takes the next item of the received message, which must be a timestamp or a date (cast to a timestamp)';
+COMMENT ON FUNCTION dbms_pipe.next_item_type() IS 'Type code of the next item of the received message (0: none left); Oracle''s codes under velmic.compatibility = oracle';
+COMMENT ON FUNCTION dbms_pipe.create_pipe(pg_catalog.text, integer, boolean) IS 'Creates a registered pipe, private to the current user by default; 0 created (or, under velmic.compatibility = oracle, kept when it exists and may be used), 1 no free slot';
