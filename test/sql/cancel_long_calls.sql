@@ -2,7 +2,9 @@
 -- Single calls over large input answer cancel: each of these ran for
 -- seconds after its statement time-out had passed, and each must now end
 -- with the time-out error. Runs alone: the inputs are hundreds of MB.
-SET statement_timeout = '1s';
+-- The time-out is short so that a fast machine cannot finish any of them
+-- first; what matters is that each ends with the time-out error.
+SET statement_timeout = '100ms';
 -- an empty match at each of 100 million characters
 SELECT oracle.regexp_instr(repeat('a', 100000000), '', 1, 100000000);
 -- 100 million bytes to dump
