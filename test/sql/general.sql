@@ -40,6 +40,17 @@ SELECT pg_typeof(decode(1, 1, 1, 2::bigint)) AS int_bigint,
        pg_typeof(decode(1, 1, now(), now()::date)) AS tstz_date,
        pg_typeof(decode(1, 1, 1.5::float8, 2)) AS float_int,
        pg_typeof(decode(1, 1, '{1}'::int[], '{2}')) AS array_lit;
+-- the results take the type of the declaration the server's overload rules
+-- pick, not the first result's as in Oracle: smallint and real come back as
+-- double precision, date with timestamp as timestamp, and a NULL or bare
+-- literal result takes the type of the others
+SELECT pg_typeof(decode(1, 1, 1::int2, 2::int2)) AS int2_int2,
+       decode(2, 1, 1::int2, 0.1::real) AS int2_real,
+       pg_typeof(decode(1, 1, '2024-02-29'::date, '2024-03-01 10:00'::timestamp)) AS date_ts,
+       pg_typeof(decode(1, 1, NULL, 2, 5)) AS null_first,
+       decode(2, 1, 0, 0.5) AS int_then_numeric;
+SELECT decode(2, 1, 'a', 2);       -- Oracle gives '2'
+SELECT decode(1, 1, 'a'::text, 2); -- text and integer results: no declaration
 
 -- lnnvl, nvl, nvl2
 SELECT lnnvl(NULL) AS null_, lnnvl(false) AS false_, lnnvl(true) AS true_, lnnvl(1 > 2) AS cond;

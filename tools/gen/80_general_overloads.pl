@@ -5,7 +5,9 @@
 # numeric types and bare literals resolve; the results and the default
 # form a second group, declared once per common result type (bare literals
 # resolve to text) and once as anyelement for every other type. Every
-# argument count from 3 to 100 is declared.
+# argument count from 3 to 100 is declared: searches and results alternate,
+# so a variadic form could hold only one of the two groups, and fewer result
+# types change what calls resolve to (bench/decode_forms.sql measures both).
 use strict;
 use warnings;
 
