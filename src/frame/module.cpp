@@ -4,9 +4,9 @@
 
 #include "frame/pg.hpp"
 #include "frame/settings.hpp"
-#include "frame/shmem_size.hpp"
-#include "frame/shmmc.hpp"
-#include "frame/xact.hpp"
+#include "messaging/segment_size.hpp"
+#include "messaging/segment.hpp"
+#include "messaging/dbms_alert.hpp"
 
 extern "C" {
 #include "miscadmin.h"
