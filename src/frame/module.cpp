@@ -33,7 +33,6 @@ int using_substring_zero_width_in_substr = static_cast<int>(SubstrZeroWidth::war
 int compatibility = static_cast<int>(Compatibility::velmic);
 bool varchar2_null_safe_concat_explicit = false;
 bool substr_zero_width_explicit = false;
-bool test_fail_alert_delivery = false;
 
 } // namespace velmic::settings
 
@@ -209,13 +208,6 @@ void _PG_init(void)
                              &velmic::settings::compatibility,
                              static_cast<int>(velmic::settings::Compatibility::velmic), compatibility_options,
                              PGC_USERSET, 0, nullptr, assign_compatibility, nullptr);
-
-    DefineCustomBoolVariable("velmic.test_fail_alert_delivery",
-                             "Test hook: alert delivery at commit fails with an error.",
-                             "For the test suite only.",
-                             &velmic::settings::test_fail_alert_delivery, false,
-                             PGC_SUSET, GUC_NO_SHOW_ALL | GUC_NOT_IN_SAMPLE,
-                             nullptr, nullptr, nullptr);
 
     for (auto init : subsystem_inits)
         init();

@@ -36,9 +36,6 @@ extern bool substr_zero_width_explicit;
     return compatibility == static_cast<int>(Compatibility::oracle);
 }
 
-// Test hook, superuser only and hidden: alert delivery at commit raises.
-extern bool test_fail_alert_delivery;
-
 [[nodiscard]] inline SubstrZeroWidth substr_zero_width()
 {
     if (!substr_zero_width_explicit && oracle_mode())

@@ -1,4 +1,5 @@
-// The transaction callback registered at load time; alerts deliver through it.
+// The alerts' transaction callback, registered at load time, and their
+// test hook.
 #pragma once
 
 #include "frame/pg.hpp"
@@ -13,3 +14,10 @@ namespace velmic::alert {
 void xact_callback(XactEvent event, void *arg);
 
 } // namespace velmic::alert
+
+namespace velmic::settings {
+
+// Test hook, superuser only and hidden: alert delivery at commit raises.
+extern bool test_fail_alert_delivery;
+
+} // namespace velmic::settings

@@ -18,6 +18,7 @@ int shared_memory_size = static_cast<int>(velmic::shmem::SHMEMMSGSZ);
 int max_pipes = velmic::shmem::DEFAULT_PIPES;
 int max_alert_events = velmic::shmem::DEFAULT_EVENTS;
 int max_alert_sessions = velmic::shmem::DEFAULT_SESSIONS;
+bool test_fail_alert_delivery = false;
 
 } // namespace velmic::settings
 
@@ -33,11 +34,19 @@ std::size_t segment_request()
 
 } // namespace
 
-// Defines the segment's settings when preloaded (its figures are fixed at
-// server start, so they exist only then), checks that they leave room for
-// messages, and registers the request and the callback.
+// Defines the alerts' test hook and, when preloaded, the segment's settings
+// (its figures are fixed at server start, so they exist only then), checks
+// that they leave room for messages, and registers the request and the
+// callback.
 void init()
 {
+    DefineCustomBoolVariable("velmic.test_fail_alert_delivery",
+                             "Test hook: alert delivery at commit fails with an error.",
+                             "For the test suite only.",
+                             &settings::test_fail_alert_delivery, false,
+                             PGC_SUSET, GUC_NO_SHOW_ALL | GUC_NOT_IN_SAMPLE,
+                             nullptr, nullptr, nullptr);
+
     if (process_shared_preload_libraries_in_progress) {
         DefineCustomIntVariable("velmic.shared_memory_size",
                                 "Size of the shared segment of pipes and alerts.",
