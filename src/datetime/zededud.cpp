@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "datetime/datefce.hpp"
+#include "datetime/calendar.hpp"
 #include "frame/callconv.hpp"
 
 namespace velmic::datetime::zededud {

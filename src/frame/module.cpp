@@ -4,9 +4,7 @@
 
 #include "frame/pg.hpp"
 #include "frame/settings.hpp"
-#include "frame/shmem_size.hpp"
-#include "frame/shmmc.hpp"
-#include "frame/xact.hpp"
+#include "frame/subsystem.hpp"
 
 extern "C" {
 #include "miscadmin.h"
@@ -35,17 +33,23 @@ int using_substring_zero_width_in_substr = static_cast<int>(SubstrZeroWidth::war
 int compatibility = static_cast<int>(Compatibility::velmic);
 bool varchar2_null_safe_concat_explicit = false;
 bool substr_zero_width_explicit = false;
-bool test_fail_alert_delivery = false;
-int shared_memory_size = static_cast<int>(velmic::shmem::SHMEMMSGSZ);
-int max_pipes = velmic::shmem::DEFAULT_PIPES;
-int max_alert_events = velmic::shmem::DEFAULT_EVENTS;
-int max_alert_sessions = velmic::shmem::DEFAULT_SESSIONS;
 
 } // namespace velmic::settings
 
 namespace {
 
 shmem_request_hook_type prev_shmem_request_hook = nullptr;
+
+// The subsystems' shared-memory requests; there is one subsystem with a
+// segment today, and room for a few more.
+constexpr int max_shmem_requests = 4;
+velmic::frame::ShmemRequest shmem_requests[max_shmem_requests] = {};
+int shmem_request_count = 0;
+
+// Called by _PG_init in this order.
+constexpr void (*subsystem_inits[])() = {
+    velmic::messaging::init,
+};
 
 constexpr const char *guid_sources[] = {
     "uuid_generate_v1",
@@ -70,13 +74,14 @@ const struct config_enum_entry substr_zero_width_options[] = {
     {nullptr, 0, false},
 };
 
-// Reserves the shared segment when the library is preloaded; the hook that
-// was installed before ours asks first.
+// Reserves the subsystems' shared memory when the library is preloaded;
+// the hook that was installed before ours asks first.
 void velmic_shmem_request()
 {
     if (prev_shmem_request_hook)
         prev_shmem_request_hook();
-    RequestAddinShmemSpace(velmic::shmem::geometry().size);
+    for (int i = 0; i < shmem_request_count; i++)
+        RequestAddinShmemSpace(shmem_requests[i]());
 }
 
 // Accepts the four generator names in any case and stores the canonical
@@ -162,8 +167,9 @@ void assign_compatibility(int newval, [[maybe_unused]] void *extra)
 
 } // namespace
 
-// Registers the request hook, the settings, the reserved prefix and the
-// transaction callback; everything else is set up lazily on first use.
+// Registers the request hook and the settings, lets each subsystem set up
+// what it needs at load time, and reserves the prefix; everything else is
+// set up lazily on first use.
 void _PG_init(void)
 {
     prev_shmem_request_hook = shmem_request_hook;
@@ -203,58 +209,27 @@ void _PG_init(void)
                              static_cast<int>(velmic::settings::Compatibility::velmic), compatibility_options,
                              PGC_USERSET, 0, nullptr, assign_compatibility, nullptr);
 
-    DefineCustomBoolVariable("velmic.test_fail_alert_delivery",
-                             "Test hook: alert delivery at commit fails with an error.",
-                             "For the test suite only.",
-                             &velmic::settings::test_fail_alert_delivery, false,
-                             PGC_SUSET, GUC_NO_SHOW_ALL | GUC_NOT_IN_SAMPLE,
-                             nullptr, nullptr, nullptr);
-
-    // The segment's figures are fixed at server start, so they exist only
-    // when the server preloads the library.
-    if (process_shared_preload_libraries_in_progress) {
-        DefineCustomIntVariable("velmic.shared_memory_size",
-                                "Size of the shared segment of pipes and alerts.",
-                                "Read at server start; without preloading the segment has 30720 bytes.",
-                                &velmic::settings::shared_memory_size,
-                                static_cast<int>(velmic::shmem::SHMEMMSGSZ),
-                                static_cast<int>(velmic::shmem::SHMEMMSGSZ), velmic::shmem::MAX_SEGMENT_SIZE,
-                                PGC_POSTMASTER, GUC_UNIT_BYTE, nullptr, nullptr, nullptr);
-
-        DefineCustomIntVariable("velmic.max_pipes",
-                                "Number of pipes that can exist at once.",
-                                "Read at server start; without preloading there are 30.",
-                                &velmic::settings::max_pipes, velmic::shmem::DEFAULT_PIPES,
-                                1, velmic::shmem::MAX_SLOTS,
-                                PGC_POSTMASTER, 0, nullptr, nullptr, nullptr);
-
-        DefineCustomIntVariable("velmic.max_alert_events",
-                                "Number of alert names that can be registered at once.",
-                                "Read at server start; without preloading there are 30.",
-                                &velmic::settings::max_alert_events, velmic::shmem::DEFAULT_EVENTS,
-                                1, velmic::shmem::MAX_SLOTS,
-                                PGC_POSTMASTER, 0, nullptr, nullptr, nullptr);
-
-        DefineCustomIntVariable("velmic.max_alert_sessions",
-                                "Number of sessions that can be registered for alerts at once.",
-                                "Read at server start; without preloading there are 256.",
-                                &velmic::settings::max_alert_sessions, velmic::shmem::DEFAULT_SESSIONS,
-                                16, velmic::shmem::MAX_SLOTS,
-                                PGC_POSTMASTER, 0, nullptr, nullptr, nullptr);
-
-        velmic::shmem::set_preloaded();
-        const velmic::shmem::Geometry g = velmic::shmem::geometry();
-        // Leave at least the default segment's room for messages.
-        const std::size_t fixed = velmic::shmem::fixed_size(g);
-        if (fixed + velmic::shmem::MIN_ARENA > g.size)
-            ereport(ERROR,
-                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                     errmsg("velmic.shared_memory_size is too small for the slots asked for"),
-                     errdetail("The tables take %zu bytes; the segment needs at least %zu bytes.",
-                               fixed, fixed + velmic::shmem::MIN_ARENA)));
-    }
+    for (auto init : subsystem_inits)
+        init();
 
     MarkGUCPrefixReserved("velmic");
-
-    RegisterXactCallback(velmic::alert::xact_callback, nullptr);
 }
+
+namespace velmic::frame {
+
+// Keeps the request for the hook; more requests than there is room for is
+// a fault of this library, found at its first load.
+void request_shared_memory(ShmemRequest request)
+{
+    if (shmem_request_count == max_shmem_requests)
+        elog(ERROR, "too many shared-memory requests");
+    shmem_requests[shmem_request_count++] = request;
+}
+
+// The server keeps the list of transaction callbacks.
+void on_transaction(XactCallback callback)
+{
+    RegisterXactCallback(callback, nullptr);
+}
+
+} // namespace velmic::frame

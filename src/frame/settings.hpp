@@ -36,15 +36,6 @@ extern bool substr_zero_width_explicit;
     return compatibility == static_cast<int>(Compatibility::oracle);
 }
 
-// Segment size and slot counts; read only when the library is preloaded.
-extern int shared_memory_size;
-extern int max_pipes;
-extern int max_alert_events;
-extern int max_alert_sessions;
-
-// Test hook, superuser only and hidden: alert delivery at commit raises.
-extern bool test_fail_alert_delivery;
-
 [[nodiscard]] inline SubstrZeroWidth substr_zero_width()
 {
     if (!substr_zero_width_explicit && oracle_mode())

@@ -40,3 +40,13 @@ void set_preloaded();
 [[nodiscard]] std::size_t fixed_size(const Geometry &g);
 
 } // namespace velmic::shmem
+
+namespace velmic::settings {
+
+// Segment size and slot counts; read only when the library is preloaded.
+extern int shared_memory_size;
+extern int max_pipes;
+extern int max_alert_events;
+extern int max_alert_sessions;
+
+} // namespace velmic::settings

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "frame/settings.hpp"
-#include "frame/shmmc.hpp"
-#include "frame/shmem_size.hpp"
+#include "messaging/segment.hpp"
+#include "messaging/segment_size.hpp"
 
 extern "C" {
 #include "storage/shmem.h"

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string_view>
 
-#include "datetime/datefce.hpp"
+#include "datetime/calendar.hpp"
 #include "formats/format_model.hpp"
 #include "frame/callconv.hpp"
 #include "frame/settings.hpp"

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "frame/pg.hpp"
-#include "messaging/pipe.hpp"
+#include "messaging/shared_structs.hpp"
 
 extern "C" {
 #include "storage/condition_variable.h"

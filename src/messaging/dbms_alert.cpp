@@ -7,9 +7,9 @@
 #include "frame/callconv.hpp"
 #include "frame/pgversion.hpp"
 #include "frame/settings.hpp"
-#include "frame/shmmc.hpp"
-#include "frame/xact.hpp"
-#include "messaging/pipe.hpp"
+#include "messaging/segment.hpp"
+#include "messaging/dbms_alert.hpp"
+#include "messaging/shared_structs.hpp"
 
 extern "C" {
 #include "catalog/pg_collation.h"

@@ -6,8 +6,8 @@
 
 #include "frame/callconv.hpp"
 #include "frame/settings.hpp"
-#include "frame/shmmc.hpp"
-#include "messaging/pipe.hpp"
+#include "messaging/segment.hpp"
+#include "messaging/shared_structs.hpp"
 
 extern "C" {
 #include "catalog/pg_type.h"

@@ -1,0 +1,34 @@
+// What a subsystem may ask of the server when the library loads: room in
+// the shared memory reserved at server start, and a transaction callback.
+// The frame owns the server's hooks and calls each subsystem's init
+// function from _PG_init; it knows the subsystems only by these functions.
+#pragma once
+
+#include <cstddef>
+
+#include "frame/pg.hpp"
+
+extern "C" {
+#include "access/xact.h"
+}
+
+namespace velmic::frame {
+
+// Bytes a subsystem needs in the shared memory the server reserves at start.
+using ShmemRequest = std::size_t (*)();
+
+// Adds a request to those the shared-memory request hook makes; it matters
+// only while the server preloads the library.
+void request_shared_memory(ShmemRequest request);
+
+// Registers a callback the server calls at every transaction event.
+void on_transaction(XactCallback callback);
+
+} // namespace velmic::frame
+
+// The init functions of the subsystems that set something up at load time,
+// defined by each subsystem and called by _PG_init before the velmic prefix
+// is reserved, so that they may define velmic.* settings.
+namespace velmic::messaging {
+void init();
+} // namespace velmic::messaging
