@@ -212,16 +212,10 @@ VELMIC_FUNCTION(velmic_wm_concat_transfn)
 }
 
 // listagg(value, delimiter): the server's string_agg step.
-VELMIC_FUNCTION(velmic_listagg2_transfn)
-{
-    return string_agg_transfn(fcinfo);
-}
+VELMIC_ALIAS(velmic_listagg2_transfn, string_agg_transfn)
 
 // Final step of the three text aggregates: the server's string_agg result.
-VELMIC_FUNCTION(velmic_listagg_finalfn)
-{
-    return string_agg_finalfn(fcinfo);
-}
+VELMIC_ALIAS(velmic_listagg_finalfn, string_agg_finalfn)
 
 // median(real): stores one value.
 VELMIC_FUNCTION(velmic_median4_transfn)
@@ -254,10 +248,7 @@ VELMIC_FUNCTION(velmic_median8_finalfn)
 }
 
 // median(numeric): stores one value.
-VELMIC_FUNCTION(velmic_median_numeric_transfn)
-{
-    return numeric_median_step(fcinfo);
-}
+VELMIC_ALIAS(velmic_median_numeric_transfn, numeric_median_step)
 
 // median(numeric): the middle value, or the exact mean of the two middle
 // values. Only the middle is put in place; the values are reordered, and

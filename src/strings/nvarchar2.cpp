@@ -41,10 +41,7 @@ VELMIC_FUNCTION(nvarchar2in)
 }
 
 // Text output of nvarchar2: the same as varchar2's.
-VELMIC_FUNCTION(nvarchar2out)
-{
-    return varchar2out(fcinfo);
-}
+VELMIC_ALIAS(nvarchar2out, varchar2out)
 
 // Binary input of nvarchar2: the bytes arrive in the client encoding.
 VELMIC_FUNCTION(nvarchar2recv)

@@ -415,41 +415,14 @@ Datum replace_extended(FunctionCallInfo fcinfo)
 
 using namespace velmic::strings;
 
-// regexp_instr(source, pattern, position, occurrence, return_opt, flags, group).
-VELMIC_FUNCTION(velmic_regexp_instr)
-{
-    return regexp_instr_call(fcinfo);
-}
-
-// regexp_instr(source, pattern).
-VELMIC_FUNCTION(velmic_regexp_instr_no_start)
-{
-    return regexp_instr_call(fcinfo);
-}
-
-// regexp_instr(source, pattern, position).
-VELMIC_FUNCTION(velmic_regexp_instr_no_n)
-{
-    return regexp_instr_call(fcinfo);
-}
-
-// regexp_instr(source, pattern, position, occurrence).
-VELMIC_FUNCTION(velmic_regexp_instr_no_endoption)
-{
-    return regexp_instr_call(fcinfo);
-}
-
-// regexp_instr(source, pattern, position, occurrence, return_opt).
-VELMIC_FUNCTION(velmic_regexp_instr_no_flags)
-{
-    return regexp_instr_call(fcinfo);
-}
-
-// regexp_instr(source, pattern, position, occurrence, return_opt, flags).
-VELMIC_FUNCTION(velmic_regexp_instr_no_subexpr)
-{
-    return regexp_instr_call(fcinfo);
-}
+// regexp_instr(source, pattern [, position [, occurrence [, return_opt [, flags
+// [, group]]]]]): one symbol per overload.
+VELMIC_ALIAS(velmic_regexp_instr, regexp_instr_call)
+VELMIC_ALIAS(velmic_regexp_instr_no_start, regexp_instr_call)
+VELMIC_ALIAS(velmic_regexp_instr_no_n, regexp_instr_call)
+VELMIC_ALIAS(velmic_regexp_instr_no_endoption, regexp_instr_call)
+VELMIC_ALIAS(velmic_regexp_instr_no_flags, regexp_instr_call)
+VELMIC_ALIAS(velmic_regexp_instr_no_subexpr, regexp_instr_call)
 
 // regexp_replace(source, pattern, replacement): every match.
 VELMIC_TEXT_FUNCTION(velmic_textregexreplace_noopt)
@@ -482,20 +455,8 @@ VELMIC_TEXT_FUNCTION(velmic_textregexreplace)
     return replace(fcinfo, parse_re_flags(opts), 0, 0);
 }
 
-// regexp_replace(source, pattern, replacement, position, occurrence, flags).
-VELMIC_TEXT_FUNCTION(velmic_textregexreplace_extended)
-{
-    return replace_extended(fcinfo);
-}
-
-// regexp_replace(source, pattern, replacement, position).
-VELMIC_TEXT_FUNCTION(velmic_textregexreplace_extended_no_n)
-{
-    return replace_extended(fcinfo);
-}
-
-// regexp_replace(source, pattern, replacement, position, occurrence).
-VELMIC_TEXT_FUNCTION(velmic_textregexreplace_extended_no_flags)
-{
-    return replace_extended(fcinfo);
-}
+// regexp_replace(source, pattern, replacement, position [, occurrence
+// [, flags]]): one symbol per overload.
+VELMIC_TEXT_ALIAS(velmic_textregexreplace_extended, replace_extended)
+VELMIC_TEXT_ALIAS(velmic_textregexreplace_extended_no_n, replace_extended)
+VELMIC_TEXT_ALIAS(velmic_textregexreplace_extended_no_flags, replace_extended)

@@ -170,65 +170,22 @@ Datum replace_call(FunctionCallInfo fcinfo)
 
 using namespace velmic::strings;
 
-// regexp_substr(source, pattern).
-VELMIC_TEXT_FUNCTION(ora_regexp_substr2)
-{
-    return substr_call(fcinfo);
-}
+// regexp_substr(source, pattern [, position [, occurrence [, flags
+// [, subexpr]]]]): one symbol per overload, named by its argument count.
+VELMIC_TEXT_ALIAS(ora_regexp_substr2, substr_call)
+VELMIC_TEXT_ALIAS(ora_regexp_substr3, substr_call)
+VELMIC_TEXT_ALIAS(ora_regexp_substr4, substr_call)
+VELMIC_TEXT_ALIAS(ora_regexp_substr5, substr_call)
+VELMIC_TEXT_ALIAS(ora_regexp_substr6, substr_call)
 
-// regexp_substr(source, pattern, position).
-VELMIC_TEXT_FUNCTION(ora_regexp_substr3)
-{
-    return substr_call(fcinfo);
-}
+// regexp_count(source, pattern [, position [, flags]]).
+VELMIC_ALIAS(ora_regexp_count2, count_call)
+VELMIC_ALIAS(ora_regexp_count3, count_call)
+VELMIC_ALIAS(ora_regexp_count4, count_call)
 
-// regexp_substr(source, pattern, position, occurrence).
-VELMIC_TEXT_FUNCTION(ora_regexp_substr4)
-{
-    return substr_call(fcinfo);
-}
-
-// regexp_substr(source, pattern, position, occurrence, flags).
-VELMIC_TEXT_FUNCTION(ora_regexp_substr5)
-{
-    return substr_call(fcinfo);
-}
-
-// regexp_substr(source, pattern, position, occurrence, flags, subexpr).
-VELMIC_TEXT_FUNCTION(ora_regexp_substr6)
-{
-    return substr_call(fcinfo);
-}
-
-// regexp_count(source, pattern).
-VELMIC_FUNCTION(ora_regexp_count2)
-{
-    return count_call(fcinfo);
-}
-
-// regexp_count(source, pattern, position).
-VELMIC_FUNCTION(ora_regexp_count3)
-{
-    return count_call(fcinfo);
-}
-
-// regexp_count(source, pattern, position, flags).
-VELMIC_FUNCTION(ora_regexp_count4)
-{
-    return count_call(fcinfo);
-}
-
-// regexp_like(source, pattern).
-VELMIC_FUNCTION(ora_regexp_like2)
-{
-    return like_call(fcinfo);
-}
-
-// regexp_like(source, pattern, flags).
-VELMIC_FUNCTION(ora_regexp_like3)
-{
-    return like_call(fcinfo);
-}
+// regexp_like(source, pattern [, flags]).
+VELMIC_ALIAS(ora_regexp_like2, like_call)
+VELMIC_ALIAS(ora_regexp_like3, like_call)
 
 // regexp_replace(source, pattern): removes every match; a NULL pattern
 // leaves the source.
@@ -243,14 +200,6 @@ VELMIC_TEXT_FUNCTION(ora_regexp_replace2)
                                          cstring_to_text(""), flags.cflags, PG_GET_COLLATION(), 0, 0));
 }
 
-// replace(source, search).
-VELMIC_TEXT_FUNCTION(ora_replace2)
-{
-    return replace_call(fcinfo);
-}
-
-// replace(source, search, replacement).
-VELMIC_TEXT_FUNCTION(ora_replace3)
-{
-    return replace_call(fcinfo);
-}
+// replace(source, search [, replacement]).
+VELMIC_TEXT_ALIAS(ora_replace2, replace_call)
+VELMIC_TEXT_ALIAS(ora_replace3, replace_call)

@@ -80,10 +80,7 @@ VELMIC_FUNCTION(varchar2)
 
 // Planner support for both length coercions: the typmod scheme is the
 // server's varchar one, so its simplification rules apply unchanged.
-VELMIC_FUNCTION(velmic_varchar_transform)
-{
-    return varchar_support(fcinfo);
-}
+VELMIC_ALIAS(velmic_varchar_transform, varchar_support)
 
 // varchar2 || varchar2. NULL propagates like any other operator unless
 // velmic.varchar2_null_safe_concat is on; then NULL is the empty string
