@@ -16,62 +16,6 @@ extern "C" {
 namespace velmic::strings {
 namespace {
 
-// A source string in the engine's wide characters.
-struct Wide {
-    pg_wchar *data;
-    int len;
-};
-
-[[nodiscard]] Wide to_wide(text *src)
-{
-    const int bytes = static_cast<int>(VARSIZE_ANY_EXHDR(src));
-    auto *data = static_cast<pg_wchar *>(palloc(sizeof(pg_wchar) * (static_cast<Size>(bytes) + 1)));
-    return {data, pg_mb2wchar_with_len(VARDATA_ANY(src), data, bytes)};
-}
-
-// Runs the pattern from a character offset; engine failures other than
-// "no match" (a cancel among them) are errors.
-[[nodiscard]] bool execute(regex_t *re, const Wide &w, int start, int nmatch, regmatch_t *pmatch)
-{
-    const int rc = pg_regexec(re, w.data, w.len, start, nullptr, nmatch, pmatch, 0);
-    if (rc != REG_OKAY && rc != REG_NOMATCH) {
-        char msg[100];
-        CHECK_FOR_INTERRUPTS();
-        pg_regerror(rc, re, msg, sizeof(msg));
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_REGULAR_EXPRESSION), errmsg("regular expression failed: %s", msg)));
-    }
-    return rc == REG_OKAY;
-}
-
-// Argument n as an option string, nullptr when absent or NULL.
-[[nodiscard]] text *opts_arg(FunctionCallInfo fcinfo, int n)
-{
-    return PG_NARGS() > n && !PG_ARGISNULL(n) ? PG_GETARG_TEXT_PP(n) : nullptr;
-}
-
-// Reads a 1-based position or occurrence argument; false when it is NULL.
-[[nodiscard]] bool count_arg(FunctionCallInfo fcinfo, int n, const char *name, int *value)
-{
-    if (PG_NARGS() <= n)
-        return true;
-    if (PG_ARGISNULL(n))
-        return false;
-    *value = PG_GETARG_INT32(n);
-    if (*value < 1)
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("argument '%s' must be a number greater than 0", name)));
-    return true;
-}
-
-// Where the search for the next match starts after one from so to eo: an
-// empty match moves on by one character so the search always advances.
-[[nodiscard]] int next_start(const regmatch_t &m)
-{
-    return m.rm_so == m.rm_eo ? static_cast<int>(m.rm_eo) + 1 : static_cast<int>(m.rm_eo);
-}
-
 // regexp_substr(source, pattern [, position [, occurrence [, flags [, subexpr]]]]).
 Datum substr_call(FunctionCallInfo fcinfo)
 {
@@ -82,15 +26,8 @@ Datum substr_call(FunctionCallInfo fcinfo)
     int subexpr = 0;
     if (!count_arg(fcinfo, 2, "position", &position) || !count_arg(fcinfo, 3, "occurrence", &occurrence))
         PG_RETURN_NULL();
-    if (PG_NARGS() > 5) {
-        if (PG_ARGISNULL(5))
-            PG_RETURN_NULL();
-        subexpr = PG_GETARG_INT32(5);
-        if (subexpr < 0)
-            ereport(ERROR,
-                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                     errmsg("argument 'subexpr' must be a positive number")));
-    }
+    if (!group_arg(fcinfo, 5, "subexpr", &subexpr))
+        PG_RETURN_NULL();
     const ReFlags flags = parse_re_flags(opts_arg(fcinfo, 4));
     regex_t *re = RE_compile_and_cache(engine_pattern(PG_GETARG_TEXT_PP(1), flags), flags.cflags, PG_GET_COLLATION());
     if (static_cast<size_t>(subexpr) > re->re_nsub)
@@ -101,7 +38,7 @@ Datum substr_call(FunctionCallInfo fcinfo)
     int start = position - 1;
     for (int found = 0; start <= w.len; start = next_start(pmatch[0])) {
         CHECK_FOR_INTERRUPTS();
-        if (!execute(re, w, start, nmatch, pmatch))
+        if (!re_execute(re, w, start, nmatch, pmatch))
             PG_RETURN_NULL();
         if (++found == occurrence)
             break;
@@ -131,7 +68,7 @@ Datum count_call(FunctionCallInfo fcinfo)
     const Wide w = to_wide(PG_GETARG_TEXT_PP(0));
     regmatch_t m;
     int count = 0;
-    for (int start = position - 1; start <= w.len && execute(re, w, start, 1, &m); start = next_start(m)) {
+    for (int start = position - 1; start <= w.len && re_execute(re, w, start, 1, &m); start = next_start(m)) {
         CHECK_FOR_INTERRUPTS();
         count++;
     }
@@ -147,7 +84,7 @@ Datum like_call(FunctionCallInfo fcinfo)
     regex_t *re = RE_compile_and_cache(engine_pattern(PG_GETARG_TEXT_PP(1), flags), flags.cflags | REG_NOSUB,
                                        PG_GET_COLLATION());
     const Wide w = to_wide(PG_GETARG_TEXT_PP(0));
-    PG_RETURN_BOOL(execute(re, w, 0, 0, nullptr));
+    PG_RETURN_BOOL(re_execute(re, w, 0, 0, nullptr));
 }
 
 // replace(source, search [, replacement]) with Oracle's NULL rules: no or a
