@@ -128,18 +128,30 @@ bool append_frame(StringInfo out, const FrameWording &w, std::string_view line)
     return true;
 }
 
+// Calls visit on each line of text, without its line feed, until visit
+// returns false.
+template <typename Visit>
+void for_each_line(std::string_view text, Visit visit)
+{
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos)
+            nl = text.size();
+        if (!visit(slice(text, pos, nl - pos)))
+            return;
+        pos = nl + 1;
+    }
+}
+
 // Counts the PL/pgSQL frame lines of an error context.
 [[nodiscard]] int count_frames(const FrameWording &w, std::string_view context)
 {
     int n = 0;
-    for (std::size_t pos = 0; pos <= context.size();) {
-        std::size_t nl = context.find('\n', pos);
-        if (nl == std::string_view::npos)
-            nl = context.size();
-        if (!w.prefix.empty() && slice(context, pos, w.prefix.size()) == w.prefix)
+    for_each_line(context, [&](std::string_view line) {
+        if (!w.prefix.empty() && slice(line, 0, w.prefix.size()) == w.prefix)
             n++;
-        pos = nl + 1;
-    }
+        return true;
+    });
     return n;
 }
 
@@ -182,14 +194,11 @@ VELMIC_FUNCTION(dbms_utility_format_error_backtrace)
         // Frames outside the handling function were on the stack when the
         // error was raised too; they are not part of its way out.
         int keep = count_frames(wording, context) - outer;
-        for (std::size_t pos = 0; pos < context.size() && keep > 0;) {
-            std::size_t nl = context.find('\n', pos);
-            if (nl == std::string_view::npos)
-                nl = context.size();
-            if (append_frame(&out, wording, slice(context, pos, nl - pos)))
+        for_each_line(context, [&](std::string_view line) {
+            if (keep > 0 && append_frame(&out, wording, line))
                 keep--;
-            pos = nl + 1;
-        }
+            return keep > 0;
+        });
     }
     PG_RETURN_TEXT_P(cstring_to_text_with_len(out.data, out.len));
 }
