@@ -172,72 +172,42 @@ Datum check(FunctionCallInfo fcinfo, const Assertion &a)
 
 using namespace velmic::dovidu;
 
-// Each assertion has a form with a message and one without; both symbols
-// run the same check, which tells them apart by argument count.
+// Exports the message form and the plain form of an assertion; both run
+// the same check, which tells them apart by argument count.
+#define DOVIDU_ASSERTION(plain, with_message, assertion)                        \
+    VELMIC_FUNCTION(with_message)                                               \
+    {                                                                           \
+        return check(fcinfo, assertion);                                        \
+    }                                                                           \
+    VELMIC_ALIAS(plain, with_message)
 
 // dovidu.assert_true(condition [, message]): fails unless the condition is true.
-VELMIC_FUNCTION(dovidu_assert_true_message)
-{
-    return check(fcinfo, assert_true);
-}
-VELMIC_ALIAS(dovidu_assert_true, dovidu_assert_true_message)
+DOVIDU_ASSERTION(dovidu_assert_true, dovidu_assert_true_message, assert_true)
 
 // dovidu.assert_false(condition [, message]): fails unless the condition is false.
-VELMIC_FUNCTION(dovidu_assert_false_message)
-{
-    return check(fcinfo, assert_false);
-}
-VELMIC_ALIAS(dovidu_assert_false, dovidu_assert_false_message)
+DOVIDU_ASSERTION(dovidu_assert_false, dovidu_assert_false_message, assert_false)
 
 // dovidu.assert_null(actual [, message]): fails unless the value is NULL.
-VELMIC_FUNCTION(dovidu_assert_null_message)
-{
-    return check(fcinfo, assert_null);
-}
-VELMIC_ALIAS(dovidu_assert_null, dovidu_assert_null_message)
+DOVIDU_ASSERTION(dovidu_assert_null, dovidu_assert_null_message, assert_null)
 
 // dovidu.assert_not_null(actual [, message]): fails when the value is NULL.
-VELMIC_FUNCTION(dovidu_assert_not_null_message)
-{
-    return check(fcinfo, assert_not_null);
-}
-VELMIC_ALIAS(dovidu_assert_not_null, dovidu_assert_not_null_message)
+DOVIDU_ASSERTION(dovidu_assert_not_null, dovidu_assert_not_null_message, assert_not_null)
 
 // dovidu.assert_equals(expected, actual [, message]): fails unless both are
 // non-NULL and equal.
-VELMIC_FUNCTION(dovidu_assert_equals_message)
-{
-    return check(fcinfo, assert_equals);
-}
-VELMIC_ALIAS(dovidu_assert_equals, dovidu_assert_equals_message)
+DOVIDU_ASSERTION(dovidu_assert_equals, dovidu_assert_equals_message, assert_equals)
 
 // dovidu.assert_equals(expected, actual, range [, message]): fails unless
 // the numbers lie strictly closer than range.
-VELMIC_FUNCTION(dovidu_assert_equals_range_message)
-{
-    return check(fcinfo, assert_equals_range);
-}
-VELMIC_ALIAS(dovidu_assert_equals_range, dovidu_assert_equals_range_message)
+DOVIDU_ASSERTION(dovidu_assert_equals_range, dovidu_assert_equals_range_message, assert_equals_range)
 
 // dovidu.assert_not_equals(expected, actual [, message]): fails unless both
 // are non-NULL and different.
-VELMIC_FUNCTION(dovidu_assert_not_equals_message)
-{
-    return check(fcinfo, assert_not_equals);
-}
-VELMIC_ALIAS(dovidu_assert_not_equals, dovidu_assert_not_equals_message)
+DOVIDU_ASSERTION(dovidu_assert_not_equals, dovidu_assert_not_equals_message, assert_not_equals)
 
 // dovidu.assert_not_equals(expected, actual, range [, message]): fails
 // unless the numbers lie at least range apart.
-VELMIC_FUNCTION(dovidu_assert_not_equals_range_message)
-{
-    return check(fcinfo, assert_not_equals_range);
-}
-VELMIC_ALIAS(dovidu_assert_not_equals_range, dovidu_assert_not_equals_range_message)
+DOVIDU_ASSERTION(dovidu_assert_not_equals_range, dovidu_assert_not_equals_range_message, assert_not_equals_range)
 
 // dovidu.fail([message]): always fails.
-VELMIC_FUNCTION(dovidu_fail_message)
-{
-    return check(fcinfo, assert_fail);
-}
-VELMIC_ALIAS(dovidu_fail, dovidu_fail_message)
+DOVIDU_ASSERTION(dovidu_fail, dovidu_fail_message, assert_fail)
