@@ -155,6 +155,21 @@ void for_each_line(std::string_view text, Visit visit)
     return n;
 }
 
+// Formats the error being handled into a text with format(out, error,
+// frames outside the handler); NULL outside an exception handler.
+template <typename Format>
+Datum format_handled(FunctionCallInfo fcinfo, Format format)
+{
+    int outer;
+    ErrorData *edata = handled_error(&outer);
+    if (edata == nullptr)
+        PG_RETURN_NULL();
+    StringInfoData out;
+    initStringInfo(&out);
+    format(&out, edata, outer);
+    PG_RETURN_TEXT_P(cstring_to_text_with_len(out.data, out.len));
+}
+
 } // namespace
 } // namespace velmic::error_stack
 
@@ -164,17 +179,12 @@ using namespace velmic::error_stack;
 // error, ending in a line feed; NULL outside an exception handler.
 VELMIC_FUNCTION(dbms_utility_format_error_stack)
 {
-    int outer;
-    ErrorData *edata = handled_error(&outer);
-    if (edata == nullptr)
-        PG_RETURN_NULL();
-    StringInfoData out;
-    initStringInfo(&out);
-    appendStringInfo(&out, "%s: %s\n", unpack_sql_state(edata->sqlerrcode),
-                     edata->message != nullptr ? edata->message : "");
-    if (edata->detail != nullptr)
-        appendStringInfo(&out, "DETAIL: %s\n", edata->detail);
-    PG_RETURN_TEXT_P(cstring_to_text_with_len(out.data, out.len));
+    return format_handled(fcinfo, [](StringInfo out, const ErrorData *edata, int) {
+        appendStringInfo(out, "%s: %s\n", unpack_sql_state(edata->sqlerrcode),
+                         edata->message != nullptr ? edata->message : "");
+        if (edata->detail != nullptr)
+            appendStringInfo(out, "DETAIL: %s\n", edata->detail);
+    });
 }
 
 // dbms_utility.format_error_backtrace(): one line per PL/pgSQL frame from
@@ -182,23 +192,18 @@ VELMIC_FUNCTION(dbms_utility_format_error_stack)
 // newest first; NULL outside an exception handler.
 VELMIC_FUNCTION(dbms_utility_format_error_backtrace)
 {
-    int outer;
-    ErrorData *edata = handled_error(&outer);
-    if (edata == nullptr)
-        PG_RETURN_NULL();
-    StringInfoData out;
-    initStringInfo(&out);
-    if (edata->context != nullptr) {
+    return format_handled(fcinfo, [](StringInfo out, const ErrorData *edata, int outer) {
+        if (edata->context == nullptr)
+            return;
         const std::string_view context(edata->context);
         const FrameWording wording = frame_wording();
         // Frames outside the handling function were on the stack when the
         // error was raised too; they are not part of its way out.
         int keep = count_frames(wording, context) - outer;
         for_each_line(context, [&](std::string_view line) {
-            if (keep > 0 && append_frame(&out, wording, line))
+            if (keep > 0 && append_frame(out, wording, line))
                 keep--;
             return keep > 0;
         });
-    }
-    PG_RETURN_TEXT_P(cstring_to_text_with_len(out.data, out.len));
+    });
 }
