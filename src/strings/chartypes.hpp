@@ -6,6 +6,7 @@
 
 extern "C" {
 #include "libpq/pqformat.h"
+#include "mb/pg_wchar.h"
 }
 
 // Text output is the same for both types; nvarchar2out forwards here.
@@ -30,25 +31,46 @@ namespace velmic::strings {
     pg_unreachable();
 }
 
-// Checks a value against the length a typmod declares and builds it.
-using CheckedInput = text *(*)(const char *s, size_t len, int32 typmod);
+// One of the two types: its name for messages, and whether its declared
+// length counts characters of the database encoding rather than bytes.
+struct CharType {
+    const char *name;
+    bool counts_chars;
+};
 
-// Text input (cstring, type oid, typmod) through the type's check.
-[[nodiscard]] inline Datum text_input(FunctionCallInfo fcinfo, CheckedInput input)
+constexpr CharType varchar2_type = {"varchar2", false};
+constexpr CharType nvarchar2_type = {"nvarchar2", true};
+
+// Checks a value against the length a typmod declares and builds it; a
+// value within the limit in bytes cannot exceed it in characters, so it is
+// only counted when over.
+[[nodiscard]] inline text *checked_input(const CharType &type, const char *s, size_t len, int32 typmod)
 {
-    const char *s = PG_GETARG_CSTRING(0);
-    PG_RETURN_TEXT_P(input(s, strlen(s), PG_GETARG_INT32(2)));
+    const int32 maxlen = declared_length(typmod);
+    if (maxlen >= 0 && len > static_cast<size_t>(maxlen)) {
+        const int64 units = type.counts_chars ? pg_mbstrlen_with_len(s, static_cast<int>(len)) : static_cast<int64>(len);
+        if (units > maxlen)
+            too_long(type.name, units, maxlen);
+    }
+    return cstring_to_text_with_len(s, static_cast<int>(len));
 }
 
-// Binary input (buffer, type oid, typmod) through the type's check: the
-// bytes arrive in the client encoding, so a COPY or a bound parameter is
-// held to the column's size too.
-[[nodiscard]] inline Datum binary_input(FunctionCallInfo fcinfo, CheckedInput input)
+// Text input (cstring, type oid, typmod) of a type.
+[[nodiscard]] inline Datum text_input(FunctionCallInfo fcinfo, const CharType &type)
+{
+    const char *s = PG_GETARG_CSTRING(0);
+    PG_RETURN_TEXT_P(checked_input(type, s, strlen(s), PG_GETARG_INT32(2)));
+}
+
+// Binary input (buffer, type oid, typmod) of a type: the bytes arrive in
+// the client encoding, and a COPY or a bound parameter is held to the
+// column's size too.
+[[nodiscard]] inline Datum binary_input(FunctionCallInfo fcinfo, const CharType &type)
 {
     StringInfo buf = reinterpret_cast<StringInfo>(PG_GETARG_POINTER(0));
     int nbytes = 0;
     char *str = pq_getmsgtext(buf, buf->len - buf->cursor, &nbytes);
-    text *result = input(str, static_cast<size_t>(nbytes), PG_GETARG_INT32(2));
+    text *result = checked_input(type, str, static_cast<size_t>(nbytes), PG_GETARG_INT32(2));
     pfree(str);
     PG_RETURN_TEXT_P(result);
 }

@@ -8,31 +8,12 @@ extern "C" {
 #include "mb/pg_wchar.h"
 }
 
-namespace velmic::strings {
-namespace {
-
-// Checks a value against a character limit and builds it; a value within
-// the limit in bytes cannot exceed it in characters, so it is not counted.
-text *nvarchar2_input(const char *s, size_t len, int32 typmod)
-{
-    const int32 maxlen = declared_length(typmod);
-    if (maxlen >= 0 && len > static_cast<size_t>(maxlen)) {
-        const int chars = pg_mbstrlen_with_len(s, static_cast<int>(len));
-        if (chars > maxlen)
-            too_long("nvarchar2", chars, maxlen);
-    }
-    return cstring_to_text_with_len(s, static_cast<int>(len));
-}
-
-} // namespace
-} // namespace velmic::strings
-
 using namespace velmic::strings;
 
 // Text input of nvarchar2.
 VELMIC_FUNCTION(nvarchar2in)
 {
-    return text_input(fcinfo, nvarchar2_input);
+    return text_input(fcinfo, nvarchar2_type);
 }
 
 // Text output of nvarchar2: the same as varchar2's.
@@ -41,7 +22,7 @@ VELMIC_ALIAS(nvarchar2out, varchar2out)
 // Binary input of nvarchar2.
 VELMIC_FUNCTION(nvarchar2recv)
 {
-    return binary_input(fcinfo, nvarchar2_input);
+    return binary_input(fcinfo, nvarchar2_type);
 }
 
 // Length coercion to nvarchar2(n): assignment refuses a value over n

@@ -9,27 +9,12 @@ extern "C" {
 #include "mb/pg_wchar.h"
 }
 
-namespace velmic::strings {
-namespace {
-
-// Checks a value against a byte limit and builds it.
-text *varchar2_input(const char *s, size_t len, int32 typmod)
-{
-    const int32 maxlen = declared_length(typmod);
-    if (maxlen >= 0 && len > static_cast<size_t>(maxlen))
-        too_long("varchar2", static_cast<int64>(len), maxlen);
-    return cstring_to_text_with_len(s, static_cast<int>(len));
-}
-
-} // namespace
-} // namespace velmic::strings
-
 using namespace velmic::strings;
 
 // Text input of varchar2.
 VELMIC_FUNCTION(varchar2in)
 {
-    return text_input(fcinfo, varchar2_input);
+    return text_input(fcinfo, varchar2_type);
 }
 
 // Text output of varchar2 and nvarchar2.
@@ -41,7 +26,7 @@ VELMIC_FUNCTION(varchar2out)
 // Binary input of varchar2.
 VELMIC_FUNCTION(varchar2recv)
 {
-    return binary_input(fcinfo, varchar2_input);
+    return binary_input(fcinfo, varchar2_type);
 }
 
 // Length coercion to varchar2(n): assignment refuses a value over n bytes,
@@ -53,7 +38,7 @@ VELMIC_FUNCTION(varchar2)
     if (!over_limit(fcinfo, &c))
         PG_RETURN_DATUM(PG_GETARG_DATUM(0));
     if (!c.is_explicit)
-        too_long("varchar2", c.len, c.maxlen);
+        too_long(varchar2_type.name, c.len, c.maxlen);
     PG_RETURN_TEXT_P(cstring_to_text_with_len(c.data, pg_mbcliplen(c.data, c.len, c.maxlen)));
 }
 
