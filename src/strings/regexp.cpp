@@ -223,30 +223,18 @@ text *opts_arg(FunctionCallInfo fcinfo, int n)
     return PG_NARGS() > n && !PG_ARGISNULL(n) ? PG_GETARG_TEXT_PP(n) : nullptr;
 }
 
-bool count_arg(FunctionCallInfo fcinfo, int n, const char *name, int *value)
+bool int_arg(FunctionCallInfo fcinfo, int n, const char *name, int lowest, int *value)
 {
     if (PG_NARGS() <= n)
         return true;
     if (PG_ARGISNULL(n))
         return false;
     *value = PG_GETARG_INT32(n);
-    if (*value < 1)
+    if (*value < lowest)
         ereport(ERROR,
                 (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("argument '%s' must be a number greater than 0", name)));
-    return true;
-}
-
-bool group_arg(FunctionCallInfo fcinfo, int n, const char *name, int *value)
-{
-    if (PG_NARGS() <= n)
-        return true;
-    if (PG_ARGISNULL(n))
-        return false;
-    *value = PG_GETARG_INT32(n);
-    if (*value < 0)
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("argument '%s' must be a positive number", name)));
+                 lowest > 0 ? errmsg("argument '%s' must be a number greater than 0", name)
+                            : errmsg("argument '%s' must be a positive number", name)));
     return true;
 }
 
@@ -328,7 +316,7 @@ Datum regexp_instr_call(FunctionCallInfo fcinfo)
     int occurrence = 1;
     int return_opt = 0;
     int group = 0;
-    if (!count_arg(fcinfo, 2, "position", &position) || !count_arg(fcinfo, 3, "occurence", &occurrence))
+    if (!int_arg(fcinfo, 2, "position", 1, &position) || !int_arg(fcinfo, 3, "occurence", 1, &occurrence))
         PG_RETURN_NULL();
     if (nargs > 4) {
         if (PG_ARGISNULL(4))
@@ -339,7 +327,7 @@ Datum regexp_instr_call(FunctionCallInfo fcinfo)
                     (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("argument 'return_opt' must be 0 or 1")));
     }
     text *opts = opts_arg(fcinfo, 5);
-    if (!group_arg(fcinfo, 6, "group", &group))
+    if (!int_arg(fcinfo, 6, "group", 0, &group))
         PG_RETURN_NULL();
 
     ReFlags flags = parse_re_flags(opts);

@@ -56,12 +56,9 @@ struct Wide {
 // Argument n as an option string, nullptr when absent or NULL.
 [[nodiscard]] text *opts_arg(FunctionCallInfo fcinfo, int n);
 
-// Reads a 1-based position or occurrence argument n into *value when it
-// was passed (a value below 1 is an error); false when it is NULL.
-[[nodiscard]] bool count_arg(FunctionCallInfo fcinfo, int n, const char *name, int *value);
-
-// Reads a group number argument n (0: the whole match; below 0 is an
-// error) into *value when it was passed; false when it is NULL.
-[[nodiscard]] bool group_arg(FunctionCallInfo fcinfo, int n, const char *name, int *value);
+// Reads an integer argument n into *value when it was passed; false when
+// it is NULL. Positions and occurrences (lowest 1) and group numbers
+// (lowest 0, the whole match) below their lowest value are errors.
+[[nodiscard]] bool int_arg(FunctionCallInfo fcinfo, int n, const char *name, int lowest, int *value);
 
 } // namespace velmic::strings

@@ -24,9 +24,9 @@ Datum substr_call(FunctionCallInfo fcinfo)
     int position = 1;
     int occurrence = 1;
     int subexpr = 0;
-    if (!count_arg(fcinfo, 2, "position", &position) || !count_arg(fcinfo, 3, "occurrence", &occurrence))
+    if (!int_arg(fcinfo, 2, "position", 1, &position) || !int_arg(fcinfo, 3, "occurrence", 1, &occurrence))
         PG_RETURN_NULL();
-    if (!group_arg(fcinfo, 5, "subexpr", &subexpr))
+    if (!int_arg(fcinfo, 5, "subexpr", 0, &subexpr))
         PG_RETURN_NULL();
     const ReFlags flags = parse_re_flags(opts_arg(fcinfo, 4));
     regex_t *re = RE_compile_and_cache(engine_pattern(PG_GETARG_TEXT_PP(1), flags), flags.cflags, PG_GET_COLLATION());
@@ -60,7 +60,7 @@ Datum count_call(FunctionCallInfo fcinfo)
     if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
         PG_RETURN_NULL();
     int position = 1;
-    if (!count_arg(fcinfo, 2, "position", &position))
+    if (!int_arg(fcinfo, 2, "position", 1, &position))
         PG_RETURN_NULL();
     const ReFlags flags = parse_re_flags(opts_arg(fcinfo, 3));
     regex_t *re = RE_compile_and_cache(engine_pattern(PG_GETARG_TEXT_PP(1), flags), flags.cflags | REG_NOSUB,
