@@ -198,6 +198,7 @@ text *engine_pattern(text *pattern, const ReFlags &flags)
     return result;
 }
 
+// The source in wide characters, one more slot than it needs.
 Wide to_wide(text *src)
 {
     const int bytes = static_cast<int>(VARSIZE_ANY_EXHDR(src));
@@ -205,6 +206,7 @@ Wide to_wide(text *src)
     return {data, pg_mb2wchar_with_len(VARDATA_ANY(src), data, bytes)};
 }
 
+// One search from a character offset.
 bool re_execute(regex_t *re, const Wide &w, int start, int nmatch, regmatch_t *pmatch)
 {
     const int rc = pg_regexec(re, w.data, w.len, start, nullptr, nmatch, pmatch, 0);
@@ -218,11 +220,13 @@ bool re_execute(regex_t *re, const Wide &w, int start, int nmatch, regmatch_t *p
     return rc == REG_OKAY;
 }
 
+// An option-string argument.
 text *opts_arg(FunctionCallInfo fcinfo, int n)
 {
     return PG_NARGS() > n && !PG_ARGISNULL(n) ? PG_GETARG_TEXT_PP(n) : nullptr;
 }
 
+// An integer argument with its lowest value.
 bool int_arg(FunctionCallInfo fcinfo, int n, const char *name, int lowest, int *value)
 {
     if (PG_NARGS() <= n)
