@@ -15,26 +15,13 @@ namespace velmic::dovidu {
 namespace {
 
 // One assertion: how many arguments its message form takes, its default
-// message and the detail of its failure report.
+// message, the detail of its failure report and the test it makes.
 struct Assertion {
     int full_nargs;
     const char *default_message;
     const char *detail;
+    bool (*holds)(FunctionCallInfo);
 };
-
-constexpr Assertion assert_true = {2, "dovidu.assert_true exception", "Dovidu.assertation fails (assert_true)."};
-constexpr Assertion assert_false = {2, "dovidu.assert_false exception", "Dovidu.assertation fails (assert_false)."};
-constexpr Assertion assert_null = {2, "dovidu.assert_null exception", "Dovidu.assertation fails (assert_null)."};
-constexpr Assertion assert_not_null = {2, "dovidu.assert_not_null exception",
-                                       "Dovidu.assertation fails (assert_not_null)."};
-constexpr Assertion assert_equals = {3, "dovidu.assert_equal exception", "Dovidu.assertation fails (assert_equals)."};
-constexpr Assertion assert_equals_range = {4, "dovidu.assert_equal exception",
-                                           "Dovidu.assertation fails (assert_equals)."};
-constexpr Assertion assert_not_equals = {3, "dovidu.assert_not_equal exception",
-                                         "Dovidu.assertation fails (assert_not_equals)."};
-constexpr Assertion assert_not_equals_range = {4, "dovidu.assert_not_equal exception",
-                                               "Dovidu.assertation fails (assert_not_equals)."};
-constexpr Assertion assert_fail = {1, "dovidu.assert_fail exception", "Dovidu.assertation (assert_fail)."};
 
 // The message of a failure: the last argument when the call passes the
 // message form's full argument count, else the default.
@@ -106,143 +93,121 @@ bool any_null(FunctionCallInfo fcinfo, int n)
     return false;
 }
 
+// The tests the assertions make; a NULL argument passes only is_null.
+bool is_true(FunctionCallInfo fcinfo)
+{
+    return !PG_ARGISNULL(0) && PG_GETARG_BOOL(0);
+}
+
+bool is_false(FunctionCallInfo fcinfo)
+{
+    return !PG_ARGISNULL(0) && !PG_GETARG_BOOL(0);
+}
+
+bool is_null(FunctionCallInfo fcinfo)
+{
+    return PG_ARGISNULL(0);
+}
+
+bool is_not_null(FunctionCallInfo fcinfo)
+{
+    return !PG_ARGISNULL(0);
+}
+
+bool are_equal(FunctionCallInfo fcinfo)
+{
+    return !any_null(fcinfo, 2) && assert_equals_base(fcinfo);
+}
+
+bool are_not_equal(FunctionCallInfo fcinfo)
+{
+    return !any_null(fcinfo, 2) && !assert_equals_base(fcinfo);
+}
+
+bool within_range(FunctionCallInfo fcinfo)
+{
+    return !any_null(fcinfo, 3) && assert_equals_range_base(fcinfo);
+}
+
+bool outside_range(FunctionCallInfo fcinfo)
+{
+    return !any_null(fcinfo, 3) && !assert_equals_range_base(fcinfo);
+}
+
+bool never(FunctionCallInfo)
+{
+    return false;
+}
+
+constexpr Assertion assert_true = {2, "dovidu.assert_true exception", "Dovidu.assertation fails (assert_true).",
+                                   is_true};
+constexpr Assertion assert_false = {2, "dovidu.assert_false exception", "Dovidu.assertation fails (assert_false).",
+                                    is_false};
+constexpr Assertion assert_null = {2, "dovidu.assert_null exception", "Dovidu.assertation fails (assert_null).",
+                                   is_null};
+constexpr Assertion assert_not_null = {2, "dovidu.assert_not_null exception",
+                                       "Dovidu.assertation fails (assert_not_null).", is_not_null};
+constexpr Assertion assert_equals = {3, "dovidu.assert_equal exception", "Dovidu.assertation fails (assert_equals).",
+                                     are_equal};
+constexpr Assertion assert_equals_range = {4, "dovidu.assert_equal exception",
+                                           "Dovidu.assertation fails (assert_equals).", within_range};
+constexpr Assertion assert_not_equals = {3, "dovidu.assert_not_equal exception",
+                                         "Dovidu.assertation fails (assert_not_equals).", are_not_equal};
+constexpr Assertion assert_not_equals_range = {4, "dovidu.assert_not_equal exception",
+                                               "Dovidu.assertation fails (assert_not_equals).", outside_range};
+constexpr Assertion assert_fail = {1, "dovidu.assert_fail exception", "Dovidu.assertation (assert_fail).", never};
+
+// Runs one assertion: the message is read first, so a NULL message is an
+// error even when the assertion holds.
+Datum check(FunctionCallInfo fcinfo, const Assertion &a)
+{
+    const char *message = assert_get_message(fcinfo, a);
+    if (!a.holds(fcinfo))
+        fail(a, message);
+    PG_RETURN_VOID();
+}
+
 } // namespace
 } // namespace velmic::dovidu
 
 using namespace velmic::dovidu;
 
-// dovidu.assert_true(condition, message): fails unless the condition is true.
-VELMIC_FUNCTION(dovidu_assert_true_message)
-{
-    const char *message = assert_get_message(fcinfo, assert_true);
-    if (PG_ARGISNULL(0) || !PG_GETARG_BOOL(0))
-        fail(assert_true, message);
-    PG_RETURN_VOID();
-}
+// Exports the message form and the plain form of an assertion; both run
+// the same check, which tells them apart by argument count.
+#define DOVIDU_ASSERTION(plain, with_message, assertion)                        \
+    VELMIC_FUNCTION(with_message)                                               \
+    {                                                                           \
+        return check(fcinfo, assertion);                                        \
+    }                                                                           \
+    VELMIC_ALIAS(plain, with_message)
 
-// dovidu.assert_true(condition).
-VELMIC_FUNCTION(dovidu_assert_true)
-{
-    return dovidu_assert_true_message(fcinfo);
-}
+// dovidu.assert_true(condition [, message]): fails unless the condition is true.
+DOVIDU_ASSERTION(dovidu_assert_true, dovidu_assert_true_message, assert_true)
 
-// dovidu.assert_false(condition, message): fails unless the condition is false.
-VELMIC_FUNCTION(dovidu_assert_false_message)
-{
-    const char *message = assert_get_message(fcinfo, assert_false);
-    if (PG_ARGISNULL(0) || PG_GETARG_BOOL(0))
-        fail(assert_false, message);
-    PG_RETURN_VOID();
-}
+// dovidu.assert_false(condition [, message]): fails unless the condition is false.
+DOVIDU_ASSERTION(dovidu_assert_false, dovidu_assert_false_message, assert_false)
 
-// dovidu.assert_false(condition).
-VELMIC_FUNCTION(dovidu_assert_false)
-{
-    return dovidu_assert_false_message(fcinfo);
-}
+// dovidu.assert_null(actual [, message]): fails unless the value is NULL.
+DOVIDU_ASSERTION(dovidu_assert_null, dovidu_assert_null_message, assert_null)
 
-// dovidu.assert_null(actual, message): fails unless the value is NULL.
-VELMIC_FUNCTION(dovidu_assert_null_message)
-{
-    const char *message = assert_get_message(fcinfo, assert_null);
-    if (!PG_ARGISNULL(0))
-        fail(assert_null, message);
-    PG_RETURN_VOID();
-}
+// dovidu.assert_not_null(actual [, message]): fails when the value is NULL.
+DOVIDU_ASSERTION(dovidu_assert_not_null, dovidu_assert_not_null_message, assert_not_null)
 
-// dovidu.assert_null(actual).
-VELMIC_FUNCTION(dovidu_assert_null)
-{
-    return dovidu_assert_null_message(fcinfo);
-}
-
-// dovidu.assert_not_null(actual, message): fails when the value is NULL.
-VELMIC_FUNCTION(dovidu_assert_not_null_message)
-{
-    const char *message = assert_get_message(fcinfo, assert_not_null);
-    if (PG_ARGISNULL(0))
-        fail(assert_not_null, message);
-    PG_RETURN_VOID();
-}
-
-// dovidu.assert_not_null(actual).
-VELMIC_FUNCTION(dovidu_assert_not_null)
-{
-    return dovidu_assert_not_null_message(fcinfo);
-}
-
-// dovidu.assert_equals(expected, actual, message): fails unless both are
+// dovidu.assert_equals(expected, actual [, message]): fails unless both are
 // non-NULL and equal.
-VELMIC_FUNCTION(dovidu_assert_equals_message)
-{
-    const char *message = assert_get_message(fcinfo, assert_equals);
-    if (any_null(fcinfo, 2) || !assert_equals_base(fcinfo))
-        fail(assert_equals, message);
-    PG_RETURN_VOID();
-}
+DOVIDU_ASSERTION(dovidu_assert_equals, dovidu_assert_equals_message, assert_equals)
 
-// dovidu.assert_equals(expected, actual).
-VELMIC_FUNCTION(dovidu_assert_equals)
-{
-    return dovidu_assert_equals_message(fcinfo);
-}
+// dovidu.assert_equals(expected, actual, range [, message]): fails unless
+// the numbers lie strictly closer than range.
+DOVIDU_ASSERTION(dovidu_assert_equals_range, dovidu_assert_equals_range_message, assert_equals_range)
 
-// dovidu.assert_equals(expected, actual, range, message): fails unless the
-// numbers lie strictly closer than range.
-VELMIC_FUNCTION(dovidu_assert_equals_range_message)
-{
-    const char *message = assert_get_message(fcinfo, assert_equals_range);
-    if (any_null(fcinfo, 3) || !assert_equals_range_base(fcinfo))
-        fail(assert_equals_range, message);
-    PG_RETURN_VOID();
-}
-
-// dovidu.assert_equals(expected, actual, range).
-VELMIC_FUNCTION(dovidu_assert_equals_range)
-{
-    return dovidu_assert_equals_range_message(fcinfo);
-}
-
-// dovidu.assert_not_equals(expected, actual, message): fails unless both
+// dovidu.assert_not_equals(expected, actual [, message]): fails unless both
 // are non-NULL and different.
-VELMIC_FUNCTION(dovidu_assert_not_equals_message)
-{
-    const char *message = assert_get_message(fcinfo, assert_not_equals);
-    if (any_null(fcinfo, 2) || assert_equals_base(fcinfo))
-        fail(assert_not_equals, message);
-    PG_RETURN_VOID();
-}
+DOVIDU_ASSERTION(dovidu_assert_not_equals, dovidu_assert_not_equals_message, assert_not_equals)
 
-// dovidu.assert_not_equals(expected, actual).
-VELMIC_FUNCTION(dovidu_assert_not_equals)
-{
-    return dovidu_assert_not_equals_message(fcinfo);
-}
+// dovidu.assert_not_equals(expected, actual, range [, message]): fails
+// unless the numbers lie at least range apart.
+DOVIDU_ASSERTION(dovidu_assert_not_equals_range, dovidu_assert_not_equals_range_message, assert_not_equals_range)
 
-// dovidu.assert_not_equals(expected, actual, range, message): fails unless
-// the numbers lie at least range apart.
-VELMIC_FUNCTION(dovidu_assert_not_equals_range_message)
-{
-    const char *message = assert_get_message(fcinfo, assert_not_equals_range);
-    if (any_null(fcinfo, 3) || assert_equals_range_base(fcinfo))
-        fail(assert_not_equals_range, message);
-    PG_RETURN_VOID();
-}
-
-// dovidu.assert_not_equals(expected, actual, range).
-VELMIC_FUNCTION(dovidu_assert_not_equals_range)
-{
-    return dovidu_assert_not_equals_range_message(fcinfo);
-}
-
-// dovidu.fail(message): always fails.
-VELMIC_FUNCTION(dovidu_fail_message)
-{
-    fail(assert_fail, assert_get_message(fcinfo, assert_fail));
-}
-
-// dovidu.fail().
-VELMIC_FUNCTION(dovidu_fail)
-{
-    return dovidu_fail_message(fcinfo);
-}
+// dovidu.fail([message]): always fails.
+DOVIDU_ASSERTION(dovidu_fail, dovidu_fail_message, assert_fail)

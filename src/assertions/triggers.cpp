@@ -127,17 +127,16 @@ int report_code(const ReportMode &mode, int refusal)
     return mode.level == ERROR ? refusal : ERRCODE_WARNING;
 }
 
-} // namespace
-} // namespace velmic::triggers
-
-using namespace velmic::triggers;
-
-// Trigger: every empty string in a character column of the new row becomes NULL.
-VELMIC_FUNCTION(velmic_replace_empty_strings)
+// Runs one of the two triggers over the character columns of the new
+// row: from_empty replaces '' by NULL, else NULL by ''. The replacement is
+// checked against a column's domain as an assignment would be.
+Datum replace_strings(FunctionCallInfo fcinfo, const char *name, bool from_empty)
 {
-    TriggerData *trigdata = trigger_sanity_check(fcinfo, "replace_empty_strings");
+    TriggerData *trigdata = trigger_sanity_check(fcinfo, name);
     const ReportMode mode = get_mode(trigdata);
     HeapTuple tuple = get_rettuple(trigdata);
+    if (!from_empty && !HeapTupleHasNulls(tuple))
+        return PointerGetDatum(tuple);
     Relation rel = trigdata->tg_relation;
     TupleDesc desc = RelationGetDescr(rel);
 
@@ -150,49 +149,44 @@ VELMIC_FUNCTION(velmic_replace_empty_strings)
         const ColumnKind &kind = column_kind(&last, attr->atttypid);
         if (!kind.character)
             continue;
-        bool isnull;
-        Datum value = heap_getattr(tuple, attnum, desc, &isnull);
-        if (isnull || toast_raw_datum_size(value) != VARHDRSZ)
-            continue;
-        repl.add(desc->natts, attnum, (Datum) 0, true);
+        Datum replacement = (Datum) 0;
+        if (from_empty) {
+            bool isnull;
+            Datum value = heap_getattr(tuple, attnum, desc, &isnull);
+            if (isnull || toast_raw_datum_size(value) != VARHDRSZ)
+                continue;
+        } else {
+            if (!heap_attisnull(tuple, attnum, desc))
+                continue;
+            replacement = PointerGetDatum(cstring_to_text_with_len("", 0));
+        }
+        repl.add(desc->natts, attnum, replacement, from_empty);
         if (mode.report)
-            ereport(mode.level, (errcode(report_code(mode, ERRCODE_ZERO_LENGTH_CHARACTER_STRING)),
-                                 errmsg("Field \"%s\" of table \"%s\" is empty string (replaced by NULL).",
-                                        NameStr(attr->attname), RelationGetRelationName(rel))));
+            ereport(mode.level,
+                    (errcode(report_code(mode, from_empty ? ERRCODE_ZERO_LENGTH_CHARACTER_STRING
+                                                          : ERRCODE_NULL_VALUE_NOT_ALLOWED)),
+                     errmsg(from_empty ? "Field \"%s\" of table \"%s\" is empty string (replaced by NULL)."
+                                       : "Field \"%s\" of table \"%s\" is NULL (replaced by '').",
+                            NameStr(attr->attname), RelationGetRelationName(rel))));
         if (kind.domain)
-            domain_check((Datum) 0, true, attr->atttypid, nullptr, nullptr);
+            domain_check(replacement, from_empty, attr->atttypid, nullptr, nullptr);
     }
     return PointerGetDatum(repl.apply(tuple, desc));
+}
+
+} // namespace
+} // namespace velmic::triggers
+
+using namespace velmic::triggers;
+
+// Trigger: every empty string in a character column of the new row becomes NULL.
+VELMIC_FUNCTION(velmic_replace_empty_strings)
+{
+    return replace_strings(fcinfo, "replace_empty_strings", true);
 }
 
 // Trigger: every NULL in a character column of the new row becomes ''.
 VELMIC_FUNCTION(velmic_replace_null_strings)
 {
-    TriggerData *trigdata = trigger_sanity_check(fcinfo, "replace_null_strings");
-    const ReportMode mode = get_mode(trigdata);
-    HeapTuple tuple = get_rettuple(trigdata);
-    if (!HeapTupleHasNulls(tuple))
-        return PointerGetDatum(tuple);
-    Relation rel = trigdata->tg_relation;
-    TupleDesc desc = RelationGetDescr(rel);
-
-    ColumnKind last;
-    Replacements repl;
-    for (int attnum = 1; attnum <= desc->natts; attnum++) {
-        Form_pg_attribute attr = TupleDescAttr(desc, attnum - 1);
-        if (attr->attisdropped)
-            continue;
-        const ColumnKind &kind = column_kind(&last, attr->atttypid);
-        if (!kind.character || !heap_attisnull(tuple, attnum, desc))
-            continue;
-        Datum empty = PointerGetDatum(cstring_to_text_with_len("", 0));
-        repl.add(desc->natts, attnum, empty, false);
-        if (mode.report)
-            ereport(mode.level, (errcode(report_code(mode, ERRCODE_NULL_VALUE_NOT_ALLOWED)),
-                                 errmsg("Field \"%s\" of table \"%s\" is NULL (replaced by '').",
-                                        NameStr(attr->attname), RelationGetRelationName(rel))));
-        if (kind.domain)
-            domain_check(empty, false, attr->atttypid, nullptr, nullptr);
-    }
-    return PointerGetDatum(repl.apply(tuple, desc));
+    return replace_strings(fcinfo, "replace_null_strings", false);
 }

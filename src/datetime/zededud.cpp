@@ -257,6 +257,33 @@ private:
     pg_unreachable();
 }
 
+// Registers value in the sorted array set of *count entries; one more than
+// it holds (full_detail and full_hint say which limit) or the same day
+// twice is refused.
+template <typename T, int N>
+void add_sorted(T (&set)[N], int *count, T value, const char *full_detail, const char *full_hint)
+{
+    if (*count >= N)
+        registration_error(ERRCODE_PROGRAM_LIMIT_EXCEEDED, full_detail, full_hint);
+    if (std::binary_search(set, set + *count, value))
+        registration_error(ERRCODE_DUPLICATE_OBJECT, "Date is registered.", nullptr);
+    set[(*count)++] = value;
+    std::sort(set, set + *count);
+}
+
+// Removes value from the sorted array set of *count entries; a day not
+// registered is an error.
+template <typename T, int N>
+void remove_sorted(T (&set)[N], int *count, T value)
+{
+    T *end = set + *count;
+    T *it = std::lower_bound(set, end, value);
+    if (it == end || value < *it)
+        not_registered();
+    std::copy(it + 1, end, it);
+    (*count)--;
+}
+
 // The (day, month) pair of a finite date; an infinite one has none.
 [[nodiscard]] Holiday holiday_of(DateADT day)
 {
@@ -385,24 +412,13 @@ VELMIC_FUNCTION(zededud_set_nonbizday_day)
     DateADT day = PG_GETARG_DATEADT(0);
     bool repeat = PG_GETARG_BOOL(1);
     if (repeat) {
-        Holiday h = holiday_of(day);
-        if (repeated_count >= MAX_holidays)
-            registration_error(ERRCODE_PROGRAM_LIMIT_EXCEEDED, "Too much registered nonbizdays.",
-                               "Increase MAX_holidays in 'zededud'.");
-        if (std::binary_search(repeated_holidays, repeated_holidays + repeated_count, h))
-            registration_error(ERRCODE_DUPLICATE_OBJECT, "Date is registered.", nullptr);
-        repeated_holidays[repeated_count++] = h;
-        std::sort(repeated_holidays, repeated_holidays + repeated_count);
+        add_sorted(repeated_holidays, &repeated_count, holiday_of(day), "Too much registered nonbizdays.",
+                   "Increase MAX_holidays in 'zededud'.");
     } else {
         if (DATE_NOT_FINITE(day))
             date_out_of_range();
-        if (nonrepeated_count >= MAX_EXCEPTIONS)
-            registration_error(ERRCODE_PROGRAM_LIMIT_EXCEEDED, "Too much registered nonrepeated nonbizdays.",
-                               "Increase MAX_EXCEPTIONS in 'zededud'.");
-        if (std::binary_search(nonrepeated_holidays, nonrepeated_holidays + nonrepeated_count, day))
-            registration_error(ERRCODE_DUPLICATE_OBJECT, "Date is registered.", nullptr);
-        nonrepeated_holidays[nonrepeated_count++] = day;
-        std::sort(nonrepeated_holidays, nonrepeated_holidays + nonrepeated_count);
+        add_sorted(nonrepeated_holidays, &nonrepeated_count, day, "Too much registered nonrepeated nonbizdays.",
+                   "Increase MAX_EXCEPTIONS in 'zededud'.");
     }
     PG_RETURN_VOID();
 }
@@ -415,20 +431,9 @@ VELMIC_FUNCTION(zededud_unset_nonbizday_day)
     if (repeat) {
         if (DATE_NOT_FINITE(day))
             not_registered();
-        Holiday h = holiday_of(day);
-        Holiday *end = repeated_holidays + repeated_count;
-        Holiday *it = std::lower_bound(repeated_holidays, end, h);
-        if (it == end || h < *it)
-            not_registered();
-        std::copy(it + 1, end, it);
-        repeated_count--;
+        remove_sorted(repeated_holidays, &repeated_count, holiday_of(day));
     } else {
-        DateADT *end = nonrepeated_holidays + nonrepeated_count;
-        DateADT *it = std::lower_bound(nonrepeated_holidays, end, day);
-        if (it == end || *it != day)
-            not_registered();
-        std::copy(it + 1, end, it);
-        nonrepeated_count--;
+        remove_sorted(nonrepeated_holidays, &nonrepeated_count, day);
     }
     PG_RETURN_VOID();
 }

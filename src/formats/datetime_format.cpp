@@ -347,6 +347,15 @@ private:
         return static_cast<int>(v);
     }
 
+    // Reads a field of at most max digits whose value must lie in [lo, hi].
+    [[nodiscard]] int read_field(const DtNode &node, int max, int lo, int hi, const char *range_message)
+    {
+        const int v = read_digits(node, max, nullptr);
+        if (v < lo || v > hi)
+            value_error(range_message, ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+        return v;
+    }
+
     // Matches one of the words, full length first, ignoring case; returns
     // its index or -1.
     [[nodiscard]] int match_words(const char *const *words, int count, int prefix, bool exact)
@@ -426,15 +435,11 @@ private:
             return;
         }
         case Dt::dd:
-            p->day = read_digits(node, 2, nullptr);
+            p->day = read_field(node, 2, 1, 31, "day of month must be between 1 and last day of month");
             p->has_day = true;
-            if (p->day < 1 || p->day > 31)
-                value_error("day of month must be between 1 and last day of month", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
             break;
         case Dt::ddd:
-            p->doy = read_digits(node, 3, nullptr);
-            if (p->doy < 1 || p->doy > 366)
-                value_error("day of year must be between 1 and 365 (366 for leap year)", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            p->doy = read_field(node, 3, 1, 366, "day of year must be between 1 and 365 (366 for leap year)");
             break;
         case Dt::ff: {
             const int max = node.ff == 0 ? 9 : node.ff;
@@ -454,43 +459,29 @@ private:
             break;
         }
         case Dt::hh:
-            p->hour = read_digits(node, 2, nullptr);
+            p->hour = read_field(node, 2, 1, 12, "hour must be between 1 and 12");
             p->hh12 = true;
-            if (p->hour < 1 || p->hour > 12)
-                value_error("hour must be between 1 and 12", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
             break;
         case Dt::hh24:
-            p->hour = read_digits(node, 2, nullptr);
-            if (p->hour > 23)
-                value_error("hour must be between 0 and 23", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            p->hour = read_field(node, 2, 0, 23, "hour must be between 0 and 23");
             break;
         case Dt::j:
-            p->julian = read_digits(node, 7, nullptr);
-            if (p->julian < 1 || p->julian > 5373484)
-                value_error("julian date must be between 1 and 5373484", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            p->julian = read_field(node, 7, 1, 5373484, "julian date must be between 1 and 5373484");
             break;
         case Dt::mi:
-            p->minute = read_digits(node, 2, nullptr);
-            if (p->minute > 59)
-                value_error("minutes must be between 0 and 59", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            p->minute = read_field(node, 2, 0, 59, "minutes must be between 0 and 59");
             break;
         case Dt::ss:
-            p->second = read_digits(node, 2, nullptr);
-            if (p->second > 59)
-                value_error("seconds must be between 0 and 59", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            p->second = read_field(node, 2, 0, 59, "seconds must be between 0 and 59");
             break;
         case Dt::sssss:
-            p->sssss = read_digits(node, 5, nullptr);
-            if (p->sssss > 86399)
-                value_error("seconds in day must be between 0 and 86399", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            p->sssss = read_field(node, 5, 0, 86399, "seconds in day must be between 0 and 86399");
             break;
         case Dt::mm:
             if (pos_ < in_.size() && !is_digit(in_[pos_]) && !node.exact) {
                 p->month = read_month_name(node, true);
             } else {
-                p->month = read_digits(node, 2, nullptr);
-                if (p->month < 1 || p->month > 12)
-                    value_error("not a valid month", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+                p->month = read_field(node, 2, 1, 12, "not a valid month");
             }
             p->has_month = true;
             break;

@@ -20,6 +20,16 @@ extern "C" {
     }                                                                           \
     extern "C" Datum name([[maybe_unused]] FunctionCallInfo fcinfo)
 
+// Exports name as one more entry point of impl (an entry point or any
+// Datum (FunctionCallInfo) function declared before it): SQL objects bind to
+// C symbols by name, so each overload or older name keeps a symbol of its
+// own that only forwards the call.
+#define VELMIC_ALIAS(name, impl)                                                \
+    VELMIC_FUNCTION(name)                                                       \
+    {                                                                           \
+        return impl(fcinfo);                                                    \
+    }
+
 namespace velmic::frame {
 
 // Payload bytes of a text-like value already de-toasted (packed form allowed).

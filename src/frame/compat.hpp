@@ -31,3 +31,11 @@ namespace velmic::frame {
         return velmic::frame::empty_as_null(fcinfo, name##_result(fcinfo));        \
     }                                                                              \
     static Datum name##_result([[maybe_unused]] FunctionCallInfo fcinfo)
+
+// VELMIC_ALIAS for an implementation with a text result to which
+// empty_as_null applies.
+#define VELMIC_TEXT_ALIAS(name, impl)                                              \
+    VELMIC_FUNCTION(name)                                                          \
+    {                                                                              \
+        return velmic::frame::empty_as_null(fcinfo, impl(fcinfo));                 \
+    }

@@ -439,17 +439,9 @@ VELMIC_FUNCTION(ora_vsize)
     PG_RETURN_INT32(static_cast<int32>(bytes));
 }
 
-// sys_context(namespace, parameter).
-VELMIC_FUNCTION(ora_sys_context)
-{
-    return sys_context_call(fcinfo);
-}
-
-// sys_context(namespace, parameter, length).
-VELMIC_FUNCTION(ora_sys_context_len)
-{
-    return sys_context_call(fcinfo);
-}
+// sys_context(namespace, parameter [, length]).
+VELMIC_ALIAS(ora_sys_context, sys_context_call)
+VELMIC_ALIAS(ora_sys_context_len, sys_context_call)
 
 // userenv(parameter): the legacy form with its shorter attribute list.
 VELMIC_FUNCTION(ora_userenv)

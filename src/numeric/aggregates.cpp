@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "frame/callconv.hpp"
 
@@ -110,23 +111,28 @@ bool less_value(T x, T y)
     return x < y;
 }
 
-// Returns the group's middle value or the mean of its two middle values.
+// The final step of median(real) and median(double precision): the
+// group's middle value or the mean of its two middle values, NULL for none.
 // Only the middle is put in place (linear time, no full sort); the values
 // are reordered, and selecting again later gives the same answer.
 template <typename T>
-bool median_final(FunctionCallInfo fcinfo, T *result)
+Datum median_final(FunctionCallInfo fcinfo)
 {
     auto *state = PG_ARGISNULL(0) ? nullptr : reinterpret_cast<MedianAccumulator<T> *>(PG_GETARG_POINTER(0));
     if (state == nullptr || state->count == 0)
-        return false;
+        PG_RETURN_NULL();
     const int32 n = state->count;
     T *v = state->values;
     std::nth_element(v, v + n / 2, v + n, less_value<T>);
+    T result;
     if (n % 2 == 1)
-        *result = v[n / 2];
+        result = v[n / 2];
     else
-        *result = (*std::max_element(v, v + n / 2, less_value<T>) + v[n / 2]) * static_cast<T>(0.5);
-    return true;
+        result = (*std::max_element(v, v + n / 2, less_value<T>) + v[n / 2]) * static_cast<T>(0.5);
+    if constexpr (std::is_same_v<T, float4>)
+        PG_RETURN_FLOAT4(result);
+    else
+        PG_RETURN_FLOAT8(result);
 }
 
 // Values of one numeric median group, kept exactly; the capacity doubles.
@@ -212,16 +218,10 @@ VELMIC_FUNCTION(velmic_wm_concat_transfn)
 }
 
 // listagg(value, delimiter): the server's string_agg step.
-VELMIC_FUNCTION(velmic_listagg2_transfn)
-{
-    return string_agg_transfn(fcinfo);
-}
+VELMIC_ALIAS(velmic_listagg2_transfn, string_agg_transfn)
 
 // Final step of the three text aggregates: the server's string_agg result.
-VELMIC_FUNCTION(velmic_listagg_finalfn)
-{
-    return string_agg_finalfn(fcinfo);
-}
+VELMIC_ALIAS(velmic_listagg_finalfn, string_agg_finalfn)
 
 // median(real): stores one value.
 VELMIC_FUNCTION(velmic_median4_transfn)
@@ -230,13 +230,7 @@ VELMIC_FUNCTION(velmic_median4_transfn)
 }
 
 // median(real): the median of the stored values.
-VELMIC_FUNCTION(velmic_median4_finalfn)
-{
-    float4 result;
-    if (!median_final<float4>(fcinfo, &result))
-        PG_RETURN_NULL();
-    PG_RETURN_FLOAT4(result);
-}
+VELMIC_ALIAS(velmic_median4_finalfn, median_final<float4>)
 
 // median(double precision): stores one value.
 VELMIC_FUNCTION(velmic_median8_transfn)
@@ -245,19 +239,10 @@ VELMIC_FUNCTION(velmic_median8_transfn)
 }
 
 // median(double precision): the median of the stored values.
-VELMIC_FUNCTION(velmic_median8_finalfn)
-{
-    float8 result;
-    if (!median_final<float8>(fcinfo, &result))
-        PG_RETURN_NULL();
-    PG_RETURN_FLOAT8(result);
-}
+VELMIC_ALIAS(velmic_median8_finalfn, median_final<float8>)
 
 // median(numeric): stores one value.
-VELMIC_FUNCTION(velmic_median_numeric_transfn)
-{
-    return numeric_median_step(fcinfo);
-}
+VELMIC_ALIAS(velmic_median_numeric_transfn, numeric_median_step)
 
 // median(numeric): the middle value, or the exact mean of the two middle
 // values. Only the middle is put in place; the values are reordered, and

@@ -128,19 +128,46 @@ bool append_frame(StringInfo out, const FrameWording &w, std::string_view line)
     return true;
 }
 
+// Calls visit on each line of text, without its line feed, until visit
+// returns false.
+template <typename Visit>
+void for_each_line(std::string_view text, Visit visit)
+{
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos)
+            nl = text.size();
+        if (!visit(slice(text, pos, nl - pos)))
+            return;
+        pos = nl + 1;
+    }
+}
+
 // Counts the PL/pgSQL frame lines of an error context.
 [[nodiscard]] int count_frames(const FrameWording &w, std::string_view context)
 {
     int n = 0;
-    for (std::size_t pos = 0; pos <= context.size();) {
-        std::size_t nl = context.find('\n', pos);
-        if (nl == std::string_view::npos)
-            nl = context.size();
-        if (!w.prefix.empty() && slice(context, pos, w.prefix.size()) == w.prefix)
+    for_each_line(context, [&](std::string_view line) {
+        if (!w.prefix.empty() && slice(line, 0, w.prefix.size()) == w.prefix)
             n++;
-        pos = nl + 1;
-    }
+        return true;
+    });
     return n;
+}
+
+// Formats the error being handled into a text with format(out, error,
+// frames outside the handler); NULL outside an exception handler.
+template <typename Format>
+Datum format_handled(FunctionCallInfo fcinfo, Format format)
+{
+    int outer;
+    ErrorData *edata = handled_error(&outer);
+    if (edata == nullptr)
+        PG_RETURN_NULL();
+    StringInfoData out;
+    initStringInfo(&out);
+    format(&out, edata, outer);
+    PG_RETURN_TEXT_P(cstring_to_text_with_len(out.data, out.len));
 }
 
 } // namespace
@@ -152,17 +179,12 @@ using namespace velmic::error_stack;
 // error, ending in a line feed; NULL outside an exception handler.
 VELMIC_FUNCTION(dbms_utility_format_error_stack)
 {
-    int outer;
-    ErrorData *edata = handled_error(&outer);
-    if (edata == nullptr)
-        PG_RETURN_NULL();
-    StringInfoData out;
-    initStringInfo(&out);
-    appendStringInfo(&out, "%s: %s\n", unpack_sql_state(edata->sqlerrcode),
-                     edata->message != nullptr ? edata->message : "");
-    if (edata->detail != nullptr)
-        appendStringInfo(&out, "DETAIL: %s\n", edata->detail);
-    PG_RETURN_TEXT_P(cstring_to_text_with_len(out.data, out.len));
+    return format_handled(fcinfo, [](StringInfo out, const ErrorData *edata, int) {
+        appendStringInfo(out, "%s: %s\n", unpack_sql_state(edata->sqlerrcode),
+                         edata->message != nullptr ? edata->message : "");
+        if (edata->detail != nullptr)
+            appendStringInfo(out, "DETAIL: %s\n", edata->detail);
+    });
 }
 
 // dbms_utility.format_error_backtrace(): one line per PL/pgSQL frame from
@@ -170,26 +192,18 @@ VELMIC_FUNCTION(dbms_utility_format_error_stack)
 // newest first; NULL outside an exception handler.
 VELMIC_FUNCTION(dbms_utility_format_error_backtrace)
 {
-    int outer;
-    ErrorData *edata = handled_error(&outer);
-    if (edata == nullptr)
-        PG_RETURN_NULL();
-    StringInfoData out;
-    initStringInfo(&out);
-    if (edata->context != nullptr) {
+    return format_handled(fcinfo, [](StringInfo out, const ErrorData *edata, int outer) {
+        if (edata->context == nullptr)
+            return;
         const std::string_view context(edata->context);
         const FrameWording wording = frame_wording();
         // Frames outside the handling function were on the stack when the
         // error was raised too; they are not part of its way out.
         int keep = count_frames(wording, context) - outer;
-        for (std::size_t pos = 0; pos < context.size() && keep > 0;) {
-            std::size_t nl = context.find('\n', pos);
-            if (nl == std::string_view::npos)
-                nl = context.size();
-            if (append_frame(&out, wording, slice(context, pos, nl - pos)))
+        for_each_line(context, [&](std::string_view line) {
+            if (keep > 0 && append_frame(out, wording, line))
                 keep--;
-            pos = nl + 1;
-        }
-    }
-    PG_RETURN_TEXT_P(cstring_to_text_with_len(out.data, out.len));
+            return keep > 0;
+        });
+    });
 }

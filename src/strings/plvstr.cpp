@@ -592,28 +592,16 @@ VELMIC_TEXT_FUNCTION(plvstr_right)
 }
 
 // substr(str, start) with Oracle's start rule.
-VELMIC_TEXT_FUNCTION(oracle_substr2)
-{
-    return substr2(fcinfo);
-}
+VELMIC_TEXT_ALIAS(oracle_substr2, substr2)
 
 // plvstr.substr(str, start): the same routine as oracle.substr.
-VELMIC_TEXT_FUNCTION(plvstr_substr2)
-{
-    return substr2(fcinfo);
-}
+VELMIC_TEXT_ALIAS(plvstr_substr2, substr2)
 
 // substr(str, start, len) with Oracle's rules for the start and the length.
-VELMIC_TEXT_FUNCTION(oracle_substr3)
-{
-    return substr3(fcinfo);
-}
+VELMIC_TEXT_ALIAS(oracle_substr3, substr3)
 
 // plvstr.substr(str, start, len): runs oracle.substr.
-VELMIC_TEXT_FUNCTION(plvstr_substr3)
-{
-    return substr3(fcinfo);
-}
+VELMIC_TEXT_ALIAS(plvstr_substr3, substr3)
 
 // substrb(str, start): bytes from start to the end.
 VELMIC_TEXT_FUNCTION(oracle_substrb2)

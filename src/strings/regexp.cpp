@@ -198,17 +198,18 @@ text *engine_pattern(text *pattern, const ReFlags &flags)
     return result;
 }
 
-namespace {
-
-// Largest number of offsets the match array may hold (one allocation).
-constexpr int MAX_MATCH_ENTRIES = 0x0FFFFFFF;
-
-// Runs the pattern once from a character offset; engine failures other
-// than "no match" are errors.
-[[nodiscard]] bool re_wchar_execute(regex_t *re, pg_wchar *data, int data_len, int start, int nmatch,
-                                    regmatch_t *pmatch)
+// The source in wide characters, one more slot than it needs.
+Wide to_wide(text *src)
 {
-    const int rc = pg_regexec(re, data, data_len, start, nullptr, nmatch, pmatch, 0);
+    const int bytes = static_cast<int>(VARSIZE_ANY_EXHDR(src));
+    auto *data = static_cast<pg_wchar *>(palloc(sizeof(pg_wchar) * (static_cast<Size>(bytes) + 1)));
+    return {data, pg_mb2wchar_with_len(VARDATA_ANY(src), data, bytes)};
+}
+
+// One search from a character offset.
+bool re_execute(regex_t *re, const Wide &w, int start, int nmatch, regmatch_t *pmatch)
+{
+    const int rc = pg_regexec(re, w.data, w.len, start, nullptr, nmatch, pmatch, 0);
     if (rc != REG_OKAY && rc != REG_NOMATCH) {
         char msg[100];
         CHECK_FOR_INTERRUPTS();
@@ -218,6 +219,33 @@ constexpr int MAX_MATCH_ENTRIES = 0x0FFFFFFF;
     }
     return rc == REG_OKAY;
 }
+
+// An option-string argument.
+text *opts_arg(FunctionCallInfo fcinfo, int n)
+{
+    return PG_NARGS() > n && !PG_ARGISNULL(n) ? PG_GETARG_TEXT_PP(n) : nullptr;
+}
+
+// An integer argument with its lowest value.
+bool int_arg(FunctionCallInfo fcinfo, int n, const char *name, int lowest, int *value)
+{
+    if (PG_NARGS() <= n)
+        return true;
+    if (PG_ARGISNULL(n))
+        return false;
+    *value = PG_GETARG_INT32(n);
+    if (*value < lowest)
+        ereport(ERROR,
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                 lowest > 0 ? errmsg("argument '%s' must be a number greater than 0", name)
+                            : errmsg("argument '%s' must be a positive number", name)));
+    return true;
+}
+
+namespace {
+
+// Largest number of offsets the match array may hold (one allocation).
+constexpr int MAX_MATCH_ENTRIES = 0x0FFFFFFF;
 
 // The matches of one call: for each, npatterns (start, end) pairs of
 // 0-based character offsets (-1 for a group that took no part), followed by
@@ -236,9 +264,7 @@ struct Matches {
     const int cflags = use_groups ? flags.cflags : flags.cflags | REG_NOSUB;
     regex_t *re = RE_compile_and_cache(engine_pattern(pattern, flags), cflags, collation);
 
-    const int src_len = static_cast<int>(VARSIZE_ANY_EXHDR(src));
-    pg_wchar *wide = static_cast<pg_wchar *>(palloc(sizeof(pg_wchar) * (src_len + 1)));
-    const int wide_len = pg_mb2wchar_with_len(VARDATA_ANY(src), wide, src_len);
+    const Wide w = to_wide(src);
 
     const bool groups = use_groups && re->re_nsub > 0;
     Matches m{0, groups ? static_cast<int>(re->re_nsub) : 1, nullptr};
@@ -252,7 +278,7 @@ struct Matches {
     // Each search is cheap when matches are empty, but there can be one at
     // every character of a long string: cancel is checked now and then.
     unsigned int searches = 0;
-    while (search <= wide_len && re_wchar_execute(re, wide, wide_len, search, pmatch_len, pmatch)) {
+    while (search <= w.len && re_execute(re, w, search, pmatch_len, pmatch)) {
         if ((++searches & 0x3fff) == 0)
             CHECK_FOR_INTERRUPTS();
         const int64 needed = static_cast<int64>(idx) + m.npatterns * 2 + 1;
@@ -278,11 +304,9 @@ struct Matches {
         m.nmatches++;
         if (!flags.global || m.nmatches == limit)
             break;
-        search = static_cast<int>(pmatch[0].rm_eo);
-        if (pmatch[0].rm_so == pmatch[0].rm_eo)
-            search++;
+        search = next_start(pmatch[0]);
     }
-    m.offsets[idx] = wide_len;
+    m.offsets[idx] = w.len;
     return m;
 }
 
@@ -295,26 +319,9 @@ Datum regexp_instr_call(FunctionCallInfo fcinfo)
     int position = 1;
     int occurrence = 1;
     int return_opt = 0;
-    text *opts = nullptr;
     int group = 0;
-    if (nargs > 2) {
-        if (PG_ARGISNULL(2))
-            PG_RETURN_NULL();
-        position = PG_GETARG_INT32(2);
-        if (position < 1)
-            ereport(ERROR,
-                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                     errmsg("argument 'position' must be a number greater than 0")));
-    }
-    if (nargs > 3) {
-        if (PG_ARGISNULL(3))
-            PG_RETURN_NULL();
-        occurrence = PG_GETARG_INT32(3);
-        if (occurrence < 1)
-            ereport(ERROR,
-                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                     errmsg("argument 'occurence' must be a number greater than 0")));
-    }
+    if (!int_arg(fcinfo, 2, "position", 1, &position) || !int_arg(fcinfo, 3, "occurence", 1, &occurrence))
+        PG_RETURN_NULL();
     if (nargs > 4) {
         if (PG_ARGISNULL(4))
             PG_RETURN_NULL();
@@ -323,17 +330,9 @@ Datum regexp_instr_call(FunctionCallInfo fcinfo)
             ereport(ERROR,
                     (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("argument 'return_opt' must be 0 or 1")));
     }
-    if (nargs > 5 && !PG_ARGISNULL(5))
-        opts = PG_GETARG_TEXT_PP(5);
-    if (nargs > 6) {
-        if (PG_ARGISNULL(6))
-            PG_RETURN_NULL();
-        group = PG_GETARG_INT32(6);
-        if (group < 0)
-            ereport(ERROR,
-                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                     errmsg("argument 'group' must be a positive number")));
-    }
+    text *opts = opts_arg(fcinfo, 5);
+    if (!int_arg(fcinfo, 6, "group", 0, &group))
+        PG_RETURN_NULL();
 
     ReFlags flags = parse_re_flags(opts);
     flags.global = true;
@@ -403,7 +402,7 @@ Datum replace_extended(FunctionCallInfo fcinfo)
                     (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                      errmsg("argument 'occurrence' must be a positive number")));
     }
-    const ReFlags flags = parse_re_flags(nargs > 5 && !PG_ARGISNULL(5) ? PG_GETARG_TEXT_PP(5) : nullptr);
+    const ReFlags flags = parse_re_flags(opts_arg(fcinfo, 5));
     if (flags.global)
         ereport(ERROR,
                 (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("modifier 'g' is not supported by this function")));
@@ -415,41 +414,14 @@ Datum replace_extended(FunctionCallInfo fcinfo)
 
 using namespace velmic::strings;
 
-// regexp_instr(source, pattern, position, occurrence, return_opt, flags, group).
-VELMIC_FUNCTION(velmic_regexp_instr)
-{
-    return regexp_instr_call(fcinfo);
-}
-
-// regexp_instr(source, pattern).
-VELMIC_FUNCTION(velmic_regexp_instr_no_start)
-{
-    return regexp_instr_call(fcinfo);
-}
-
-// regexp_instr(source, pattern, position).
-VELMIC_FUNCTION(velmic_regexp_instr_no_n)
-{
-    return regexp_instr_call(fcinfo);
-}
-
-// regexp_instr(source, pattern, position, occurrence).
-VELMIC_FUNCTION(velmic_regexp_instr_no_endoption)
-{
-    return regexp_instr_call(fcinfo);
-}
-
-// regexp_instr(source, pattern, position, occurrence, return_opt).
-VELMIC_FUNCTION(velmic_regexp_instr_no_flags)
-{
-    return regexp_instr_call(fcinfo);
-}
-
-// regexp_instr(source, pattern, position, occurrence, return_opt, flags).
-VELMIC_FUNCTION(velmic_regexp_instr_no_subexpr)
-{
-    return regexp_instr_call(fcinfo);
-}
+// regexp_instr(source, pattern [, position [, occurrence [, return_opt [, flags
+// [, group]]]]]): one symbol per overload.
+VELMIC_ALIAS(velmic_regexp_instr, regexp_instr_call)
+VELMIC_ALIAS(velmic_regexp_instr_no_start, regexp_instr_call)
+VELMIC_ALIAS(velmic_regexp_instr_no_n, regexp_instr_call)
+VELMIC_ALIAS(velmic_regexp_instr_no_endoption, regexp_instr_call)
+VELMIC_ALIAS(velmic_regexp_instr_no_flags, regexp_instr_call)
+VELMIC_ALIAS(velmic_regexp_instr_no_subexpr, regexp_instr_call)
 
 // regexp_replace(source, pattern, replacement): every match.
 VELMIC_TEXT_FUNCTION(velmic_textregexreplace_noopt)
@@ -482,20 +454,8 @@ VELMIC_TEXT_FUNCTION(velmic_textregexreplace)
     return replace(fcinfo, parse_re_flags(opts), 0, 0);
 }
 
-// regexp_replace(source, pattern, replacement, position, occurrence, flags).
-VELMIC_TEXT_FUNCTION(velmic_textregexreplace_extended)
-{
-    return replace_extended(fcinfo);
-}
-
-// regexp_replace(source, pattern, replacement, position).
-VELMIC_TEXT_FUNCTION(velmic_textregexreplace_extended_no_n)
-{
-    return replace_extended(fcinfo);
-}
-
-// regexp_replace(source, pattern, replacement, position, occurrence).
-VELMIC_TEXT_FUNCTION(velmic_textregexreplace_extended_no_flags)
-{
-    return replace_extended(fcinfo);
-}
+// regexp_replace(source, pattern, replacement, position [, occurrence
+// [, flags]]): one symbol per overload.
+VELMIC_TEXT_ALIAS(velmic_textregexreplace_extended, replace_extended)
+VELMIC_TEXT_ALIAS(velmic_textregexreplace_extended_no_n, replace_extended)
+VELMIC_TEXT_ALIAS(velmic_textregexreplace_extended_no_flags, replace_extended)

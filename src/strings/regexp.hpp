@@ -1,8 +1,14 @@
-// Option letters of the Oracle regular-expression functions, shared by
-// regexp_instr/regexp_replace and regexp_substr/regexp_count/regexp_like.
+// What the Oracle regular-expression functions share between
+// regexp_instr/regexp_replace and regexp_substr/regexp_count/regexp_like:
+// option letters, the source in wide characters, one search, and the
+// reading of their numeric arguments.
 #pragma once
 
 #include "frame/pg.hpp"
+
+extern "C" {
+#include "regex/regex.h"
+}
 
 namespace velmic::strings {
 
@@ -26,5 +32,33 @@ struct ReFlags {
 // The pattern as the engine must compile it for these flags: the pattern
 // itself, or a rewritten copy when a meaning above needs one.
 [[nodiscard]] text *engine_pattern(text *pattern, const ReFlags &flags);
+
+// A source string in the engine's wide characters.
+struct Wide {
+    pg_wchar *data;
+    int len;
+};
+
+// Converts a source string to the engine's wide characters.
+[[nodiscard]] Wide to_wide(text *src);
+
+// Runs the pattern once from a character offset; engine failures other
+// than "no match" (a cancel among them) are errors.
+[[nodiscard]] bool re_execute(regex_t *re, const Wide &w, int start, int nmatch, regmatch_t *pmatch);
+
+// Where the search for the next match starts after one from so to eo: an
+// empty match moves on by one character so the search always advances.
+[[nodiscard]] inline int next_start(const regmatch_t &m)
+{
+    return m.rm_so == m.rm_eo ? static_cast<int>(m.rm_eo) + 1 : static_cast<int>(m.rm_eo);
+}
+
+// Argument n as an option string, nullptr when absent or NULL.
+[[nodiscard]] text *opts_arg(FunctionCallInfo fcinfo, int n);
+
+// Reads an integer argument n into *value when it was passed; false when
+// it is NULL. Positions and occurrences (lowest 1) and group numbers
+// (lowest 0, the whole match) below their lowest value are errors.
+[[nodiscard]] bool int_arg(FunctionCallInfo fcinfo, int n, const char *name, int lowest, int *value);
 
 } // namespace velmic::strings

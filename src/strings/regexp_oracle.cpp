@@ -16,62 +16,6 @@ extern "C" {
 namespace velmic::strings {
 namespace {
 
-// A source string in the engine's wide characters.
-struct Wide {
-    pg_wchar *data;
-    int len;
-};
-
-[[nodiscard]] Wide to_wide(text *src)
-{
-    const int bytes = static_cast<int>(VARSIZE_ANY_EXHDR(src));
-    auto *data = static_cast<pg_wchar *>(palloc(sizeof(pg_wchar) * (static_cast<Size>(bytes) + 1)));
-    return {data, pg_mb2wchar_with_len(VARDATA_ANY(src), data, bytes)};
-}
-
-// Runs the pattern from a character offset; engine failures other than
-// "no match" (a cancel among them) are errors.
-[[nodiscard]] bool execute(regex_t *re, const Wide &w, int start, int nmatch, regmatch_t *pmatch)
-{
-    const int rc = pg_regexec(re, w.data, w.len, start, nullptr, nmatch, pmatch, 0);
-    if (rc != REG_OKAY && rc != REG_NOMATCH) {
-        char msg[100];
-        CHECK_FOR_INTERRUPTS();
-        pg_regerror(rc, re, msg, sizeof(msg));
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_REGULAR_EXPRESSION), errmsg("regular expression failed: %s", msg)));
-    }
-    return rc == REG_OKAY;
-}
-
-// Argument n as an option string, nullptr when absent or NULL.
-[[nodiscard]] text *opts_arg(FunctionCallInfo fcinfo, int n)
-{
-    return PG_NARGS() > n && !PG_ARGISNULL(n) ? PG_GETARG_TEXT_PP(n) : nullptr;
-}
-
-// Reads a 1-based position or occurrence argument; false when it is NULL.
-[[nodiscard]] bool count_arg(FunctionCallInfo fcinfo, int n, const char *name, int *value)
-{
-    if (PG_NARGS() <= n)
-        return true;
-    if (PG_ARGISNULL(n))
-        return false;
-    *value = PG_GETARG_INT32(n);
-    if (*value < 1)
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("argument '%s' must be a number greater than 0", name)));
-    return true;
-}
-
-// Where the search for the next match starts after one from so to eo: an
-// empty match moves on by one character so the search always advances.
-[[nodiscard]] int next_start(const regmatch_t &m)
-{
-    return m.rm_so == m.rm_eo ? static_cast<int>(m.rm_eo) + 1 : static_cast<int>(m.rm_eo);
-}
-
 // regexp_substr(source, pattern [, position [, occurrence [, flags [, subexpr]]]]).
 Datum substr_call(FunctionCallInfo fcinfo)
 {
@@ -80,17 +24,10 @@ Datum substr_call(FunctionCallInfo fcinfo)
     int position = 1;
     int occurrence = 1;
     int subexpr = 0;
-    if (!count_arg(fcinfo, 2, "position", &position) || !count_arg(fcinfo, 3, "occurrence", &occurrence))
+    if (!int_arg(fcinfo, 2, "position", 1, &position) || !int_arg(fcinfo, 3, "occurrence", 1, &occurrence))
         PG_RETURN_NULL();
-    if (PG_NARGS() > 5) {
-        if (PG_ARGISNULL(5))
-            PG_RETURN_NULL();
-        subexpr = PG_GETARG_INT32(5);
-        if (subexpr < 0)
-            ereport(ERROR,
-                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                     errmsg("argument 'subexpr' must be a positive number")));
-    }
+    if (!int_arg(fcinfo, 5, "subexpr", 0, &subexpr))
+        PG_RETURN_NULL();
     const ReFlags flags = parse_re_flags(opts_arg(fcinfo, 4));
     regex_t *re = RE_compile_and_cache(engine_pattern(PG_GETARG_TEXT_PP(1), flags), flags.cflags, PG_GET_COLLATION());
     if (static_cast<size_t>(subexpr) > re->re_nsub)
@@ -101,7 +38,7 @@ Datum substr_call(FunctionCallInfo fcinfo)
     int start = position - 1;
     for (int found = 0; start <= w.len; start = next_start(pmatch[0])) {
         CHECK_FOR_INTERRUPTS();
-        if (!execute(re, w, start, nmatch, pmatch))
+        if (!re_execute(re, w, start, nmatch, pmatch))
             PG_RETURN_NULL();
         if (++found == occurrence)
             break;
@@ -123,7 +60,7 @@ Datum count_call(FunctionCallInfo fcinfo)
     if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
         PG_RETURN_NULL();
     int position = 1;
-    if (!count_arg(fcinfo, 2, "position", &position))
+    if (!int_arg(fcinfo, 2, "position", 1, &position))
         PG_RETURN_NULL();
     const ReFlags flags = parse_re_flags(opts_arg(fcinfo, 3));
     regex_t *re = RE_compile_and_cache(engine_pattern(PG_GETARG_TEXT_PP(1), flags), flags.cflags | REG_NOSUB,
@@ -131,7 +68,7 @@ Datum count_call(FunctionCallInfo fcinfo)
     const Wide w = to_wide(PG_GETARG_TEXT_PP(0));
     regmatch_t m;
     int count = 0;
-    for (int start = position - 1; start <= w.len && execute(re, w, start, 1, &m); start = next_start(m)) {
+    for (int start = position - 1; start <= w.len && re_execute(re, w, start, 1, &m); start = next_start(m)) {
         CHECK_FOR_INTERRUPTS();
         count++;
     }
@@ -147,7 +84,7 @@ Datum like_call(FunctionCallInfo fcinfo)
     regex_t *re = RE_compile_and_cache(engine_pattern(PG_GETARG_TEXT_PP(1), flags), flags.cflags | REG_NOSUB,
                                        PG_GET_COLLATION());
     const Wide w = to_wide(PG_GETARG_TEXT_PP(0));
-    PG_RETURN_BOOL(execute(re, w, 0, 0, nullptr));
+    PG_RETURN_BOOL(re_execute(re, w, 0, 0, nullptr));
 }
 
 // replace(source, search [, replacement]) with Oracle's NULL rules: no or a
@@ -170,65 +107,22 @@ Datum replace_call(FunctionCallInfo fcinfo)
 
 using namespace velmic::strings;
 
-// regexp_substr(source, pattern).
-VELMIC_TEXT_FUNCTION(ora_regexp_substr2)
-{
-    return substr_call(fcinfo);
-}
+// regexp_substr(source, pattern [, position [, occurrence [, flags
+// [, subexpr]]]]): one symbol per overload, named by its argument count.
+VELMIC_TEXT_ALIAS(ora_regexp_substr2, substr_call)
+VELMIC_TEXT_ALIAS(ora_regexp_substr3, substr_call)
+VELMIC_TEXT_ALIAS(ora_regexp_substr4, substr_call)
+VELMIC_TEXT_ALIAS(ora_regexp_substr5, substr_call)
+VELMIC_TEXT_ALIAS(ora_regexp_substr6, substr_call)
 
-// regexp_substr(source, pattern, position).
-VELMIC_TEXT_FUNCTION(ora_regexp_substr3)
-{
-    return substr_call(fcinfo);
-}
+// regexp_count(source, pattern [, position [, flags]]).
+VELMIC_ALIAS(ora_regexp_count2, count_call)
+VELMIC_ALIAS(ora_regexp_count3, count_call)
+VELMIC_ALIAS(ora_regexp_count4, count_call)
 
-// regexp_substr(source, pattern, position, occurrence).
-VELMIC_TEXT_FUNCTION(ora_regexp_substr4)
-{
-    return substr_call(fcinfo);
-}
-
-// regexp_substr(source, pattern, position, occurrence, flags).
-VELMIC_TEXT_FUNCTION(ora_regexp_substr5)
-{
-    return substr_call(fcinfo);
-}
-
-// regexp_substr(source, pattern, position, occurrence, flags, subexpr).
-VELMIC_TEXT_FUNCTION(ora_regexp_substr6)
-{
-    return substr_call(fcinfo);
-}
-
-// regexp_count(source, pattern).
-VELMIC_FUNCTION(ora_regexp_count2)
-{
-    return count_call(fcinfo);
-}
-
-// regexp_count(source, pattern, position).
-VELMIC_FUNCTION(ora_regexp_count3)
-{
-    return count_call(fcinfo);
-}
-
-// regexp_count(source, pattern, position, flags).
-VELMIC_FUNCTION(ora_regexp_count4)
-{
-    return count_call(fcinfo);
-}
-
-// regexp_like(source, pattern).
-VELMIC_FUNCTION(ora_regexp_like2)
-{
-    return like_call(fcinfo);
-}
-
-// regexp_like(source, pattern, flags).
-VELMIC_FUNCTION(ora_regexp_like3)
-{
-    return like_call(fcinfo);
-}
+// regexp_like(source, pattern [, flags]).
+VELMIC_ALIAS(ora_regexp_like2, like_call)
+VELMIC_ALIAS(ora_regexp_like3, like_call)
 
 // regexp_replace(source, pattern): removes every match; a NULL pattern
 // leaves the source.
@@ -243,14 +137,6 @@ VELMIC_TEXT_FUNCTION(ora_regexp_replace2)
                                          cstring_to_text(""), flags.cflags, PG_GET_COLLATION(), 0, 0));
 }
 
-// replace(source, search).
-VELMIC_TEXT_FUNCTION(ora_replace2)
-{
-    return replace_call(fcinfo);
-}
-
-// replace(source, search, replacement).
-VELMIC_TEXT_FUNCTION(ora_replace3)
-{
-    return replace_call(fcinfo);
-}
+// replace(source, search [, replacement]).
+VELMIC_TEXT_ALIAS(ora_replace2, replace_call)
+VELMIC_TEXT_ALIAS(ora_replace3, replace_call)

@@ -9,37 +9,19 @@ extern "C" {
 }
 
 // oracle.ltrim(str): str without leading spaces.
-VELMIC_TEXT_FUNCTION(oracle_ltrim1)
-{
-    return DirectFunctionCall1Coll(ltrim1, PG_GET_COLLATION(), PG_GETARG_DATUM(0));
-}
+VELMIC_TEXT_ALIAS(oracle_ltrim1, ltrim1)
 
 // oracle.ltrim(str, set): str without leading characters of set.
-VELMIC_TEXT_FUNCTION(oracle_ltrim)
-{
-    return DirectFunctionCall2Coll(ltrim, PG_GET_COLLATION(), PG_GETARG_DATUM(0), PG_GETARG_DATUM(1));
-}
+VELMIC_TEXT_ALIAS(oracle_ltrim, ltrim)
 
 // oracle.rtrim(str): str without trailing spaces.
-VELMIC_TEXT_FUNCTION(oracle_rtrim1)
-{
-    return DirectFunctionCall1Coll(rtrim1, PG_GET_COLLATION(), PG_GETARG_DATUM(0));
-}
+VELMIC_TEXT_ALIAS(oracle_rtrim1, rtrim1)
 
 // oracle.rtrim(str, set): str without trailing characters of set.
-VELMIC_TEXT_FUNCTION(oracle_rtrim)
-{
-    return DirectFunctionCall2Coll(rtrim, PG_GET_COLLATION(), PG_GETARG_DATUM(0), PG_GETARG_DATUM(1));
-}
+VELMIC_TEXT_ALIAS(oracle_rtrim, rtrim)
 
 // oracle.btrim(str): str without leading and trailing spaces.
-VELMIC_TEXT_FUNCTION(oracle_btrim1)
-{
-    return DirectFunctionCall1Coll(btrim1, PG_GET_COLLATION(), PG_GETARG_DATUM(0));
-}
+VELMIC_TEXT_ALIAS(oracle_btrim1, btrim1)
 
 // oracle.btrim(str, set): str without leading and trailing characters of set.
-VELMIC_TEXT_FUNCTION(oracle_btrim)
-{
-    return DirectFunctionCall2Coll(btrim, PG_GET_COLLATION(), PG_GETARG_DATUM(0), PG_GETARG_DATUM(1));
-}
+VELMIC_TEXT_ALIAS(oracle_btrim, btrim)
