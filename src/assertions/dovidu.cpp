@@ -31,10 +31,8 @@ const char *assert_get_message(FunctionCallInfo fcinfo, const Assertion &a)
         return a.default_message;
     const int n = a.full_nargs - 1;
     if (PG_ARGISNULL(n))
-        ereport(ERROR,
-                (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED),
-                 errmsg("message is NULL"),
-                 errdetail("Message may not be NULL.")));
+        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("message is NULL"),
+                        errdetail("Message may not be NULL.")));
     return text_to_cstring(PG_GETARG_TEXT_PP(n));
 }
 
@@ -63,8 +61,7 @@ bool assert_equals_base(FunctionCallInfo fcinfo)
         get_sort_group_operators(type, false, true, false, nullptr, &eqop, nullptr, nullptr);
         const Oid fn_oid = get_opcode(eqop);
         if (!OidIsValid(fn_oid))
-            ereport(ERROR,
-                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("unknown equal operand for datatype")));
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("unknown equal operand for datatype")));
         cache = static_cast<EqualityCache *>(MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(EqualityCache)));
         fmgr_info_cxt(fn_oid, &cache->fn, fcinfo->flinfo->fn_mcxt);
         cache->fn_oid = fn_oid;
@@ -80,8 +77,7 @@ bool assert_equals_range_base(FunctionCallInfo fcinfo)
     const float8 actual = PG_GETARG_FLOAT8(1);
     const float8 range = PG_GETARG_FLOAT8(2);
     if (range < 0)
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("cannot set range to negative number")));
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("cannot set range to negative number")));
     return std::fabs(expected - actual) < range;
 }
 
@@ -174,11 +170,11 @@ using namespace velmic::dovidu;
 
 // Exports the message form and the plain form of an assertion; both run
 // the same check, which tells them apart by argument count.
-#define DOVIDU_ASSERTION(plain, with_message, assertion)                        \
-    VELMIC_FUNCTION(with_message)                                               \
-    {                                                                           \
-        return check(fcinfo, assertion);                                        \
-    }                                                                           \
+#define DOVIDU_ASSERTION(plain, with_message, assertion) \
+    VELMIC_FUNCTION(with_message)                        \
+    {                                                    \
+        return check(fcinfo, assertion);                 \
+    }                                                    \
     VELMIC_ALIAS(plain, with_message)
 
 // dovidu.assert_true(condition [, message]): fails unless the condition is true.

@@ -162,12 +162,11 @@ Datum replace_strings(FunctionCallInfo fcinfo, const char *name, bool from_empty
         }
         repl.add(desc->natts, attnum, replacement, from_empty);
         if (mode.report)
-            ereport(mode.level,
-                    (errcode(report_code(mode, from_empty ? ERRCODE_ZERO_LENGTH_CHARACTER_STRING
-                                                          : ERRCODE_NULL_VALUE_NOT_ALLOWED)),
-                     errmsg(from_empty ? "Field \"%s\" of table \"%s\" is empty string (replaced by NULL)."
-                                       : "Field \"%s\" of table \"%s\" is NULL (replaced by '').",
-                            NameStr(attr->attname), RelationGetRelationName(rel))));
+            ereport(mode.level, (errcode(report_code(mode, from_empty ? ERRCODE_ZERO_LENGTH_CHARACTER_STRING
+                                                                      : ERRCODE_NULL_VALUE_NOT_ALLOWED)),
+                                 errmsg(from_empty ? "Field \"%s\" of table \"%s\" is empty string (replaced by NULL)."
+                                                   : "Field \"%s\" of table \"%s\" is NULL (replaced by '').",
+                                        NameStr(attr->attname), RelationGetRelationName(rel))));
         if (kind.domain)
             domain_check(replacement, from_empty, attr->atttypid, nullptr, nullptr);
     }

@@ -41,9 +41,7 @@ constexpr int month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 [[nodiscard]] int days_of_month(int y, int m)
 {
     if (m < 1 || m > 12)
-        ereport(ERROR,
-                (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE),
-                 errmsg("date out of range")));
+        ereport(ERROR, (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE), errmsg("date out of range")));
     return m == 2 && is_leap_year(y) ? 29 : month_days[m - 1];
 }
 
@@ -71,12 +69,9 @@ struct LocalWeekdays {
 
 constexpr LocalWeekdays local_weekdays[] = {
     {PG_UTF8,
-     {"\xE6\x97\xA5", "\xE6\x9C\x88", "\xE7\x81\xAB", "\xE6\xB0\xB4", "\xE6\x9C\xA8",
-      "\xE9\x87\x91", "\xE5\x9C\x9F"}},
-    {PG_EUC_JP,
-     {"\xC6\xFC", "\xB7\xEE", "\xB2\xD0", "\xBF\xE5", "\xCC\xDA", "\xB6\xE2", "\xC5\xDA"}},
-    {PG_EUC_JIS_2004,
-     {"\xC6\xFC", "\xB7\xEE", "\xB2\xD0", "\xBF\xE5", "\xCC\xDA", "\xB6\xE2", "\xC5\xDA"}},
+     {"\xE6\x97\xA5", "\xE6\x9C\x88", "\xE7\x81\xAB", "\xE6\xB0\xB4", "\xE6\x9C\xA8", "\xE9\x87\x91", "\xE5\x9C\x9F"}},
+    {PG_EUC_JP, {"\xC6\xFC", "\xB7\xEE", "\xB2\xD0", "\xBF\xE5", "\xCC\xDA", "\xB6\xE2", "\xC5\xDA"}},
+    {PG_EUC_JIS_2004, {"\xC6\xFC", "\xB7\xEE", "\xB2\xD0", "\xBF\xE5", "\xCC\xDA", "\xB6\xE2", "\xC5\xDA"}},
 };
 
 // The local table that matched last; tried before the English names.
@@ -140,17 +135,14 @@ struct FormatName {
 };
 
 constexpr FormatName format_names[] = {
-    {"Y", Unit::year},      {"Yy", Unit::year},        {"Yyy", Unit::year},
-    {"Yyyy", Unit::year},   {"Year", Unit::year},      {"Syyyy", Unit::year},
-    {"syear", Unit::year},  {"I", Unit::iso_year},     {"Iy", Unit::iso_year},
-    {"Iyy", Unit::iso_year}, {"Iyyy", Unit::iso_year}, {"Q", Unit::quarter},
-    {"Ww", Unit::ww},       {"Iw", Unit::iw},          {"W", Unit::w},
-    {"Day", Unit::week_day}, {"Dy", Unit::week_day},   {"D", Unit::week_day},
-    {"Month", Unit::month}, {"Mon", Unit::month},      {"Mm", Unit::month},
-    {"Rm", Unit::month},    {"Cc", Unit::century},     {"Scc", Unit::century},
-    {"Ddd", Unit::day},     {"Dd", Unit::day},         {"J", Unit::day},
-    {"Hh", Unit::hour},     {"Hh12", Unit::hour},      {"Hh24", Unit::hour},
-    {"Mi", Unit::minute},
+    {"Y", Unit::year},      {"Yy", Unit::year},      {"Yyy", Unit::year},      {"Yyyy", Unit::year},
+    {"Year", Unit::year},   {"Syyyy", Unit::year},   {"syear", Unit::year},    {"I", Unit::iso_year},
+    {"Iy", Unit::iso_year}, {"Iyy", Unit::iso_year}, {"Iyyy", Unit::iso_year}, {"Q", Unit::quarter},
+    {"Ww", Unit::ww},       {"Iw", Unit::iw},        {"W", Unit::w},           {"Day", Unit::week_day},
+    {"Dy", Unit::week_day}, {"D", Unit::week_day},   {"Month", Unit::month},   {"Mon", Unit::month},
+    {"Mm", Unit::month},    {"Rm", Unit::month},     {"Cc", Unit::century},    {"Scc", Unit::century},
+    {"Ddd", Unit::day},     {"Dd", Unit::day},       {"J", Unit::day},         {"Hh", Unit::hour},
+    {"Hh12", Unit::hour},   {"Hh24", Unit::hour},    {"Mi", Unit::minute},
 };
 static_assert(std::size(format_names) == 31);
 
@@ -256,9 +248,7 @@ struct UnitMemo {
 [[nodiscard]] int next_iso_start(int y)
 {
     if (y >= JULIAN_MAXYEAR - 1)
-        ereport(ERROR,
-                (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE),
-                 errmsg("date out of range")));
+        ereport(ERROR, (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE), errmsg("date out of range")));
     return iso_year_start(y + 1, 1, 8);
 }
 
@@ -337,10 +327,8 @@ struct UnitMemo {
     case Unit::century: {
         int c = y / 100;
         if (y >= 1)
-            return j < date2j(c * 100 + 50, 1, 1) ? date2j(c * 100 + 1, 1, 1)
-                                                   : date2j(c * 100 + 101, 1, 1);
-        return j < date2j(c * 100 - 49, 1, 1) ? date2j(c * 100 - 99, 1, 1)
-                                               : date2j(c * 100 + 1, 1, 1);
+            return j < date2j(c * 100 + 50, 1, 1) ? date2j(c * 100 + 1, 1, 1) : date2j(c * 100 + 101, 1, 1);
+        return j < date2j(c * 100 - 49, 1, 1) ? date2j(c * 100 - 99, 1, 1) : date2j(c * 100 + 1, 1, 1);
     }
     case Unit::day:
     case Unit::hour:
@@ -356,9 +344,7 @@ struct UnitMemo {
 // Raises the error for fields that make no timestamp.
 [[noreturn]] void timestamp_out_of_range()
 {
-    ereport(ERROR,
-            (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE),
-             errmsg("timestamp out of range")));
+    ereport(ERROR, (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE), errmsg("timestamp out of range")));
     pg_unreachable();
 }
 
@@ -498,8 +484,7 @@ Datum date_by_format(FunctionCallInfo fcinfo, const char *funcname)
     if (DATE_NOT_FINITE(day))
         PG_RETURN_DATEADT(day);
     int j = to_julian(day);
-    PG_RETURN_DATEADT(checked_date(op == Op::trunc ? trunc_date_by_format(j, unit)
-                                                   : round_date_by_format(j, unit)));
+    PG_RETURN_DATEADT(checked_date(op == Op::trunc ? trunc_date_by_format(j, unit) : round_date_by_format(j, unit)));
 }
 
 // Truncates or rounds a timestamp, or a timestamptz in the session's zone,
@@ -628,9 +613,7 @@ VELMIC_FUNCTION(add_months)
     std::int64_t ny = total >= 0 ? total / 12 : -((-total + 11) / 12);
     int nm = static_cast<int>(total - ny * 12) + 1;
     if (ny < JULIAN_MINYEAR || ny > JULIAN_MAXYEAR || !IS_VALID_JULIAN(ny, nm, 1))
-        ereport(ERROR,
-                (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE),
-                 errmsg("date out of range")));
+        ereport(ERROR, (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE), errmsg("date out of range")));
     int dim = days_of_month(static_cast<int>(ny), nm);
     int nd = month_end || d > dim ? dim : d;
     PG_RETURN_DATEADT(checked_date(date2j(static_cast<int>(ny), nm, nd)));
@@ -653,21 +636,19 @@ VELMIC_FUNCTION(ora_to_date)
         velmic::formats::check_session_date_format(fcinfo, format);
         // Localized month names need a collation to fold case with.
         Oid collation = PG_GET_COLLATION();
-        Datum tz = DirectFunctionCall2Coll(to_timestamp,
-                                           OidIsValid(collation) ? collation : DEFAULT_COLLATION_OID,
+        Datum tz = DirectFunctionCall2Coll(to_timestamp, OidIsValid(collation) ? collation : DEFAULT_COLLATION_OID,
                                            PointerGetDatum(arg), CStringGetTextDatum(format));
         return DirectFunctionCall1(timestamptz_timestamp, tz);
     }
-    return DirectFunctionCall3(timestamp_in, CStringGetDatum(text_to_cstring(arg)),
-                               ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1));
+    return DirectFunctionCall3(timestamp_in, CStringGetDatum(text_to_cstring(arg)), ObjectIdGetDatum(InvalidOid),
+                               Int32GetDatum(-1));
 }
 
 // sysdate(): the statement's start as wall-clock time in velmic.timezone,
 // to the second.
 VELMIC_FUNCTION(velmic_sysdate)
 {
-    Datum local = DirectFunctionCall2(timestamptz_zone,
-                                      CStringGetTextDatum(velmic::settings::timezone),
+    Datum local = DirectFunctionCall2(timestamptz_zone, CStringGetTextDatum(velmic::settings::timezone),
                                       TimestampTzGetDatum(GetCurrentStatementStartTimestamp()));
     return DirectFunctionCall2(timestamp_scale, local, Int32GetDatum(0));
 }

@@ -31,9 +31,7 @@ inline constexpr const char *weekday_names[7] = {
 {
     std::int64_t d = julian - POSTGRES_EPOCH_JDATE;
     if (!IS_VALID_DATE(d))
-        ereport(ERROR,
-                (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE),
-                 errmsg("date out of range")));
+        ereport(ERROR, (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE), errmsg("date out of range")));
     return static_cast<DateADT>(d);
 }
 

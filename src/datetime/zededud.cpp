@@ -41,22 +41,72 @@ struct Preset {
 constexpr unsigned char weekend_mask = (1 << 0) | (1 << 6);
 
 constexpr Preset default_calendars[] = {
-    {"Czech", weekend_mask, true, true, 11,
+    {"Czech",
+     weekend_mask,
+     true,
+     true,
+     11,
      {{1, 1}, {1, 5}, {8, 5}, {5, 7}, {6, 7}, {28, 9}, {28, 10}, {17, 11}, {24, 12}, {25, 12}, {26, 12}}},
-    {"Germany", weekend_mask, true, true, 9,
+    {"Germany",
+     weekend_mask,
+     true,
+     true,
+     9,
      {{1, 1}, {1, 5}, {25, 5}, {4, 6}, {5, 6}, {15, 8}, {3, 10}, {25, 12}, {26, 12}}},
-    {"Poland", weekend_mask, true, false, 9,
+    {"Poland",
+     weekend_mask,
+     true,
+     false,
+     9,
      {{1, 1}, {1, 5}, {3, 5}, {15, 6}, {15, 8}, {1, 11}, {11, 11}, {25, 12}, {26, 12}}},
-    {"Austria", weekend_mask, true, false, 13,
-     {{1, 1}, {6, 1}, {1, 5}, {25, 5}, {4, 6}, {5, 6}, {15, 6}, {15, 8}, {26, 10}, {1, 11}, {8, 12},
-      {25, 12}, {26, 12}}},
-    {"Slovakia", weekend_mask, true, true, 13,
-     {{1, 1}, {6, 1}, {1, 5}, {8, 5}, {5, 7}, {29, 8}, {1, 9}, {15, 9}, {1, 11}, {17, 11}, {24, 12},
-      {25, 12}, {26, 12}}},
-    {"Russia", weekend_mask, false, false, 12,
+    {"Austria",
+     weekend_mask,
+     true,
+     false,
+     13,
+     {{1, 1},
+      {6, 1},
+      {1, 5},
+      {25, 5},
+      {4, 6},
+      {5, 6},
+      {15, 6},
+      {15, 8},
+      {26, 10},
+      {1, 11},
+      {8, 12},
+      {25, 12},
+      {26, 12}}},
+    {"Slovakia",
+     weekend_mask,
+     true,
+     true,
+     13,
+     {{1, 1},
+      {6, 1},
+      {1, 5},
+      {8, 5},
+      {5, 7},
+      {29, 8},
+      {1, 9},
+      {15, 9},
+      {1, 11},
+      {17, 11},
+      {24, 12},
+      {25, 12},
+      {26, 12}}},
+    {"Russia",
+     weekend_mask,
+     false,
+     false,
+     12,
      {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {7, 1}, {23, 2}, {8, 3}, {1, 5}, {9, 5}, {12, 6}, {4, 11}}},
     {"Gb", weekend_mask, true, true, 7, {{1, 1}, {2, 1}, {1, 5}, {29, 5}, {28, 8}, {25, 12}, {26, 12}}},
-    {"Usa", weekend_mask, false, false, 10,
+    {"Usa",
+     weekend_mask,
+     false,
+     false,
+     10,
      {{1, 1}, {16, 1}, {20, 2}, {29, 5}, {4, 7}, {4, 9}, {9, 10}, {11, 11}, {23, 11}, {25, 12}}},
 };
 
@@ -76,9 +126,7 @@ int nonrepeated_count = 0;
 // Raises the error for a day outside the date type's range.
 [[noreturn]] void date_out_of_range()
 {
-    ereport(ERROR,
-            (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE),
-             errmsg("date out of range")));
+    ereport(ERROR, (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE), errmsg("date out of range")));
     pg_unreachable();
 }
 
@@ -86,10 +134,8 @@ int nonrepeated_count = 0;
 [[nodiscard]] int calc_easter_sunday(int year)
 {
     if (year < 1900 || year > 2099)
-        ereport(ERROR,
-                (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE),
-                 errmsg("date is out of range"),
-                 errdetail("Easter is defined only for years between 1900 and 2099")));
+        ereport(ERROR, (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE), errmsg("date is out of range"),
+                        errdetail("Easter is defined only for years between 1900 and 2099")));
     int a = year % 19, b = year / 100, c = year % 100;
     int d = b / 4, e = b % 4, f = (b + 8) / 25, g = (b - f + 1) / 3;
     int h = (19 * a + b - d - g + 15) % 30;
@@ -171,7 +217,10 @@ public:
         return slot;
     }
 
-    [[nodiscard]] static bool is_leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+    [[nodiscard]] static bool is_leap(int y)
+    {
+        return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    }
 
 private:
     int memo[2][7] = {{-1, -1, -1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1, -1, -1}};
@@ -239,21 +288,16 @@ private:
 // Raises a refused registration with its detail and optional hint.
 [[noreturn]] void registration_error(int sqlstate, const char *detail, const char *hint)
 {
-    ereport(ERROR,
-            (errcode(sqlstate),
-             errmsg("nonbizday registration error"),
-             errdetail("%s", detail),
-             hint != nullptr ? errhint("%s", hint) : 0));
+    ereport(ERROR, (errcode(sqlstate), errmsg("nonbizday registration error"), errdetail("%s", detail),
+                    hint != nullptr ? errhint("%s", hint) : 0));
     pg_unreachable();
 }
 
 // Raises the error for removing a holiday that is not registered.
 [[noreturn]] void not_registered()
 {
-    ereport(ERROR,
-            (errcode(ERRCODE_UNDEFINED_OBJECT),
-             errmsg("nonbizday unregistration error"),
-             errdetail("Nonbizday not found.")));
+    ereport(ERROR, (errcode(ERRCODE_UNDEFINED_OBJECT), errmsg("nonbizday unregistration error"),
+                    errdetail("Nonbizday not found.")));
     pg_unreachable();
 }
 

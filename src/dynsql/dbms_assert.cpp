@@ -33,8 +33,7 @@ constexpr bool is_space(char c)
 constexpr bool is_name_byte(char c)
 {
     const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-           u >= 0x80;
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u >= 0x80;
 }
 
 [[noreturn]] void fail(int sqlstate, const char *message)
@@ -161,10 +160,9 @@ VELMIC_FUNCTION(dbms_assert_enquote_literal)
         if (inner[i] != '\'')
             continue;
         if (i + 1 == inner.size() || inner[i + 1] != '\'')
-            ereport(ERROR,
-                    (errcode(ERRCODE_DATA_EXCEPTION), errmsg("numeric or value error"),
-                     errdetail("The literal has a single quote that is not doubled."),
-                     errhint("Double every quote inside the value: REPLACE(v, '''', '''''').")));
+            ereport(ERROR, (errcode(ERRCODE_DATA_EXCEPTION), errmsg("numeric or value error"),
+                            errdetail("The literal has a single quote that is not doubled."),
+                            errhint("Double every quote inside the value: REPLACE(v, '''', '''''').")));
         i++;
     }
     StringInfoData out;

@@ -60,9 +60,8 @@ Cursor *get_cursor(FunctionCallInfo fcinfo, bool must_be_open)
 void refuse_if_busy(const Cursor *c)
 {
     if (c->busy)
-        ereport(ERROR,
-                (errcode(ERRCODE_OBJECT_IN_USE),
-                 errmsg("cursor %d is in use by the statement it is running", c->cursor_id)));
+        ereport(ERROR, (errcode(ERRCODE_OBJECT_IN_USE),
+                        errmsg("cursor %d is in use by the statement it is running", c->cursor_id)));
 }
 
 // Forgets the cursor's portal; runs when the portal's own memory goes away,
@@ -212,10 +211,9 @@ VELMIC_FUNCTION(dbms_sql_open_cursor)
             PG_RETURN_INT32(i);
         }
     }
-    ereport(ERROR,
-            (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("too many opened cursors"),
-             errdetail("There is not free slot for new dbms_sql's cursor."),
-             errhint("You should to close unused cursors")));
+    ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("too many opened cursors"),
+                    errdetail("There is not free slot for new dbms_sql's cursor."),
+                    errhint("You should to close unused cursors")));
     PG_RETURN_NULL();
 }
 
@@ -235,9 +233,8 @@ VELMIC_FUNCTION(dbms_sql_to_refcursor)
     Cursor *c = get_idle_cursor(fcinfo);
     Portal portal = live_portal(c);
     if (portal == nullptr)
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not executed"),
-                 errhint("Define the result columns before execute: only then does execute open the query.")));
+        ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not executed"),
+                        errhint("Define the result columns before execute: only then does execute open the query.")));
     // Rows already read ahead into the cursor would be lost to the refcursor.
     if (c->tuples_context != nullptr)
         ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor has been fetched from")));
@@ -258,8 +255,7 @@ VELMIC_FUNCTION(dbms_sql_to_cursor_number)
     if (portal == nullptr)
         ereport(ERROR, (errcode(ERRCODE_UNDEFINED_CURSOR), errmsg("cursor \"%s\" does not exist", name)));
     if (portal->status != PORTAL_READY || portal->tupDesc == nullptr)
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor \"%s\" is not an open query", name)));
+        ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor \"%s\" is not an open query", name)));
     // A pinned portal is in use by code that will read it again (a PL/pgSQL
     // FOR loop); it cannot change hands.
     if (portal->portalPinned)
@@ -267,17 +263,15 @@ VELMIC_FUNCTION(dbms_sql_to_cursor_number)
     int slot = -1;
     for (int i = 0; i < MAX_CURSORS; i++) {
         if (cursors[i].assigned && cursors[i].portal == portal)
-            ereport(ERROR,
-                    (errcode(ERRCODE_INVALID_CURSOR_STATE),
-                     errmsg("cursor \"%s\" belongs to dbms_sql cursor %d already", name, i)));
+            ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE),
+                            errmsg("cursor \"%s\" belongs to dbms_sql cursor %d already", name, i)));
         if (slot < 0 && !cursors[i].assigned)
             slot = i;
     }
     if (slot < 0)
-        ereport(ERROR,
-                (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("too many opened cursors"),
-                 errdetail("There is not free slot for new dbms_sql's cursor."),
-                 errhint("You should to close unused cursors")));
+        ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("too many opened cursors"),
+                        errdetail("There is not free slot for new dbms_sql's cursor."),
+                        errhint("You should to close unused cursors")));
     Cursor *c = &cursors[slot];
     init_cursor(c, slot);
     begin_transaction_state(c);

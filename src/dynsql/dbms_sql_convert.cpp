@@ -50,10 +50,9 @@ void init_cast_cache_entry(MemoryContext cxt, CastEntry *e, Oid defined, int32 t
     Oid funcid = InvalidOid;
     e->path = find_coercion_pathway(base, source, COERCION_ASSIGNMENT, &funcid);
     if (e->path == COERCION_PATH_NONE)
-        ereport(ERROR,
-                (errcode(ERRCODE_CANNOT_COERCE),
-                 errmsg("cannot to find cast from source type \"%s\" to target type \"%s\"",
-                        format_type_be(source), format_type_be(base))));
+        ereport(ERROR, (errcode(ERRCODE_CANNOT_COERCE),
+                        errmsg("cannot to find cast from source type \"%s\" to target type \"%s\"",
+                               format_type_be(source), format_type_be(base))));
     if (e->path == COERCION_PATH_FUNC) {
         fmgr_info_cxt(funcid, &e->cast_function, e->cxt);
         e->cast_nargs = get_func_nargs(funcid);
@@ -98,9 +97,8 @@ Datum cast_value(CastEntry *e, Datum value, bool isnull)
             break;
         }
         default:
-            ereport(ERROR,
-                    (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
-                     errmsg("unsupported cast path yet %d", static_cast<int>(e->path))));
+            ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+                            errmsg("unsupported cast path yet %d", static_cast<int>(e->path))));
         }
         if (e->target_type_mod != -1 && e->typmod_path == COERCION_PATH_FUNC)
             value = FunctionCall3Coll(&e->typmod_function, InvalidOid, value, Int32GetDatum(e->target_type_mod),
@@ -121,16 +119,14 @@ void check_target(CastEntry *e, Oid defined, Oid target)
     if (e->is_array) {
         const Oid target_base = getBaseType(target);
         if (target_base != e->array_type)
-            ereport(ERROR,
-                    (errcode(ERRCODE_DATATYPE_MISMATCH),
-                     errmsg("unexpected target type \"%s\" (expected type \"%s\")", format_type_be(target_base),
-                            format_type_be(e->array_type))));
+            ereport(ERROR, (errcode(ERRCODE_DATATYPE_MISMATCH),
+                            errmsg("unexpected target type \"%s\" (expected type \"%s\")", format_type_be(target_base),
+                                   format_type_be(e->array_type))));
         e->array_target_domain = target != target_base ? target : InvalidOid;
     } else if (target != defined) {
         ereport(ERROR,
-                (errcode(ERRCODE_DATATYPE_MISMATCH),
-                 errmsg("unexpected target type \"%s\" (expected type \"%s\")", format_type_be(target),
-                        format_type_be(defined))));
+                (errcode(ERRCODE_DATATYPE_MISMATCH), errmsg("unexpected target type \"%s\" (expected type \"%s\")",
+                                                            format_type_be(target), format_type_be(defined))));
     }
     e->checked_target = target;
 }
@@ -146,20 +142,17 @@ Datum accumulate_batch(const CastEntry *e, Datum *elems, bool *nulls, int count,
 {
     const int64 last = first + count - 1;
     if (first < PG_INT32_MIN || last >= PG_INT32_MAX)
-        ereport(ERROR,
-                (errcode(ERRCODE_ARRAY_SUBSCRIPT_ERROR),
-                 errmsg("array subscript out of range"),
-                 errdetail("Rows fetched so far would go to indexes %lld to %lld.", static_cast<long long>(first),
-                           static_cast<long long>(last))));
+        ereport(ERROR, (errcode(ERRCODE_ARRAY_SUBSCRIPT_ERROR), errmsg("array subscript out of range"),
+                        errdetail("Rows fetched so far would go to indexes %lld to %lld.",
+                                  static_cast<long long>(first), static_cast<long long>(last))));
     ArrayType *kept = nullptr;
     if (into != nullptr && !into->isnull) {
         kept = DatumGetArrayTypeP(into->value);
         if (ARR_NDIM(kept) == 0)
             kept = nullptr;
         else if (ARR_NDIM(kept) != 1)
-            ereport(ERROR,
-                    (errcode(ERRCODE_ARRAY_SUBSCRIPT_ERROR),
-                     errmsg("a column defined by define_array is read into a one-dimensional array only")));
+            ereport(ERROR, (errcode(ERRCODE_ARRAY_SUBSCRIPT_ERROR),
+                            errmsg("a column defined by define_array is read into a one-dimensional array only")));
     }
     int lbs[1] = {static_cast<int>(first)};
     int dims[1] = {count};
@@ -172,9 +165,8 @@ Datum accumulate_batch(const CastEntry *e, Datum *elems, bool *nulls, int count,
     const int64 low = Min(first, kept_first);
     const int64 total = Max(last, kept_last) - low + 1;
     if (total > static_cast<int64>(MaxArraySize))
-        ereport(ERROR,
-                (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
-                 errmsg("array size exceeds the maximum allowed (%d)", static_cast<int>(MaxArraySize))));
+        ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
+                        errmsg("array size exceeds the maximum allowed (%d)", static_cast<int>(MaxArraySize))));
     Datum *kept_values;
     bool *kept_nulls;
     int kept_count;

@@ -31,9 +31,9 @@ struct Variable {
     int16 element_length;
     int index1;
     int index2;
-    int out_column;          // column of RETURNING ... INTO this variable receives, or 0
-    bool in_statement;       // also used as an input parameter
-    Oid out_type;            // type of the returned column
+    int out_column;              // column of RETURNING ... INTO this variable receives, or 0
+    bool in_statement;           // also used as an input parameter
+    Oid out_type;                // type of the returned column
     ArrayBuildState *out_values; // values returned by the last execution, or nullptr
 };
 
@@ -45,20 +45,20 @@ struct Column {
     int32 type_mod;
     Oid array_type_id;
     uint64 row_count;
-    int32 lower_bound;       // array columns: index of the first row fetched
+    int32 lower_bound; // array columns: index of the first row fetched
 };
 
 // How values of one column position are converted to the defined type.
 struct CastEntry {
     bool valid;
-    MemoryContext cxt;       // where the conversion's function data lives
+    MemoryContext cxt; // where the conversion's function data lives
     bool without_cast;
-    bool runs_code;          // converting may call functions that are not the server's own
-    Oid source_type;         // fetched type the entry was prepared for
-    Oid result_type;         // defined type without its domain
+    bool runs_code;  // converting may call functions that are not the server's own
+    Oid source_type; // fetched type the entry was prepared for
+    Oid result_type; // defined type without its domain
     int16 result_length;
     bool result_by_value;
-    Oid element_type;        // array columns: the element type and its storage
+    Oid element_type; // array columns: the element type and its storage
     int16 element_length;
     bool element_by_value;
     char element_align;
@@ -122,7 +122,7 @@ struct Cursor {
     MemoryContext transaction_context;
     MemoryContext tuples_context;
     MemoryContext short_life_context;
-    MemoryContext out_context;   // values of RETURNING ... INTO variables
+    MemoryContext out_context; // values of RETURNING ... INTO variables
     int out_count;
     HeapTuple *tuples;
     TupleDesc column_descriptor;
@@ -134,7 +134,7 @@ struct Cursor {
     uint64 batch_start;
     uint64 batch_rows;
     uint64 last_fetched;
-    uint64 rows_fetched;     // handed out by all fetches since the execution
+    uint64 rows_fetched; // handed out by all fetches since the execution
     bool assigned;
     bool executed;
     bool busy;

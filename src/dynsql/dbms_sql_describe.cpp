@@ -195,7 +195,6 @@ Datum describe_columns(FunctionCallInfo fcinfo)
         desc = statement_result_desc(fcinfo, c, caller, &plan);
     int count = 0;
 
-
     if (desc != nullptr) {
         for (int i = 0; i < desc->natts; i++) {
             const Form_pg_attribute attr = TupleDescAttr(desc, i);

@@ -66,9 +66,8 @@ void check_row_type(Cursor *c, Portal portal)
 {
     if (portal->tupDesc == nullptr || portal->tupDesc->natts != c->max_column_position) {
         close_own_portal(c);
-        ereport(ERROR,
-                (errcode(ERRCODE_DATA_EXCEPTION),
-                 errmsg("number of defined columns is different than number of query's columns")));
+        ereport(ERROR, (errcode(ERRCODE_DATA_EXCEPTION),
+                        errmsg("number of defined columns is different than number of query's columns")));
     }
     MemoryContext old = MemoryContextSwitchTo(c->transaction_context);
     c->fetched_descriptor = CreateTupleDescCopy(portal->tupDesc);
@@ -86,9 +85,8 @@ void execute_query(Cursor *c)
     int i = 0;
     for (Variable *v = c->variables; v != nullptr; v = v->next, i++) {
         if (v->is_array)
-            ereport(ERROR,
-                    (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
-                     errmsg("a array (bulk) variable can be used only when no column is defined")));
+            ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+                            errmsg("a array (bulk) variable can be used only when no column is defined")));
         if (v->type_id == InvalidOid)
             ereport(ERROR, (errcode(ERRCODE_UNDEFINED_PARAMETER), errmsg("variable \"%s\" has not a value", v->name)));
         types[i] = v->type_id;
@@ -142,9 +140,8 @@ void capture_returned(Cursor *c)
         return;
     const TupleDesc desc = SPI_tuptable->tupdesc;
     if (desc->natts < c->out_count)
-        ereport(ERROR,
-                (errcode(ERRCODE_SYNTAX_ERROR),
-                 errmsg("RETURNING gives %d columns for %d INTO variables", desc->natts, c->out_count)));
+        ereport(ERROR, (errcode(ERRCODE_SYNTAX_ERROR),
+                        errmsg("RETURNING gives %d columns for %d INTO variables", desc->natts, c->out_count)));
     for (Variable *v = c->variables; v != nullptr; v = v->next) {
         if (v->out_column == 0)
             continue;
@@ -336,8 +333,8 @@ bool receive_row(TupleTableSlot *slot, DestReceiver *self)
 }
 
 // Start, end and release of a fetch need nothing.
-void receiver_startup(DestReceiver *, int, TupleDesc) {}
-void receiver_nothing(DestReceiver *) {}
+void receiver_startup(DestReceiver *, int, TupleDesc) { }
+void receiver_nothing(DestReceiver *) { }
 
 // Hands out the next batch of rows, refilling the buffer from the portal
 // when it is used up.
@@ -398,13 +395,11 @@ uint64 fetch_rows(Cursor *c, bool exact)
         PG_END_TRY();
         const uint64 fetched = receiver.count;
         if (exact && fetched > 1)
-            ereport(ERROR,
-                    (errcode(ERRCODE_TOO_MANY_ROWS), errmsg("too many rows"),
-                     errdetail("In exact mode only one row is expected")));
+            ereport(ERROR, (errcode(ERRCODE_TOO_MANY_ROWS), errmsg("too many rows"),
+                            errdetail("In exact mode only one row is expected")));
         if (exact && fetched == 0)
-            ereport(ERROR,
-                    (errcode(ERRCODE_NO_DATA_FOUND), errmsg("no data found"),
-                     errdetail("In exact mode only one row is expected")));
+            ereport(ERROR, (errcode(ERRCODE_NO_DATA_FOUND), errmsg("no data found"),
+                            errdetail("In exact mode only one row is expected")));
         c->tuples = receiver.tuples;
         c->rows_buffered = fetched;
         c->rows_read = 0;

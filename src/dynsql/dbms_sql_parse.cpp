@@ -44,8 +44,7 @@ Variable *get_var(Cursor *c, const char *name, bool append)
         if (strcmp(v->name, name) == 0)
             return v;
     if (!append)
-        ereport(ERROR,
-                (errcode(ERRCODE_UNDEFINED_PARAMETER), errmsg("variable \"%s\" doesn't exists", name)));
+        ereport(ERROR, (errcode(ERRCODE_UNDEFINED_PARAMETER), errmsg("variable \"%s\" doesn't exists", name)));
     return append_var(c, name);
 }
 

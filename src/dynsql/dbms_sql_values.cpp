@@ -23,9 +23,8 @@ namespace {
 Column *find_or_create_column(Cursor *c, int position)
 {
     if (position < 1 || position > MaxTupleAttributeNumber)
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("column position %d is out of range [1, %d]", position, MaxTupleAttributeNumber)));
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                        errmsg("column position %d is out of range [1, %d]", position, MaxTupleAttributeNumber)));
     for (Column *col = c->columns; col != nullptr; col = col->next)
         if (col->position == position)
             return col;
@@ -122,10 +121,9 @@ Datum variable_value(Variable *v, Oid target, bool *isnull)
         if (v->type_id == InvalidOid)
             ereport(ERROR, (errcode(ERRCODE_UNDEFINED_PARAMETER), errmsg("variable \"%s\" has not a value", v->name)));
         if (target_base != v->type_id)
-            ereport(ERROR,
-                    (errcode(ERRCODE_DATATYPE_MISMATCH),
-                     errmsg("unexpected target type \"%s\" (expected type \"%s\")", format_type_be(target_base),
-                            format_type_be(v->type_id))));
+            ereport(ERROR, (errcode(ERRCODE_DATATYPE_MISMATCH),
+                            errmsg("unexpected target type \"%s\" (expected type \"%s\")", format_type_be(target_base),
+                                   format_type_be(v->type_id))));
         if (v->is_null)
             return static_cast<Datum>(0);
         *isnull = false;
@@ -140,10 +138,9 @@ Datum variable_value(Variable *v, Oid target, bool *isnull)
     const Oid element = get_element_type(target_base);
     const bool as_array = OidIsValid(element) && target_base != v->out_type;
     if (!as_array && returned->nelems > 1)
-        ereport(ERROR,
-                (errcode(ERRCODE_TOO_MANY_ROWS), errmsg("too many rows"),
-                 errdetail("The statement returned %d rows into variable \"%s\".", returned->nelems, v->name),
-                 errhint("Bind an array to receive every row.")));
+        ereport(ERROR, (errcode(ERRCODE_TOO_MANY_ROWS), errmsg("too many rows"),
+                        errdetail("The statement returned %d rows into variable \"%s\".", returned->nelems, v->name),
+                        errhint("Bind an array to receive every row.")));
     CastEntry e;
     init_cast_cache_entry(CurrentMemoryContext, &e, as_array ? element : target, -1, v->out_type, as_array);
     if (!as_array) {

@@ -27,15 +27,24 @@ constexpr int MAX_SEPARATOR = 254;
 constexpr const char *class_name(TokenClass c)
 {
     switch (c) {
-    case TokenClass::ident: return "IDENT";
-    case TokenClass::nconst: return "NCONST";
-    case TokenClass::sconst: return "SCONST";
-    case TokenClass::op: return "OP";
-    case TokenClass::param: return "PARAM";
-    case TokenClass::comment: return "COMMENT";
-    case TokenClass::whitespace: return "WHITESPACE";
-    case TokenClass::keyword: return "KEYWORD";
-    case TokenClass::others: return "OTHERS";
+    case TokenClass::ident:
+        return "IDENT";
+    case TokenClass::nconst:
+        return "NCONST";
+    case TokenClass::sconst:
+        return "SCONST";
+    case TokenClass::op:
+        return "OP";
+    case TokenClass::param:
+        return "PARAM";
+    case TokenClass::comment:
+        return "COMMENT";
+    case TokenClass::whitespace:
+        return "WHITESPACE";
+    case TokenClass::keyword:
+        return "KEYWORD";
+    case TokenClass::others:
+        return "OTHERS";
     }
     return "OTHERS";
 }
@@ -119,18 +128,15 @@ char at(const Scanner *s, int i)
 {
     const int cursor = pg_mbstrlen_with_len(s->buf, s->tokstart) + 1;
     if (s->tokstart >= s->len)
-        ereport(ERROR,
-                (errcode(ERRCODE_SYNTAX_ERROR), errmsg("%s at end of input", message), errposition(cursor)));
-    ereport(ERROR,
-            (errcode(ERRCODE_SYNTAX_ERROR),
-             errmsg("%s at or near \"%s\"", message, pnstrdup(s->buf + s->tokstart, end - s->tokstart)),
-             errposition(cursor)));
+        ereport(ERROR, (errcode(ERRCODE_SYNTAX_ERROR), errmsg("%s at end of input", message), errposition(cursor)));
+    ereport(ERROR, (errcode(ERRCODE_SYNTAX_ERROR),
+                    errmsg("%s at or near \"%s\"", message, pnstrdup(s->buf + s->tokstart, end - s->tokstart)),
+                    errposition(cursor)));
     pg_unreachable();
 }
 
 // Appends a token that starts at tokstart and ends where the scan now is.
-void add_token(Scanner *s, TokenClass cls, char *text, int keycode, const char *modifier,
-               char *separator = nullptr)
+void add_token(Scanner *s, TokenClass cls, char *text, int keycode, const char *modifier, char *separator = nullptr)
 {
     TokenList &l = s->tokens;
     if (l.count == l.capacity) {
@@ -246,12 +252,23 @@ int unescape(Scanner *s, int p, bool *non_ascii)
     }
     char b = d;
     switch (d) {
-    case 'b': b = '\b'; break;
-    case 'f': b = '\f'; break;
-    case 'n': b = '\n'; break;
-    case 'r': b = '\r'; break;
-    case 't': b = '\t'; break;
-    default: break;
+    case 'b':
+        b = '\b';
+        break;
+    case 'f':
+        b = '\f';
+        break;
+    case 'n':
+        b = '\n';
+        break;
+    case 'r':
+        b = '\r';
+        break;
+    case 't':
+        b = '\t';
+        break;
+    default:
+        break;
     }
     appendStringInfoChar(&s->lit, b);
     return 2;
@@ -268,10 +285,20 @@ void scan_string(Scanner *s, StringKind kind, int p)
     };
     Tags tags{};
     switch (kind) {
-    case StringKind::bit: tags = {TokenClass::nconst, "b", "bu"}; appendStringInfoChar(&s->lit, 'b'); break;
-    case StringKind::hex: tags = {TokenClass::nconst, "x", "xu"}; appendStringInfoChar(&s->lit, 'x'); break;
-    case StringKind::standard: tags = {TokenClass::sconst, "qs", "qsu"}; break;
-    case StringKind::escape: tags = {TokenClass::sconst, "es", "esu"}; break;
+    case StringKind::bit:
+        tags = {TokenClass::nconst, "b", "bu"};
+        appendStringInfoChar(&s->lit, 'b');
+        break;
+    case StringKind::hex:
+        tags = {TokenClass::nconst, "x", "xu"};
+        appendStringInfoChar(&s->lit, 'x');
+        break;
+    case StringKind::standard:
+        tags = {TokenClass::sconst, "qs", "qsu"};
+        break;
+    case StringKind::escape:
+        tags = {TokenClass::sconst, "es", "esu"};
+        break;
     }
     const bool quotes_double = kind == StringKind::standard || kind == StringKind::escape;
     bool non_ascii = false;
@@ -369,7 +396,8 @@ void scan_dollar_string(Scanner *s, int body)
         const int end = delimiter_end(s, p);
         if (end > 0 && std::string_view(s->buf + p, end - p) == delim) {
             s->pos = end;
-            char *sep = pnstrdup(delim.data(), pg_mbcliplen(delim.data(), static_cast<int>(delim.size()), MAX_SEPARATOR));
+            char *sep =
+                pnstrdup(delim.data(), pg_mbcliplen(delim.data(), static_cast<int>(delim.size()), MAX_SEPARATOR));
             add_token(s, TokenClass::sconst, take_literal(s), -1, "dolq", sep);
             return;
         }
@@ -539,7 +567,6 @@ void scan_token(Scanner *s)
         add_span(s, p + 1, TokenClass::others, static_cast<unsigned char>(c), nullptr);
     }
 }
-
 
 } // namespace
 

@@ -28,11 +28,11 @@ constexpr int X_TYPECAST = 267;
 struct Token {
     TokenClass cls;
     char *text;
-    int keycode;           // -1 for none; a single character's code for OTHERS
-    int pos;               // byte offset of the first byte
-    int len;               // bytes of input the token covers
-    char *separator;       // dollar-quote delimiter, or nullptr
-    const char *modifier;  // static tag, or nullptr
+    int keycode;          // -1 for none; a single character's code for OTHERS
+    int pos;              // byte offset of the first byte
+    int len;              // bytes of input the token covers
+    char *separator;      // dollar-quote delimiter, or nullptr
+    const char *modifier; // static tag, or nullptr
 };
 
 struct TokenList {

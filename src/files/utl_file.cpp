@@ -51,10 +51,8 @@ int32 last_handle_id = 0;
 // Both statements are written with every function and operator qualified,
 // so that objects a user puts ahead of pg_catalog in search_path cannot
 // change which paths pass.
-constexpr const char *alias_sql =
-    "SELECT dir FROM utl_file.utl_file_dir WHERE dirname OPERATOR(pg_catalog.=) $1";
-constexpr const char *dirs_sql =
-    "SELECT dir FROM utl_file.utl_file_dir WHERE dir IS NOT NULL";
+constexpr const char *alias_sql = "SELECT dir FROM utl_file.utl_file_dir WHERE dirname OPERATOR(pg_catalog.=) $1";
+constexpr const char *dirs_sql = "SELECT dir FROM utl_file.utl_file_dir WHERE dir IS NOT NULL";
 constexpr const char *locality_sql =
     "SELECT 1 FROM utl_file.utl_file_dir WHERE "
     "CASE WHEN (pg_catalog.substring(dir, '.$') OPERATOR(pg_catalog.=) '/') "
@@ -72,15 +70,15 @@ SPIPlanPtr dirs_plan = nullptr;
 // Raises one of the package's named exceptions: SQLSTATE P0001, the name as
 // the message and the cause as the detail. A macro, so that the report names
 // the routine that failed.
-#define UTL_FILE_ERROR(name, detail)                                            \
+#define UTL_FILE_ERROR(name, detail) \
     ereport(ERROR, (errcode(ERRCODE_RAISE_EXCEPTION), errmsg("%s", name), errdetail("%s", detail)))
 
 // Reports a failed close of an entry's stream, after the entry was freed.
-#define RAISE_CLOSE_ERROR(err)                                                  \
-    do {                                                                        \
-        if ((err) == EBADF)                                                     \
+#define RAISE_CLOSE_ERROR(err)                                                      \
+    do {                                                                            \
+        if ((err) == EBADF)                                                         \
             UTL_FILE_ERROR("UTL_FILE_INVALID_FILEHANDLE", "File is not an opened"); \
-        UTL_FILE_ERROR("UTL_FILE_WRITE_ERROR", strerror(err));                  \
+        UTL_FILE_ERROR("UTL_FILE_WRITE_ERROR", strerror(err));                      \
     } while (0)
 
 namespace velmic::files {
@@ -92,10 +90,8 @@ using frame::text_arg;
 void check_not_null(FunctionCallInfo fcinfo, int k)
 {
     if (PG_ARGISNULL(k))
-        ereport(ERROR,
-                (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED),
-                 errmsg("null value not allowed"),
-                 errhint("%dth argument is NULL.", k)));
+        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("null value not allowed"),
+                        errhint("%dth argument is NULL.", k)));
 }
 
 // Refuses a line size outside 1..32767.
@@ -109,10 +105,8 @@ void check_linesize(int n)
 void check_not_empty(std::string_view s)
 {
     if (s.empty())
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("invalid parameter"),
-                 errdetail("Empty string isn't allowed.")));
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid parameter"),
+                        errdetail("Empty string isn't allowed.")));
 }
 
 // Raises the exception that matches errno: a path that cannot be reached
@@ -234,10 +228,8 @@ void check_secure_locality(const char *path)
     MemoryContextSwitchTo(caller);
     if (!found)
         ereport(ERROR,
-                (errcode(ERRCODE_RAISE_EXCEPTION),
-                 errmsg("UTL_FILE_INVALID_PATH"),
-                 errdetail("you cannot access locality"),
-                 errhint("locality is not found in utl_file_dir table")));
+                (errcode(ERRCODE_RAISE_EXCEPTION), errmsg("UTL_FILE_INVALID_PATH"),
+                 errdetail("you cannot access locality"), errhint("locality is not found in utl_file_dir table")));
 }
 
 // Turns a location (an alias or a directory path) and a file name into a
@@ -511,11 +503,9 @@ Outcome open_checked(const RealDirs &dirs, const char *path, int flags, int *out
 {
     switch (o.fail) {
     case Fail::outside:
-        ereport(ERROR,
-                (errcode(ERRCODE_RAISE_EXCEPTION),
-                 errmsg("UTL_FILE_INVALID_PATH"),
-                 errdetail("you cannot access locality"),
-                 errhint("the file lies outside the directories of the utl_file_dir table")));
+        ereport(ERROR, (errcode(ERRCODE_RAISE_EXCEPTION), errmsg("UTL_FILE_INVALID_PATH"),
+                        errdetail("you cannot access locality"),
+                        errhint("the file lies outside the directories of the utl_file_dir table")));
         break;
     case Fail::not_regular:
         UTL_FILE_ERROR("UTL_FILE_INVALID_OPERATION", "not a regular file");
@@ -782,19 +772,30 @@ static Datum open_file(FunctionCallInfo fcinfo, bool nchar)
         char *name = velmic::frame::to_cstring(text_arg(fcinfo, 4));
         encoding = pg_char_to_encoding(name);
         if (encoding < 0)
-            ereport(ERROR,
-                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                     errmsg("invalid encoding name \"%s\"", name)));
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid encoding name \"%s\"", name)));
     }
 
     const char *fmode = nullptr;
     int flags = 0;
     if (mode.size() == 1) {
         switch (mode[0]) {
-        case 'r': case 'R': fmode = "r"; flags = O_RDONLY; break;
-        case 'w': case 'W': fmode = "w"; flags = O_WRONLY | O_CREAT; break;
-        case 'a': case 'A': fmode = "a"; flags = O_WRONLY | O_CREAT | O_APPEND; break;
-        default: break;
+        case 'r':
+        case 'R':
+            fmode = "r";
+            flags = O_RDONLY;
+            break;
+        case 'w':
+        case 'W':
+            fmode = "w";
+            flags = O_WRONLY | O_CREAT;
+            break;
+        case 'a':
+        case 'A':
+            fmode = "a";
+            flags = O_WRONLY | O_CREAT | O_APPEND;
+            break;
+        default:
+            break;
         }
     }
     if (fmode == nullptr)
@@ -812,10 +813,8 @@ static Datum open_file(FunctionCallInfo fcinfo, bool nchar)
             break;
         }
     if (slot == nullptr)
-        ereport(ERROR,
-                (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
-                 errmsg("program limit exceeded"),
-                 errdetail("Too many files opened concurrently")));
+        ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("program limit exceeded"),
+                        errdetail("Too many files opened concurrently")));
 
     // The file stays open across transactions, so its descriptor stays
     // counted by the server's file cache until it is closed. Mode w
@@ -1244,16 +1243,14 @@ VELMIC_FUNCTION(utl_file_fcopy)
     if (has_arg(fcinfo, 4)) {
         start_line = PG_GETARG_INT32(4);
         if (start_line < 1)
-            ereport(ERROR,
-                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                     errmsg("start_line must be positive (%d passed)", start_line)));
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                            errmsg("start_line must be positive (%d passed)", start_line)));
     }
     if (has_arg(fcinfo, 5)) {
         end_line = PG_GETARG_INT32(5);
         if (end_line < 1)
-            ereport(ERROR,
-                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                     errmsg("end_line must be positive (%d passed)", end_line)));
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                            errmsg("end_line must be positive (%d passed)", end_line)));
     }
     const RealDirs dirs = listed_real_dirs();
     char *buf = static_cast<char *>(palloc(COPY_BUFSIZE));

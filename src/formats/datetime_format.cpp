@@ -26,7 +26,7 @@ constexpr const char *roman_months[] = {"I", "II", "III", "IV", "V", "VI", "VII"
 
 // A broken-down datetime and the fields Oracle's elements print.
 struct Fields {
-    int year;  // astronomical: 0 is 1 BC
+    int year; // astronomical: 0 is 1 BC
     int month, day, hour, minute, second;
     int usec;
     int gmtoff; // seconds east of UTC
@@ -34,7 +34,10 @@ struct Fields {
 };
 
 // The year as printed: 1 BC (astronomical 0) is 1.
-[[nodiscard]] int display_year(int y) { return y > 0 ? y : 1 - y; }
+[[nodiscard]] int display_year(int y)
+{
+    return y > 0 ? y : 1 - y;
+}
 
 // Appends a word in the element's case, blank-padded to width unless
 // fill mode is on.
@@ -129,24 +132,38 @@ void format_datetime(StringInfo buf, const DtModel &model, const Fields &f)
             append_word(buf, w, static_cast<int>(strlen(w)), node.casing, 0, true);
             break;
         }
-        case Dt::cc: append_number(buf, node, (dy + 99) / 100, 2); break;
-        case Dt::scc: append_signed(buf, node, bc, (dy + 99) / 100, 2); break;
-        case Dt::d: append_number(buf, node, dow + 1, 1); break;
+        case Dt::cc:
+            append_number(buf, node, (dy + 99) / 100, 2);
+            break;
+        case Dt::scc:
+            append_signed(buf, node, bc, (dy + 99) / 100, 2);
+            break;
+        case Dt::d:
+            append_number(buf, node, dow + 1, 1);
+            break;
         case Dt::day: {
             const char *w = day_names[dow];
             append_word(buf, w, static_cast<int>(strlen(w)), node.casing, 9, node.fill);
             break;
         }
-        case Dt::dy: append_word(buf, day_names[dow], 3, node.casing, 3, true); break;
-        case Dt::dd: append_number(buf, node, f.day, 2); break;
-        case Dt::ddd: append_number(buf, node, doy, 3); break;
+        case Dt::dy:
+            append_word(buf, day_names[dow], 3, node.casing, 3, true);
+            break;
+        case Dt::dd:
+            append_number(buf, node, f.day, 2);
+            break;
+        case Dt::ddd:
+            append_number(buf, node, doy, 3);
+            break;
         case Dt::dl: {
             const int start = buf->len;
             appendStringInfo(buf, "%s, %s %02d, %04d", day_names[dow], month_names[f.month - 1], f.day, dy);
             apply_case(buf->data + start, buf->len - start, Case::initcap);
             break;
         }
-        case Dt::ds: appendStringInfo(buf, "%02d/%02d/%04d", f.month, f.day, dy); break;
+        case Dt::ds:
+            appendStringInfo(buf, "%02d/%02d/%04d", f.month, f.day, dy);
+            break;
         case Dt::ts:
             appendStringInfo(buf, "%d:%02d:%02d %s", h12, f.minute, f.second, f.hour >= 12 ? "PM" : "AM");
             break;
@@ -160,43 +177,75 @@ void format_datetime(StringInfo buf, const DtModel &model, const Fields &f)
                 appendStringInfoChar(buf, '0');
             break;
         }
-        case Dt::hh: append_number(buf, node, h12, 2); break;
-        case Dt::hh24: append_number(buf, node, f.hour, 2); break;
-        case Dt::iw: append_number(buf, node, date2isoweek(f.year, f.month, f.day), 2); break;
-        case Dt::iyyy: case Dt::iyy: case Dt::iy: case Dt::i: {
+        case Dt::hh:
+            append_number(buf, node, h12, 2);
+            break;
+        case Dt::hh24:
+            append_number(buf, node, f.hour, 2);
+            break;
+        case Dt::iw:
+            append_number(buf, node, date2isoweek(f.year, f.month, f.day), 2);
+            break;
+        case Dt::iyyy:
+        case Dt::iyy:
+        case Dt::iy:
+        case Dt::i: {
             const int iy = display_year(date2isoyear(f.year, f.month, f.day));
             const int width = node.kind == Dt::iyyy ? 4 : node.kind == Dt::iyy ? 3 : node.kind == Dt::iy ? 2 : 1;
             append_number(buf, node, width == 4 ? iy : iy % (width == 3 ? 1000 : width == 2 ? 100 : 10), width);
             break;
         }
-        case Dt::j: append_number(buf, node, julian, 7); break;
-        case Dt::mi: append_number(buf, node, f.minute, 2); break;
-        case Dt::mm: append_number(buf, node, f.month, 2); break;
-        case Dt::mon: append_word(buf, month_names[f.month - 1], 3, node.casing, 3, true); break;
+        case Dt::j:
+            append_number(buf, node, julian, 7);
+            break;
+        case Dt::mi:
+            append_number(buf, node, f.minute, 2);
+            break;
+        case Dt::mm:
+            append_number(buf, node, f.month, 2);
+            break;
+        case Dt::mon:
+            append_word(buf, month_names[f.month - 1], 3, node.casing, 3, true);
+            break;
         case Dt::month: {
             const char *w = month_names[f.month - 1];
             append_word(buf, w, static_cast<int>(strlen(w)), node.casing, 9, node.fill);
             break;
         }
-        case Dt::q: append_number(buf, node, (f.month - 1) / 3 + 1, 1); break;
+        case Dt::q:
+            append_number(buf, node, (f.month - 1) / 3 + 1, 1);
+            break;
         case Dt::rm: {
             const char *w = roman_months[f.month - 1];
-            append_word(buf, w, static_cast<int>(strlen(w)), node.casing == Case::lower ? Case::lower : Case::upper,
-                        4, node.fill);
+            append_word(buf, w, static_cast<int>(strlen(w)), node.casing == Case::lower ? Case::lower : Case::upper, 4,
+                        node.fill);
             break;
         }
-        case Dt::rr: case Dt::yy: append_number(buf, node, dy % 100, 2); break;
-        case Dt::rrrr: case Dt::yyyy: append_number(buf, node, dy, 4); break;
-        case Dt::syyyy: append_signed(buf, node, bc, dy, 4); break;
-        case Dt::yyy: append_number(buf, node, dy % 1000, 3); break;
-        case Dt::y: append_number(buf, node, dy % 10, 1); break;
+        case Dt::rr:
+        case Dt::yy:
+            append_number(buf, node, dy % 100, 2);
+            break;
+        case Dt::rrrr:
+        case Dt::yyyy:
+            append_number(buf, node, dy, 4);
+            break;
+        case Dt::syyyy:
+            append_signed(buf, node, bc, dy, 4);
+            break;
+        case Dt::yyy:
+            append_number(buf, node, dy % 1000, 3);
+            break;
+        case Dt::y:
+            append_number(buf, node, dy % 10, 1);
+            break;
         case Dt::y_yyy:
             if (node.fill && dy < 1000)
                 appendStringInfo(buf, "%d", dy);
             else
                 appendStringInfo(buf, node.fill ? "%d,%03d" : "%01d,%03d", dy / 1000, dy % 1000);
             break;
-        case Dt::year: case Dt::syear: {
+        case Dt::year:
+        case Dt::syear: {
             if (node.kind == Dt::syear && bc)
                 appendStringInfoChar(buf, '-');
             else if (node.kind == Dt::syear && !node.fill)
@@ -206,11 +255,21 @@ void format_datetime(StringInfo buf, const DtModel &model, const Fields &f)
             apply_case(buf->data + start, buf->len - start, node.casing);
             break;
         }
-        case Dt::ss: append_number(buf, node, f.second, 2); break;
-        case Dt::sssss: append_number(buf, node, f.hour * 3600 + f.minute * 60 + f.second, 5); break;
-        case Dt::w: append_number(buf, node, (f.day - 1) / 7 + 1, 1); break;
-        case Dt::ww: append_number(buf, node, (doy - 1) / 7 + 1, 2); break;
-        case Dt::x: appendStringInfoChar(buf, '.'); break;
+        case Dt::ss:
+            append_number(buf, node, f.second, 2);
+            break;
+        case Dt::sssss:
+            append_number(buf, node, f.hour * 3600 + f.minute * 60 + f.second, 5);
+            break;
+        case Dt::w:
+            append_number(buf, node, (f.day - 1) / 7 + 1, 1);
+            break;
+        case Dt::ww:
+            append_number(buf, node, (doy - 1) / 7 + 1, 2);
+            break;
+        case Dt::x:
+            appendStringInfoChar(buf, '.');
+            break;
         case Dt::tzh: {
             const int off = f.gmtoff < 0 ? -f.gmtoff : f.gmtoff;
             appendStringInfo(buf, "%c%02d", f.gmtoff < 0 ? '-' : '+', off / 3600);
@@ -262,8 +321,8 @@ struct Parsed {
     int julian = 0, doy = 0, sssss = -1;
     bool has_year = false, has_month = false, has_day = false, bc = false, pm = false, has_meridian = false;
     bool hh12 = false;
-    int year_digits = 0;      // digits given for a YY/YYY/Y year
-    bool rr = false;          // the year follows the RR rule
+    int year_digits = 0; // digits given for a YY/YYY/Y year
+    bool rr = false;     // the year follows the RR rule
 };
 
 // Raises one of Oracle's errors about the text being read.
@@ -274,7 +333,10 @@ struct Parsed {
 }
 
 // ASCII digits and letters, whatever the C library's locale says.
-[[nodiscard]] bool is_digit(char c) { return c >= '0' && c <= '9'; }
+[[nodiscard]] bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 [[nodiscard]] bool is_alnum(char c)
 {
     return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -283,7 +345,11 @@ struct Parsed {
 // Reads the input against a model.
 class Reader {
 public:
-    Reader(std::string_view in, const DtModel &model) : in_(in), model_(model) {}
+    Reader(std::string_view in, const DtModel &model)
+        : in_(in)
+        , model_(model)
+    {
+    }
 
     void run(Parsed *p)
     {
@@ -402,7 +468,9 @@ private:
     void read_node(const DtNode &node, int n, Parsed *p)
     {
         switch (node.kind) {
-        case Dt::literal: read_literal(node); return;
+        case Dt::literal:
+            read_literal(node);
+            return;
         case Dt::ad: {
             const char *const words[] = {"A.D.", "B.C.", "AD", "BC"};
             const int w = match_words(words, 4, 0, false);
@@ -426,7 +494,8 @@ private:
                 value_error("not a valid day of the week");
             return;
         }
-        case Dt::day: case Dt::dy: {
+        case Dt::day:
+        case Dt::dy: {
             int w = match_words(day_names, 7, node.kind == Dt::dy && node.exact ? 3 : 0, node.exact);
             if (w < 0 && !node.exact)
                 w = match_words(day_names, 7, 3, false);
@@ -485,8 +554,14 @@ private:
             }
             p->has_month = true;
             break;
-        case Dt::mon: p->month = read_month_name(node, false); p->has_month = true; break;
-        case Dt::month: p->month = read_month_name(node, true); p->has_month = true; break;
+        case Dt::mon:
+            p->month = read_month_name(node, false);
+            p->has_month = true;
+            break;
+        case Dt::month:
+            p->month = read_month_name(node, true);
+            p->has_month = true;
+            break;
         case Dt::rm: {
             const char *const numerals[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
             const int m = match_words(numerals, 12, 0, false);
@@ -496,7 +571,9 @@ private:
             p->has_month = true;
             break;
         }
-        case Dt::yyyy: case Dt::rrrr: case Dt::syyyy: {
+        case Dt::yyyy:
+        case Dt::rrrr:
+        case Dt::syyyy: {
             bool negative = false;
             if (node.kind == Dt::syyyy && pos_ < in_.size() && (in_[pos_] == '-' || in_[pos_] == '+')) {
                 negative = in_[pos_] == '-';
@@ -515,7 +592,10 @@ private:
             }
             break;
         }
-        case Dt::yy: case Dt::rr: case Dt::yyy: case Dt::y: {
+        case Dt::yy:
+        case Dt::rr:
+        case Dt::yyy:
+        case Dt::y: {
             const int width = node.kind == Dt::yyy ? 3 : node.kind == Dt::y ? 1 : 2;
             int digits;
             // Four digits where two are expected: the full year (YY -> YYYY).
@@ -547,7 +627,8 @@ private:
         default:
             date_format_error();
         }
-        if (node.suffix == Suffix::th && pos_ + 2 <= in_.size() && (in_[pos_] | 0x20) >= 'a' && (in_[pos_ + 1] | 0x20) >= 'a')
+        if (node.suffix == Suffix::th && pos_ + 2 <= in_.size() && (in_[pos_] | 0x20) >= 'a' &&
+            (in_[pos_ + 1] | 0x20) >= 'a')
             pos_ += 2;
     }
 
@@ -572,7 +653,8 @@ private:
             if (pos_ >= in_.size())
                 return;
             if (is_alnum(c) || (c & 0x80)) {
-                if (pg_ascii_tolower(static_cast<unsigned char>(in_[pos_])) != pg_ascii_tolower(static_cast<unsigned char>(c)))
+                if (pg_ascii_tolower(static_cast<unsigned char>(in_[pos_])) !=
+                    pg_ascii_tolower(static_cast<unsigned char>(c)))
                     value_error("literal does not match format string");
                 pos_++;
                 continue;
@@ -621,7 +703,8 @@ Timestamp make_timestamp(Parsed &p)
             year = p.year;
         }
         if (year == 0 || year < -4713 || year > 9999)
-            value_error("(full) year must be between -4713 and +9999, and not be 0", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            value_error("(full) year must be between -4713 and +9999, and not be 0",
+                        ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
         if (p.bc)
             year = -year;
         if (year < 0)
@@ -634,7 +717,8 @@ Timestamp make_timestamp(Parsed &p)
     } else if (p.doy > 0) {
         const int days = date2j(year + 1, 1, 1) - date2j(year, 1, 1);
         if (p.doy > days)
-            value_error("day of year must be between 1 and 365 (366 for leap year)", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            value_error("day of year must be between 1 and 365 (366 for leap year)",
+                        ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
         j2date(date2j(year, 1, 1) + p.doy - 1, &year, &month, &day);
     } else {
         const int last = date2j(month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1, 1) - date2j(year, month, 1);
@@ -654,7 +738,7 @@ Timestamp make_timestamp(Parsed &p)
         minute = p.sssss / 60 % 60;
         second = p.sssss % 60;
     }
-    struct pg_tm tm {};
+    struct pg_tm tm { };
     tm.tm_year = year;
     tm.tm_mon = month;
     tm.tm_mday = day;
@@ -723,12 +807,11 @@ const SessionFormat &session_format(FunctionCallInfo fcinfo, const char *format,
     if (!engine) {
         const std::string_view element = server_unread_element(format);
         if (!element.empty())
-            ereport(ERROR,
-                    (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
-                     errmsg("velmic.nls_date_format element \"%.*s\" is not read by the server's to_timestamp",
-                            static_cast<int>(element.size()), element.data()),
-                     errhint("With velmic.compatibility = 'oracle', oracle.to_date(text) reads the setting as "
-                             "Oracle does, as oracle.to_date(text, format) always does.")));
+            ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+                            errmsg("velmic.nls_date_format element \"%.*s\" is not read by the server's to_timestamp",
+                                   static_cast<int>(element.size()), element.data()),
+                            errhint("With velmic.compatibility = 'oracle', oracle.to_date(text) reads the setting as "
+                                    "Oracle does, as oracle.to_date(text, format) always does.")));
     }
     memcpy(memo->text, format, len + 1);
     memo->len = len;
@@ -743,7 +826,7 @@ const SessionFormat &session_format(FunctionCallInfo fcinfo, const char *format,
 // know, or one that the server's to_timestamp would take for text.
 void check_session_date_format(FunctionCallInfo fcinfo, const char *format)
 {
-    (void)session_format(fcinfo, format, false);
+    (void) session_format(fcinfo, format, false);
 }
 
 // Reads text by velmic.nls_date_format with this engine, as

@@ -21,32 +21,95 @@ struct Keyword {
 constexpr int kw_fm = 1000, kw_fx = 1001, kw_dots = 0x100, kw_unsupported = 1002;
 
 constexpr Keyword datetime_keywords[] = {
-    {"A.D.", int(Dt::ad) | kw_dots}, {"AD", int(Dt::ad)}, {"B.C.", int(Dt::ad) | kw_dots}, {"BC", int(Dt::ad)},
-    {"A.M.", int(Dt::am) | kw_dots}, {"AM", int(Dt::am)}, {"P.M.", int(Dt::am) | kw_dots}, {"PM", int(Dt::am)},
-    {"CC", int(Dt::cc)}, {"SCC", int(Dt::scc)}, {"D", int(Dt::d)}, {"DAY", int(Dt::day)},
-    {"DY", int(Dt::dy)}, {"DD", int(Dt::dd)}, {"DDD", int(Dt::ddd)}, {"DL", int(Dt::dl)},
-    {"DS", int(Dt::ds)}, {"TS", int(Dt::ts)}, {"FF", int(Dt::ff)}, {"HH", int(Dt::hh)},
-    {"HH12", int(Dt::hh)}, {"HH24", int(Dt::hh24)}, {"IW", int(Dt::iw)}, {"IYYY", int(Dt::iyyy)},
-    {"IYY", int(Dt::iyy)}, {"IY", int(Dt::iy)}, {"I", int(Dt::i)}, {"J", int(Dt::j)},
-    {"MI", int(Dt::mi)}, {"MM", int(Dt::mm)}, {"MON", int(Dt::mon)}, {"MONTH", int(Dt::month)},
-    {"Q", int(Dt::q)}, {"RM", int(Dt::rm)}, {"RR", int(Dt::rr)}, {"RRRR", int(Dt::rrrr)},
-    {"SS", int(Dt::ss)}, {"SSSSS", int(Dt::sssss)}, {"TZD", int(Dt::tzd)}, {"TZH", int(Dt::tzh)},
-    {"TZM", int(Dt::tzm)}, {"TZR", int(Dt::tzr)}, {"W", int(Dt::w)}, {"WW", int(Dt::ww)},
-    {"X", int(Dt::x)}, {"Y,YYY", int(Dt::y_yyy)}, {"YEAR", int(Dt::year)}, {"SYEAR", int(Dt::syear)},
-    {"YYYY", int(Dt::yyyy)}, {"SYYYY", int(Dt::syyyy)}, {"YYY", int(Dt::yyy)}, {"YY", int(Dt::yy)},
-    {"Y", int(Dt::y)}, {"FM", kw_fm}, {"FX", kw_fx}, {"E", kw_unsupported}, {"EE", kw_unsupported},
+    {"A.D.", int(Dt::ad) | kw_dots},
+    {"AD", int(Dt::ad)},
+    {"B.C.", int(Dt::ad) | kw_dots},
+    {"BC", int(Dt::ad)},
+    {"A.M.", int(Dt::am) | kw_dots},
+    {"AM", int(Dt::am)},
+    {"P.M.", int(Dt::am) | kw_dots},
+    {"PM", int(Dt::am)},
+    {"CC", int(Dt::cc)},
+    {"SCC", int(Dt::scc)},
+    {"D", int(Dt::d)},
+    {"DAY", int(Dt::day)},
+    {"DY", int(Dt::dy)},
+    {"DD", int(Dt::dd)},
+    {"DDD", int(Dt::ddd)},
+    {"DL", int(Dt::dl)},
+    {"DS", int(Dt::ds)},
+    {"TS", int(Dt::ts)},
+    {"FF", int(Dt::ff)},
+    {"HH", int(Dt::hh)},
+    {"HH12", int(Dt::hh)},
+    {"HH24", int(Dt::hh24)},
+    {"IW", int(Dt::iw)},
+    {"IYYY", int(Dt::iyyy)},
+    {"IYY", int(Dt::iyy)},
+    {"IY", int(Dt::iy)},
+    {"I", int(Dt::i)},
+    {"J", int(Dt::j)},
+    {"MI", int(Dt::mi)},
+    {"MM", int(Dt::mm)},
+    {"MON", int(Dt::mon)},
+    {"MONTH", int(Dt::month)},
+    {"Q", int(Dt::q)},
+    {"RM", int(Dt::rm)},
+    {"RR", int(Dt::rr)},
+    {"RRRR", int(Dt::rrrr)},
+    {"SS", int(Dt::ss)},
+    {"SSSSS", int(Dt::sssss)},
+    {"TZD", int(Dt::tzd)},
+    {"TZH", int(Dt::tzh)},
+    {"TZM", int(Dt::tzm)},
+    {"TZR", int(Dt::tzr)},
+    {"W", int(Dt::w)},
+    {"WW", int(Dt::ww)},
+    {"X", int(Dt::x)},
+    {"Y,YYY", int(Dt::y_yyy)},
+    {"YEAR", int(Dt::year)},
+    {"SYEAR", int(Dt::syear)},
+    {"YYYY", int(Dt::yyyy)},
+    {"SYYYY", int(Dt::syyyy)},
+    {"YYY", int(Dt::yyy)},
+    {"YY", int(Dt::yy)},
+    {"Y", int(Dt::y)},
+    {"FM", kw_fm},
+    {"FX", kw_fx},
+    {"E", kw_unsupported},
+    {"EE", kw_unsupported},
 };
 
 enum NumKw : int {
-    nk_comma, nk_period, nk_dollar, nk_zero, nk_nine, nk_b, nk_c, nk_d, nk_eeee, nk_g, nk_l, nk_mi, nk_pr,
-    nk_rn, nk_s, nk_tm, nk_tm9, nk_tme, nk_u, nk_v, nk_x, nk_fm,
+    nk_comma,
+    nk_period,
+    nk_dollar,
+    nk_zero,
+    nk_nine,
+    nk_b,
+    nk_c,
+    nk_d,
+    nk_eeee,
+    nk_g,
+    nk_l,
+    nk_mi,
+    nk_pr,
+    nk_rn,
+    nk_s,
+    nk_tm,
+    nk_tm9,
+    nk_tme,
+    nk_u,
+    nk_v,
+    nk_x,
+    nk_fm,
 };
 
 constexpr Keyword number_keywords[] = {
-    {",", nk_comma}, {".", nk_period}, {"$", nk_dollar}, {"0", nk_zero}, {"9", nk_nine}, {"B", nk_b},
-    {"C", nk_c}, {"D", nk_d}, {"EEEE", nk_eeee}, {"G", nk_g}, {"L", nk_l}, {"MI", nk_mi},
-    {"PR", nk_pr}, {"RN", nk_rn}, {"S", nk_s}, {"TM", nk_tm}, {"TM9", nk_tm9}, {"TME", nk_tme},
-    {"U", nk_u}, {"V", nk_v}, {"X", nk_x}, {"FM", nk_fm},
+    {",", nk_comma}, {".", nk_period}, {"$", nk_dollar},  {"0", nk_zero}, {"9", nk_nine},  {"B", nk_b},
+    {"C", nk_c},     {"D", nk_d},      {"EEEE", nk_eeee}, {"G", nk_g},    {"L", nk_l},     {"MI", nk_mi},
+    {"PR", nk_pr},   {"RN", nk_rn},    {"S", nk_s},       {"TM", nk_tm},  {"TM9", nk_tm9}, {"TME", nk_tme},
+    {"U", nk_u},     {"V", nk_v},      {"X", nk_x},       {"FM", nk_fm},
 };
 
 // The longest keyword of the table at fmt[pos], matched ignoring case;
@@ -73,10 +136,22 @@ template <std::size_t N>
 }
 
 // ASCII letter classes, whatever the C library's locale says.
-[[nodiscard]] bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-[[nodiscard]] bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-[[nodiscard]] bool is_alpha(char c) { return is_upper(c) || is_lower(c); }
-[[nodiscard]] bool is_digit(char c) { return c >= '0' && c <= '9'; }
+[[nodiscard]] bool is_upper(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+[[nodiscard]] bool is_lower(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+[[nodiscard]] bool is_alpha(char c)
+{
+    return is_upper(c) || is_lower(c);
+}
+[[nodiscard]] bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The case an element is written in: its first two letters decide.
 [[nodiscard]] Case case_of(std::string_view fmt, std::size_t pos)
@@ -92,10 +167,34 @@ template <std::size_t N>
 [[nodiscard]] bool numeric_element(Dt k)
 {
     switch (k) {
-    case Dt::cc: case Dt::scc: case Dt::d: case Dt::dd: case Dt::ddd: case Dt::hh: case Dt::hh24:
-    case Dt::iw: case Dt::iyyy: case Dt::iyy: case Dt::iy: case Dt::i: case Dt::j: case Dt::mi:
-    case Dt::mm: case Dt::q: case Dt::rr: case Dt::rrrr: case Dt::ss: case Dt::sssss: case Dt::w:
-    case Dt::ww: case Dt::y_yyy: case Dt::yyyy: case Dt::syyyy: case Dt::yyy: case Dt::yy: case Dt::y:
+    case Dt::cc:
+    case Dt::scc:
+    case Dt::d:
+    case Dt::dd:
+    case Dt::ddd:
+    case Dt::hh:
+    case Dt::hh24:
+    case Dt::iw:
+    case Dt::iyyy:
+    case Dt::iyy:
+    case Dt::iy:
+    case Dt::i:
+    case Dt::j:
+    case Dt::mi:
+    case Dt::mm:
+    case Dt::q:
+    case Dt::rr:
+    case Dt::rrrr:
+    case Dt::ss:
+    case Dt::sssss:
+    case Dt::w:
+    case Dt::ww:
+    case Dt::y_yyy:
+    case Dt::yyyy:
+    case Dt::syyyy:
+    case Dt::yyy:
+    case Dt::yy:
+    case Dt::y:
         return true;
     default:
         return false;
@@ -105,16 +204,25 @@ template <std::size_t N>
 // Elements that print a word (the server's TM prefix may precede them).
 [[nodiscard]] bool word_element(Dt k)
 {
-    return k == Dt::day || k == Dt::dy || k == Dt::mon || k == Dt::month || k == Dt::am || k == Dt::ad ||
-           k == Dt::rm;
+    return k == Dt::day || k == Dt::dy || k == Dt::mon || k == Dt::month || k == Dt::am || k == Dt::ad || k == Dt::rm;
 }
 
 // Elements that to_date and to_timestamp cannot read.
 [[nodiscard]] bool input_only_forbidden(Dt k)
 {
     switch (k) {
-    case Dt::cc: case Dt::scc: case Dt::iw: case Dt::iyyy: case Dt::iyy: case Dt::iy: case Dt::i:
-    case Dt::q: case Dt::w: case Dt::ww: case Dt::year: case Dt::syear:
+    case Dt::cc:
+    case Dt::scc:
+    case Dt::iw:
+    case Dt::iyyy:
+    case Dt::iyy:
+    case Dt::iy:
+    case Dt::i:
+    case Dt::q:
+    case Dt::w:
+    case Dt::ww:
+    case Dt::year:
+    case Dt::syear:
         return true;
     default:
         return false;
@@ -147,30 +255,58 @@ void check_input_fields(const DtNode *nodes, int count)
             input_error("format code appears twice");
         seen |= bit;
         switch (k) {
-        case Dt::y_yyy: case Dt::yyyy: case Dt::syyyy: case Dt::yyy: case Dt::yy: case Dt::y: case Dt::rr:
+        case Dt::y_yyy:
+        case Dt::yyyy:
+        case Dt::syyyy:
+        case Dt::yyy:
+        case Dt::yy:
+        case Dt::y:
+        case Dt::rr:
         case Dt::rrrr:
             year++;
             signed_year |= k == Dt::syyyy;
             break;
-        case Dt::mm: case Dt::mon: case Dt::month: case Dt::rm:
+        case Dt::mm:
+        case Dt::mon:
+        case Dt::month:
+        case Dt::rm:
             month++;
             break;
-        case Dt::hh: case Dt::hh24:
+        case Dt::hh:
+        case Dt::hh24:
             hour++;
             hh24 |= k == Dt::hh24;
             time_fields = true;
             break;
-        case Dt::d: case Dt::day: case Dt::dy:
+        case Dt::d:
+        case Dt::day:
+        case Dt::dy:
             dow++;
             break;
-        case Dt::am: meridian++; break;
-        case Dt::ad: era++; break;
-        case Dt::j: julian = true; break;
-        case Dt::ddd: ddd = true; break;
-        case Dt::dd: day_fields = true; break;
-        case Dt::sssss: sssss = true; break;
-        case Dt::mi: case Dt::ss: time_fields = true; break;
-        default: break;
+        case Dt::am:
+            meridian++;
+            break;
+        case Dt::ad:
+            era++;
+            break;
+        case Dt::j:
+            julian = true;
+            break;
+        case Dt::ddd:
+            ddd = true;
+            break;
+        case Dt::dd:
+            day_fields = true;
+            break;
+        case Dt::sssss:
+            sssss = true;
+            break;
+        case Dt::mi:
+        case Dt::ss:
+            time_fields = true;
+            break;
+        default:
+            break;
         }
     }
     if (year > 1)
@@ -316,8 +452,10 @@ const DtModel *compile_datetime(std::string_view fmt, DtUse use, bool server_tm_
         }
         pos += len;
         if (numeric_element(node.kind)) {
-            constexpr struct { const char *word; Suffix suffix; } suffixes[] = {
-                {"SPTH", Suffix::spth}, {"THSP", Suffix::spth}, {"SP", Suffix::sp}, {"TH", Suffix::th}};
+            constexpr struct {
+                const char *word;
+                Suffix suffix;
+            } suffixes[] = {{"SPTH", Suffix::spth}, {"THSP", Suffix::spth}, {"SP", Suffix::sp}, {"TH", Suffix::th}};
             for (const auto &s : suffixes) {
                 const std::size_t n = strlen(s.word);
                 if (pos + n <= fmt.size() && pg_strncasecmp(s.word, fmt.data() + pos, n) == 0) {
@@ -414,7 +552,12 @@ std::string_view server_unread_element(std::string_view fmt)
         const std::string_view element = part(fmt, pos, len);
         pos += len;
         switch (kind) {
-        case Dt::rr: case Dt::rrrr: case Dt::syyyy: case Dt::dl: case Dt::ds: case Dt::ts:
+        case Dt::rr:
+        case Dt::rrrr:
+        case Dt::syyyy:
+        case Dt::dl:
+        case Dt::ds:
+        case Dt::ts:
             return element;
         case Dt::ff:
             // the server knows FF1 to FF6 only
@@ -500,7 +643,9 @@ const NumModel *compile_number(std::string_view fmt)
             m->fm = true;
             tokens--;
             continue;
-        case nk_tm: case nk_tm9: case nk_tme:
+        case nk_tm:
+        case nk_tm9:
+        case nk_tme:
             if (any_token || !last)
                 number_format_error(fmt);
             m->kind = id == nk_tme ? NumKind::tme : NumKind::tm;
@@ -513,7 +658,8 @@ const NumModel *compile_number(std::string_view fmt)
             break;
         case nk_x:
             number_format_error(fmt);
-        case nk_zero: case nk_nine:
+        case nk_zero:
+        case nk_nine:
             any_digit = true;
             if (after_v) {
                 m->v_digits++;
@@ -528,13 +674,15 @@ const NumModel *compile_number(std::string_view fmt)
                 m->int_digits++;
             }
             break;
-        case nk_comma: case nk_g:
+        case nk_comma:
+        case nk_g:
             if (!any_digit || after_decimal || after_v)
                 number_format_error(fmt);
             (id == nk_comma ? group_mix_old : group_mix_nls) = true;
             layout[m->layout_len++] = id == nk_comma ? ',' : 'G';
             break;
-        case nk_period: case nk_d:
+        case nk_period:
+        case nk_d:
             if (m->decimal || after_v)
                 number_format_error(fmt);
             (id == nk_period ? group_mix_old : group_mix_nls) = true;
@@ -542,13 +690,16 @@ const NumModel *compile_number(std::string_view fmt)
             m->nls_decimal = id == nk_d;
             after_decimal = true;
             break;
-        case nk_dollar: case nk_c: case nk_l: case nk_u:
+        case nk_dollar:
+        case nk_c:
+        case nk_l:
+        case nk_u:
             if (m->currency != Currency::none)
                 number_format_error(fmt);
             m->currency = id == nk_dollar ? Currency::dollar
-                        : id == nk_c    ? Currency::iso
-                        : id == nk_l    ? Currency::local
-                                        : Currency::dual;
+                          : id == nk_c    ? Currency::iso
+                          : id == nk_l    ? Currency::local
+                                          : Currency::dual;
             if (id != nk_dollar) {
                 if (any_digit)
                     m->currency_trailing = true;
@@ -570,7 +721,8 @@ const NumModel *compile_number(std::string_view fmt)
             else
                 number_format_error(fmt);
             break;
-        case nk_mi: case nk_pr:
+        case nk_mi:
+        case nk_pr:
             if (m->sign != Sign::none || !last)
                 number_format_error(fmt);
             m->sign = id == nk_mi ? Sign::mi : Sign::pr;
@@ -598,7 +750,8 @@ const NumModel *compile_number(std::string_view fmt)
     // A currency symbol other than $ stands first or last among the
     // elements that make the number.
     if (m->currency_trailing && currency_pos >= 0) {
-        const int after = tokens - currency_pos - (m->sign == Sign::mi || m->sign == Sign::pr || m->sign == Sign::trail ? 1 : 0);
+        const int after =
+            tokens - currency_pos - (m->sign == Sign::mi || m->sign == Sign::pr || m->sign == Sign::trail ? 1 : 0);
         if (after != 0)
             number_format_error(fmt);
     }
@@ -622,20 +775,23 @@ void skip_separators(std::string_view s, std::size_t *pos)
 // Oracle's error for a parameter string it cannot use.
 [[noreturn]] void nls_error(std::string_view s)
 {
-    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                    errmsg("invalid NLS parameter string used in SQL function"),
-                    errdetail("The parameter string is \"%.*s\".", static_cast<int>(clipped(s).size()), clipped(s).data())));
+    ereport(ERROR,
+            (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid NLS parameter string used in SQL function"),
+             errdetail("The parameter string is \"%.*s\".", static_cast<int>(clipped(s).size()), clipped(s).data())));
     pg_unreachable();
 }
 
 // ISO currency codes of the territories NLS_ISO_CURRENCY may name.
-constexpr struct { const char *territory, *code; } territories[] = {
-    {"AMERICA", "USD"}, {"UNITED KINGDOM", "GBP"}, {"CANADA", "CAD"}, {"AUSTRALIA", "AUD"},
-    {"GERMANY", "EUR"}, {"FRANCE", "EUR"}, {"ITALY", "EUR"}, {"SPAIN", "EUR"}, {"AUSTRIA", "EUR"},
-    {"THE NETHERLANDS", "EUR"}, {"BELGIUM", "EUR"}, {"FINLAND", "EUR"}, {"IRELAND", "EUR"},
-    {"PORTUGAL", "EUR"}, {"GREECE", "EUR"}, {"LUXEMBOURG", "EUR"}, {"SWITZERLAND", "CHF"},
-    {"JAPAN", "JPY"}, {"CHINA", "CNY"}, {"INDIA", "INR"}, {"SWEDEN", "SEK"}, {"NORWAY", "NOK"},
-    {"DENMARK", "DKK"}, {"POLAND", "PLN"}, {"BRAZIL", "BRL"}, {"MEXICO", "MXN"}, {"NEW ZEALAND", "NZD"},
+constexpr struct {
+    const char *territory, *code;
+} territories[] = {
+    {"AMERICA", "USD"},     {"UNITED KINGDOM", "GBP"},  {"CANADA", "CAD"},      {"AUSTRALIA", "AUD"},
+    {"GERMANY", "EUR"},     {"FRANCE", "EUR"},          {"ITALY", "EUR"},       {"SPAIN", "EUR"},
+    {"AUSTRIA", "EUR"},     {"THE NETHERLANDS", "EUR"}, {"BELGIUM", "EUR"},     {"FINLAND", "EUR"},
+    {"IRELAND", "EUR"},     {"PORTUGAL", "EUR"},        {"GREECE", "EUR"},      {"LUXEMBOURG", "EUR"},
+    {"SWITZERLAND", "CHF"}, {"JAPAN", "JPY"},           {"CHINA", "CNY"},       {"INDIA", "INR"},
+    {"SWEDEN", "SEK"},      {"NORWAY", "NOK"},          {"DENMARK", "DKK"},     {"POLAND", "PLN"},
+    {"BRAZIL", "BRL"},      {"MEXICO", "MXN"},          {"NEW ZEALAND", "NZD"},
 };
 
 // Reads an NLS parameter string into nls, accepting the parameters of use.
@@ -687,17 +843,19 @@ void parse_nls(std::string_view s, NlsUse use, Nls *nls)
             }
         }
         value[value_len] = '\0';
-        auto named = [&](const char *n) { return name.size() == strlen(n) && pg_strncasecmp(n, name.data(), name.size()) == 0; };
+        auto named = [&](const char *n) {
+            return name.size() == strlen(n) && pg_strncasecmp(n, name.data(), name.size()) == 0;
+        };
         if (use == NlsUse::datetime && (named("NLS_DATE_LANGUAGE") || named("NLS_LANGUAGE"))) {
             if (pg_strcasecmp(value, "AMERICAN") != 0 && pg_strcasecmp(value, "ENGLISH") != 0)
-                ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
-                                errmsg("date language \"%s\" is not supported", value),
-                                errdetail("Month and day names are built in for AMERICAN and ENGLISH only.")));
+                ereport(ERROR,
+                        (errcode(ERRCODE_FEATURE_NOT_SUPPORTED), errmsg("date language \"%s\" is not supported", value),
+                         errdetail("Month and day names are built in for AMERICAN and ENGLISH only.")));
         } else if (use == NlsUse::datetime && named("NLS_CALENDAR")) {
             if (pg_strcasecmp(value, "GREGORIAN") != 0)
-                ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
-                                errmsg("calendar \"%s\" is not supported", value),
-                                errdetail("Only the Gregorian calendar is built in.")));
+                ereport(ERROR,
+                        (errcode(ERRCODE_FEATURE_NOT_SUPPORTED), errmsg("calendar \"%s\" is not supported", value),
+                         errdetail("Only the Gregorian calendar is built in.")));
         } else if (use == NlsUse::number && named("NLS_NUMERIC_CHARACTERS")) {
             auto bad = [](char c) { return is_digit(c) || c == '+' || c == '-' || c == '<' || c == '>' || (c & 0x80); };
             if (value_len != 2 || value[0] == value[1] || bad(value[0]) || bad(value[1]))

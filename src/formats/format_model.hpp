@@ -22,9 +22,53 @@ enum class Case : std::uint8_t { upper, initcap, lower };
 // Datetime format elements. Eras and meridians are one element each: the
 // value decides between AD and BC, AM and PM.
 enum class Dt : std::uint8_t {
-    literal, ad, cc, scc, d, day, dy, dd, ddd, dl, ds, ts, ff, hh, hh24, iw, iyyy, iyy, iy, i, j, mi,
-    mm, mon, month, q, rm, rr, rrrr, ss, sssss, tzd, tzh, tzm, tzr, w, ww, x, y_yyy, year, syear,
-    yyyy, syyyy, yyy, yy, y, am,
+    literal,
+    ad,
+    cc,
+    scc,
+    d,
+    day,
+    dy,
+    dd,
+    ddd,
+    dl,
+    ds,
+    ts,
+    ff,
+    hh,
+    hh24,
+    iw,
+    iyyy,
+    iyy,
+    iy,
+    i,
+    j,
+    mi,
+    mm,
+    mon,
+    month,
+    q,
+    rm,
+    rr,
+    rrrr,
+    ss,
+    sssss,
+    tzd,
+    tzh,
+    tzm,
+    tzr,
+    w,
+    ww,
+    x,
+    y_yyy,
+    year,
+    syear,
+    yyyy,
+    syyyy,
+    yyy,
+    yy,
+    y,
+    am,
 };
 
 // Suffixes of numeric datetime elements.
@@ -35,12 +79,12 @@ struct DtNode {
     Dt kind;
     Case casing;
     Suffix suffix;
-    bool th_upper;   // TH as written: TH or th
-    bool fill;       // FM in force here
-    bool exact;      // FX in force here
-    bool dots;       // A.D., A.M. forms
-    bool quoted;     // a "quoted" literal
-    std::uint8_t ff; // digits of FFn, 0 for plain FF
+    bool th_upper;                  // TH as written: TH or th
+    bool fill;                      // FM in force here
+    bool exact;                     // FX in force here
+    bool dots;                      // A.D., A.M. forms
+    bool quoted;                    // a "quoted" literal
+    std::uint8_t ff;                // digits of FFn, 0 for plain FF
     std::uint32_t lit_off, lit_len; // literal bytes in DtModel::text
 };
 
@@ -61,21 +105,21 @@ enum class Currency : std::uint8_t { none, dollar, iso, local, dual };
 struct NumModel {
     NumKind kind;
     bool fm;
-    bool lower;          // rn, x
-    bool blank_zero;     // B
+    bool lower;      // rn, x
+    bool blank_zero; // B
     bool eeee;
-    bool decimal;        // the model has . or D
-    bool nls_decimal;    // it is D
+    bool decimal;     // the model has . or D
+    bool nls_decimal; // it is D
     Sign sign;
     Currency currency;
     bool currency_trailing;
-    int int_digits;      // 9 and 0 before the decimal point (V digits not included)
-    int frac_digits;     // 9 and 0 after the decimal point
-    int v_digits;        // digits after V
-    int first_zero;      // first integer position holding 0, or int_digits
-    int last_frac_zero;  // last fraction position holding 0, or -1
-    int hex_zeros;       // leading 0 of an X model
-    const char *layout;  // integer part: 'd' digit, ',' comma, 'G' group
+    int int_digits;     // 9 and 0 before the decimal point (V digits not included)
+    int frac_digits;    // 9 and 0 after the decimal point
+    int v_digits;       // digits after V
+    int first_zero;     // first integer position holding 0, or int_digits
+    int last_frac_zero; // last fraction position holding 0, or -1
+    int hex_zeros;      // leading 0 of an X model
+    const char *layout; // integer part: 'd' digit, ',' comma, 'G' group
     int layout_len;
 };
 
@@ -100,7 +144,8 @@ enum class NlsUse : std::uint8_t { datetime, number };
 // error details.
 [[nodiscard]] inline std::string_view clipped(std::string_view s)
 {
-    return {s.data(), static_cast<std::size_t>(pg_mbcliplen(s.data(), static_cast<int>(s.size() > 240 ? 240 : s.size()), 60))};
+    return {s.data(),
+            static_cast<std::size_t>(pg_mbcliplen(s.data(), static_cast<int>(s.size() > 240 ? 240 : s.size()), 60))};
 }
 
 // The longest model accepted: its compiled form stays small.

@@ -291,24 +291,48 @@ void format_digits(StringInfo out, const NumModel &m, const Marks &k, Numeric nu
     // Sign and currency around the digits.
     const char *lead_sign = "", *trail_sign = "";
     switch (m.sign) {
-    case Sign::none: lead_sign = negative ? "-" : " "; break;
-    case Sign::lead: lead_sign = negative ? "-" : "+"; break;
-    case Sign::trail: trail_sign = negative ? "-" : "+"; break;
-    case Sign::mi: trail_sign = negative ? "-" : " "; break;
-    case Sign::pr: lead_sign = negative ? "<" : " "; trail_sign = negative ? ">" : " "; break;
+    case Sign::none:
+        lead_sign = negative ? "-" : " ";
+        break;
+    case Sign::lead:
+        lead_sign = negative ? "-" : "+";
+        break;
+    case Sign::trail:
+        trail_sign = negative ? "-" : "+";
+        break;
+    case Sign::mi:
+        trail_sign = negative ? "-" : " ";
+        break;
+    case Sign::pr:
+        lead_sign = negative ? "<" : " ";
+        trail_sign = negative ? ">" : " ";
+        break;
     }
     const char *cur = "";
     int cur_len = 0;
     switch (m.currency) {
-    case Currency::none: break;
-    case Currency::dollar: cur = "$"; cur_len = 1; break;
-    case Currency::iso: cur = k.iso; cur_len = k.iso_len; break;
-    case Currency::local: cur = k.local; cur_len = k.local_len; break;
-    case Currency::dual: cur = k.dual; cur_len = k.dual_len; break;
+    case Currency::none:
+        break;
+    case Currency::dollar:
+        cur = "$";
+        cur_len = 1;
+        break;
+    case Currency::iso:
+        cur = k.iso;
+        cur_len = k.iso_len;
+        break;
+    case Currency::local:
+        cur = k.local;
+        cur_len = k.local_len;
+        break;
+    case Currency::dual:
+        cur = k.dual;
+        cur_len = k.dual_len;
+        break;
     }
     const bool cur_trailing = m.currency_trailing && m.currency != Currency::dollar;
-    const int width = body.len + static_cast<int>(strlen(lead_sign) + strlen(trail_sign)) +
-                      pg_mbstrlen_with_len(cur, cur_len);
+    const int width =
+        body.len + static_cast<int>(strlen(lead_sign) + strlen(trail_sign)) + pg_mbstrlen_with_len(cur, cur_len);
     const int start = out->len;
     if (overflow) {
         // The width without the digits' row: count the model's positions.
@@ -433,11 +457,12 @@ Datum char_of(FunctionCallInfo fcinfo, Numeric num)
     initStringInfo(&out);
     if (numeric_is_nan(num) || numeric_is_inf(num)) {
         if (m.kind == NumKind::tm || m.kind == NumKind::tme) {
-            appendStringInfoString(&out, numeric_is_nan(num) ? "Nan"
-                                         : DatumGetBool(DirectFunctionCall2(numeric_lt, NumericGetDatum(num),
-                                                                            DirectFunctionCall1(int4_numeric, Int32GetDatum(0))))
-                                             ? "-Inf"
-                                             : "Inf");
+            appendStringInfoString(
+                &out, numeric_is_nan(num) ? "Nan"
+                      : DatumGetBool(DirectFunctionCall2(numeric_lt, NumericGetDatum(num),
+                                                         DirectFunctionCall1(int4_numeric, Int32GetDatum(0))))
+                          ? "-Inf"
+                          : "Inf");
         } else {
             // The width of the model for the value 0.
             StringInfoData zero;
@@ -456,10 +481,19 @@ Datum char_of(FunctionCallInfo fcinfo, Numeric num)
         PG_RETURN_TEXT_P(cstring_to_text_with_len(out.data, out.len));
     }
     switch (m.kind) {
-    case NumKind::digits: format_digits(&out, m, k, num); break;
-    case NumKind::roman: format_roman(&out, m, num); break;
-    case NumKind::hex: format_hex(&out, m, num); break;
-    case NumKind::tm: case NumKind::tme: format_tm(&out, m, k, num); break;
+    case NumKind::digits:
+        format_digits(&out, m, k, num);
+        break;
+    case NumKind::roman:
+        format_roman(&out, m, num);
+        break;
+    case NumKind::hex:
+        format_hex(&out, m, num);
+        break;
+    case NumKind::tm:
+    case NumKind::tme:
+        format_tm(&out, m, k, num);
+        break;
     }
     PG_RETURN_TEXT_P(cstring_to_text_with_len(out.data, out.len));
 }
@@ -470,8 +504,8 @@ Datum char_of(FunctionCallInfo fcinfo, Numeric num)
     if (isnan(v) || isinf(v))
         return DatumGetNumeric(DirectFunctionCall1(float8_numeric, Float8GetDatum(v)));
     char *s = DatumGetCString(DirectFunctionCall1(float8out, Float8GetDatum(v)));
-    return DatumGetNumeric(DirectFunctionCall3(numeric_in, CStringGetDatum(s), ObjectIdGetDatum(InvalidOid),
-                                               Int32GetDatum(-1)));
+    return DatumGetNumeric(
+        DirectFunctionCall3(numeric_in, CStringGetDatum(s), ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1)));
 }
 
 // ---------------------------------------------------------------------------
@@ -489,8 +523,8 @@ Datum char_of(FunctionCallInfo fcinfo, Numeric num)
 // The numeric of a decimal text the reader has checked.
 [[nodiscard]] Numeric numeric_of_text(const char *s)
 {
-    return DatumGetNumeric(DirectFunctionCall3(numeric_in, CStringGetDatum(s), ObjectIdGetDatum(InvalidOid),
-                                               Int32GetDatum(-1)));
+    return DatumGetNumeric(
+        DirectFunctionCall3(numeric_in, CStringGetDatum(s), ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1)));
 }
 
 // True when the text at pos starts with s, ignoring ASCII case.
@@ -518,7 +552,10 @@ Numeric read_number(std::string_view in, const NumModel &m, const Marks &k)
             invalid_number(in);
         for (; pos < end; pos++) {
             const char c = in[pos];
-            int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
             if (digit < 0)
                 invalid_number(in);
             v = DirectFunctionCall2(numeric_add, DirectFunctionCall2(numeric_mul, v, sixteen),
@@ -527,7 +564,10 @@ Numeric read_number(std::string_view in, const NumModel &m, const Marks &k)
         return DatumGetNumeric(v);
     }
     if (m.kind == NumKind::roman) {
-        constexpr struct { char c; int v; } values[] = {{'I', 1}, {'V', 5}, {'X', 10}, {'L', 50}, {'C', 100}, {'D', 500}, {'M', 1000}};
+        constexpr struct {
+            char c;
+            int v;
+        } values[] = {{'I', 1}, {'V', 5}, {'X', 10}, {'L', 50}, {'C', 100}, {'D', 500}, {'M', 1000}};
         int total = 0, prev = 0;
         for (std::size_t i = end; i > pos; i--) {
             const char c = pg_ascii_toupper(static_cast<unsigned char>(in[i - 1]));
@@ -559,10 +599,16 @@ Numeric read_number(std::string_view in, const NumModel &m, const Marks &k)
             end--;
         }
         if (!m.currency_trailing || m.currency == Currency::dollar) {
-            const char *cur = m.currency == Currency::dollar ? "$" : m.currency == Currency::iso ? k.iso
-                            : m.currency == Currency::local ? k.local : m.currency == Currency::dual ? k.dual : "";
-            const int cur_len = m.currency == Currency::dollar ? 1 : m.currency == Currency::iso ? k.iso_len
-                              : m.currency == Currency::local ? k.local_len : m.currency == Currency::dual ? k.dual_len : 0;
+            const char *cur = m.currency == Currency::dollar  ? "$"
+                              : m.currency == Currency::iso   ? k.iso
+                              : m.currency == Currency::local ? k.local
+                              : m.currency == Currency::dual  ? k.dual
+                                                              : "";
+            const int cur_len = m.currency == Currency::dollar  ? 1
+                                : m.currency == Currency::iso   ? k.iso_len
+                                : m.currency == Currency::local ? k.local_len
+                                : m.currency == Currency::dual  ? k.dual_len
+                                                                : 0;
             if (cur_len > 0 && at(in, pos, cur, cur_len))
                 pos += cur_len;
         }
@@ -574,7 +620,9 @@ Numeric read_number(std::string_view in, const NumModel &m, const Marks &k)
     }
     if (m.currency_trailing && m.currency != Currency::dollar) {
         const char *cur = m.currency == Currency::iso ? k.iso : m.currency == Currency::local ? k.local : k.dual;
-        const int cur_len = m.currency == Currency::iso ? k.iso_len : m.currency == Currency::local ? k.local_len : k.dual_len;
+        const int cur_len = m.currency == Currency::iso     ? k.iso_len
+                            : m.currency == Currency::local ? k.local_len
+                                                            : k.dual_len;
         if (end - pos >= static_cast<std::size_t>(cur_len) && at(in, end - cur_len, cur, cur_len))
             end -= cur_len;
     }
@@ -618,8 +666,7 @@ Numeric read_number(std::string_view in, const NumModel &m, const Marks &k)
     }
     if (!any || (in_exp && exp_digits == 0))
         invalid_number(in);
-    if (m.kind == NumKind::digits && !m.eeee &&
-        (int_count > m.int_digits + m.v_digits || frac_count > m.frac_digits))
+    if (m.kind == NumKind::digits && !m.eeee && (int_count > m.int_digits + m.v_digits || frac_count > m.frac_digits))
         invalid_number(in);
     if (m.v_digits > 0) {
         // V: the digits hold the value times 10^v.

@@ -8,11 +8,10 @@
 namespace velmic::formats {
 namespace {
 
-constexpr const char *units[] = {"ZERO", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT",
-                                 "NINE", "TEN", "ELEVEN", "TWELVE", "THIRTEEN", "FOURTEEN", "FIFTEEN",
-                                 "SIXTEEN", "SEVENTEEN", "EIGHTEEN", "NINETEEN"};
-constexpr const char *tens[] = {"", "", "TWENTY", "THIRTY", "FORTY", "FIFTY", "SIXTY", "SEVENTY", "EIGHTY",
-                                "NINETY"};
+constexpr const char *units[] = {"ZERO",     "ONE",     "TWO",     "THREE",     "FOUR",     "FIVE",    "SIX",
+                                 "SEVEN",    "EIGHT",   "NINE",    "TEN",       "ELEVEN",   "TWELVE",  "THIRTEEN",
+                                 "FOURTEEN", "FIFTEEN", "SIXTEEN", "SEVENTEEN", "EIGHTEEN", "NINETEEN"};
+constexpr const char *tens[] = {"", "", "TWENTY", "THIRTY", "FORTY", "FIFTY", "SIXTY", "SEVENTY", "EIGHTY", "NINETY"};
 
 // Words of 1..999.
 void spell_hundreds(StringInfo buf, int n)
@@ -36,9 +35,8 @@ void spell_hundreds(StringInfo buf, int n)
 struct Ordinal {
     const char *cardinal, *ordinal;
 };
-constexpr Ordinal irregular[] = {{"ONE", "FIRST"},   {"TWO", "SECOND"}, {"THREE", "THIRD"},
-                                 {"FIVE", "FIFTH"},  {"EIGHT", "EIGHTH"}, {"NINE", "NINTH"},
-                                 {"TWELVE", "TWELFTH"}};
+constexpr Ordinal irregular[] = {{"ONE", "FIRST"},    {"TWO", "SECOND"}, {"THREE", "THIRD"},   {"FIVE", "FIFTH"},
+                                 {"EIGHT", "EIGHTH"}, {"NINE", "NINTH"}, {"TWELVE", "TWELFTH"}};
 
 } // namespace
 
@@ -53,9 +51,16 @@ void spell_cardinal(StringInfo buf, std::int64_t n)
         appendStringInfoString(buf, "ZERO");
         return;
     }
-    constexpr struct { std::int64_t scale; const char *name; } scales[] = {
-        {1000000000000000000LL, "QUINTILLION"}, {1000000000000000LL, "QUADRILLION"},
-        {1000000000000LL, "TRILLION"}, {1000000000LL, "BILLION"}, {1000000LL, "MILLION"}, {1000LL, "THOUSAND"},
+    constexpr struct {
+        std::int64_t scale;
+        const char *name;
+    } scales[] = {
+        {1000000000000000000LL, "QUINTILLION"},
+        {1000000000000000LL, "QUADRILLION"},
+        {1000000000000LL, "TRILLION"},
+        {1000000000LL, "BILLION"},
+        {1000000LL, "MILLION"},
+        {1000LL, "THOUSAND"},
     };
     bool first = true;
     for (const auto &s : scales) {
@@ -131,20 +136,27 @@ const char *ordinal_suffix(std::int64_t n)
     if (n % 100 >= 11 && n % 100 <= 13)
         return "th";
     switch (n % 10) {
-    case 1: return "st";
-    case 2: return "nd";
-    case 3: return "rd";
-    default: return "th";
+    case 1:
+        return "st";
+    case 2:
+        return "nd";
+    case 3:
+        return "rd";
+    default:
+        return "th";
     }
 }
 
 // Roman numeral of 1..3999.
 void append_roman(StringInfo buf, int n, bool lower)
 {
-    constexpr struct { int value; const char *upper, *lower; } numerals[] = {
-        {1000, "M", "m"}, {900, "CM", "cm"}, {500, "D", "d"}, {400, "CD", "cd"}, {100, "C", "c"},
-        {90, "XC", "xc"}, {50, "L", "l"},   {40, "XL", "xl"}, {10, "X", "x"},    {9, "IX", "ix"},
-        {5, "V", "v"},    {4, "IV", "iv"},  {1, "I", "i"},
+    constexpr struct {
+        int value;
+        const char *upper, *lower;
+    } numerals[] = {
+        {1000, "M", "m"}, {900, "CM", "cm"}, {500, "D", "d"},  {400, "CD", "cd"}, {100, "C", "c"},
+        {90, "XC", "xc"}, {50, "L", "l"},    {40, "XL", "xl"}, {10, "X", "x"},    {9, "IX", "ix"},
+        {5, "V", "v"},    {4, "IV", "iv"},   {1, "I", "i"},
     };
     for (const auto &r : numerals) {
         while (n >= r.value) {

@@ -13,21 +13,21 @@ extern "C" {
 
 // Declares and exports an SQL-callable entry point together with its
 // pg_finfo_ companion; the body follows the macro.
-#define VELMIC_FUNCTION(name)                                                   \
-    extern "C" {                                                                \
-    VELMIC_EXPORT Datum name(PG_FUNCTION_ARGS);                                 \
-    PG_FUNCTION_INFO_V1(name);                                                  \
-    }                                                                           \
+#define VELMIC_FUNCTION(name)                   \
+    extern "C" {                                \
+    VELMIC_EXPORT Datum name(PG_FUNCTION_ARGS); \
+    PG_FUNCTION_INFO_V1(name);                  \
+    }                                           \
     extern "C" Datum name([[maybe_unused]] FunctionCallInfo fcinfo)
 
 // Exports name as one more entry point of impl (an entry point or any
 // Datum (FunctionCallInfo) function declared before it): SQL objects bind to
 // C symbols by name, so each overload or older name keeps a symbol of its
 // own that only forwards the call.
-#define VELMIC_ALIAS(name, impl)                                                \
-    VELMIC_FUNCTION(name)                                                       \
-    {                                                                           \
-        return impl(fcinfo);                                                    \
+#define VELMIC_ALIAS(name, impl) \
+    VELMIC_FUNCTION(name)        \
+    {                            \
+        return impl(fcinfo);     \
     }
 
 namespace velmic::frame {

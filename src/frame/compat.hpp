@@ -24,18 +24,18 @@ namespace velmic::frame {
 
 // Declares an entry point with a text result to which empty_as_null
 // applies; the body follows the macro and returns as any entry point does.
-#define VELMIC_TEXT_FUNCTION(name)                                                 \
-    static Datum name##_result(FunctionCallInfo fcinfo);                           \
-    VELMIC_FUNCTION(name)                                                          \
-    {                                                                              \
-        return velmic::frame::empty_as_null(fcinfo, name##_result(fcinfo));        \
-    }                                                                              \
+#define VELMIC_TEXT_FUNCTION(name)                                          \
+    static Datum name##_result(FunctionCallInfo fcinfo);                    \
+    VELMIC_FUNCTION(name)                                                   \
+    {                                                                       \
+        return velmic::frame::empty_as_null(fcinfo, name##_result(fcinfo)); \
+    }                                                                       \
     static Datum name##_result([[maybe_unused]] FunctionCallInfo fcinfo)
 
 // VELMIC_ALIAS for an implementation with a text result to which
 // empty_as_null applies.
-#define VELMIC_TEXT_ALIAS(name, impl)                                              \
-    VELMIC_FUNCTION(name)                                                          \
-    {                                                                              \
-        return velmic::frame::empty_as_null(fcinfo, impl(fcinfo));                 \
+#define VELMIC_TEXT_ALIAS(name, impl)                              \
+    VELMIC_FUNCTION(name)                                          \
+    {                                                              \
+        return velmic::frame::empty_as_null(fcinfo, impl(fcinfo)); \
     }

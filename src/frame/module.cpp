@@ -175,39 +175,34 @@ void _PG_init(void)
     prev_shmem_request_hook = shmem_request_hook;
     shmem_request_hook = velmic_shmem_request;
 
-    DefineCustomStringVariable("velmic.nls_date_format",
-                               "Specify date format for the date output functions.",
-                               nullptr, &velmic::settings::nls_date_format, nullptr,
-                               PGC_USERSET, 0, nullptr, nullptr, nullptr);
+    DefineCustomStringVariable("velmic.nls_date_format", "Specify date format for the date output functions.", nullptr,
+                               &velmic::settings::nls_date_format, nullptr, PGC_USERSET, 0, nullptr, nullptr, nullptr);
 
-    DefineCustomStringVariable("velmic.timezone",
-                               "Specify timezone used for sysdate function.",
-                               nullptr, &velmic::settings::timezone, "GMT",
-                               PGC_USERSET, 0, check_timezone, nullptr, nullptr);
+    DefineCustomStringVariable("velmic.timezone", "Specify timezone used for sysdate function.", nullptr,
+                               &velmic::settings::timezone, "GMT", PGC_USERSET, 0, check_timezone, nullptr, nullptr);
 
     DefineCustomBoolVariable("velmic.varchar2_null_safe_concat",
-                             "Concatenation of varchar2 values treats NULL as an empty string.",
-                             nullptr, &velmic::settings::varchar2_null_safe_concat, false,
-                             PGC_USERSET, 0, check_null_safe_concat, assign_null_safe_concat, nullptr);
+                             "Concatenation of varchar2 values treats NULL as an empty string.", nullptr,
+                             &velmic::settings::varchar2_null_safe_concat, false, PGC_USERSET, 0,
+                             check_null_safe_concat, assign_null_safe_concat, nullptr);
 
     DefineCustomStringVariable("velmic.sys_guid_source",
-                               "Specify function from uuid-ossp extension used for making result.",
-                               nullptr, &velmic::settings::sys_guid_source, "uuid_generate_v1",
-                               PGC_USERSET, 0, check_sys_guid_source, nullptr, nullptr);
+                               "Specify function from uuid-ossp extension used for making result.", nullptr,
+                               &velmic::settings::sys_guid_source, "uuid_generate_v1", PGC_USERSET, 0,
+                               check_sys_guid_source, nullptr, nullptr);
 
     DefineCustomEnumVariable("velmic.using_substring_zero_width_in_substr",
-                             "behaviour of substr function when substring_length argument is zero",
-                             nullptr, &velmic::settings::using_substring_zero_width_in_substr,
+                             "behaviour of substr function when substring_length argument is zero", nullptr,
+                             &velmic::settings::using_substring_zero_width_in_substr,
                              static_cast<int>(velmic::settings::SubstrZeroWidth::warning_oracle),
-                             substr_zero_width_options,
-                             PGC_USERSET, 0, check_substr_zero_width, assign_substr_zero_width, nullptr);
+                             substr_zero_width_options, PGC_USERSET, 0, check_substr_zero_width,
+                             assign_substr_zero_width, nullptr);
 
-    DefineCustomEnumVariable("velmic.compatibility",
-                             "Where velmic's documented behaviour and Oracle's differ, which one functions follow.",
-                             "velmic keeps velmic's behaviour; oracle follows Oracle's documentation.",
-                             &velmic::settings::compatibility,
-                             static_cast<int>(velmic::settings::Compatibility::velmic), compatibility_options,
-                             PGC_USERSET, 0, nullptr, assign_compatibility, nullptr);
+    DefineCustomEnumVariable(
+        "velmic.compatibility", "Where velmic's documented behaviour and Oracle's differ, which one functions follow.",
+        "velmic keeps velmic's behaviour; oracle follows Oracle's documentation.", &velmic::settings::compatibility,
+        static_cast<int>(velmic::settings::Compatibility::velmic), compatibility_options, PGC_USERSET, 0, nullptr,
+        assign_compatibility, nullptr);
 
     for (auto init : subsystem_inits)
         init();

@@ -64,8 +64,8 @@ Datum pick_extreme(FunctionCallInfo fcinfo, bool greatest)
         // ordering, before anything is cached.
         get_sort_group_operators(elemtype, !greatest, false, greatest, &lt, nullptr, &gt, nullptr);
         if (cache == nullptr) {
-            cache = static_cast<OrderingCache *>(
-                MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(OrderingCache)));
+            cache =
+                static_cast<OrderingCache *>(MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(OrderingCache)));
             fcinfo->flinfo->fn_extra = cache;
         }
         cache->typid = InvalidOid;
@@ -244,9 +244,7 @@ bytea *_nls_run_strxfrm(const char *src, Size len, Size *n, locale_t loc)
     while (got >= limit) {
         CHECK_FOR_INTERRUPTS();
         if (got >= MaxAllocSize - VARHDRSZ)
-            ereport(ERROR,
-                    (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
-                     errmsg("sort key of %zu bytes is too long", got)));
+            ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("sort key of %zu bytes is too long", got)));
         limit = got + 1;
         result = static_cast<bytea *>(repalloc(result, VARHDRSZ + limit));
         got = transform(VARDATA(result), src, limit, loc);
@@ -290,10 +288,8 @@ Oid get_uuid_generate_func_oid(const char *name)
 
     const Oid ext = get_extension_oid("uuid-ossp", true);
     if (!OidIsValid(ext))
-        ereport(ERROR,
-                (errcode(ERRCODE_UNDEFINED_OBJECT),
-                 errmsg("extension \"uuid-ossp\" is not installed"),
-                 errhint("the extension \"uuid-ossp\" should be installed before using \"sys_guid\" function")));
+        ereport(ERROR, (errcode(ERRCODE_UNDEFINED_OBJECT), errmsg("extension \"uuid-ossp\" is not installed"),
+                        errhint("the extension \"uuid-ossp\" should be installed before using \"sys_guid\" function")));
     const Oid nsp = extension_schema(ext);
 
     Oid result = InvalidOid;

@@ -53,16 +53,14 @@ constexpr int128_t int128_max = static_cast<int128_t>((static_cast<unsigned __in
     for (const char *p = digits; *p >= '0' && *p <= '9'; p++) {
         const int d = *p - '0';
         if (acc < (limit + d) / 10)
-            ereport(ERROR,
-                    (errcode(ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE),
-                     errmsg("bitand argument is out of the 128-bit range")));
+            ereport(ERROR, (errcode(ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE),
+                            errmsg("bitand argument is out of the 128-bit range")));
         acc = acc * 10 - d;
     }
     if (!negative) {
         if (acc == limit)
-            ereport(ERROR,
-                    (errcode(ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE),
-                     errmsg("bitand argument is out of the 128-bit range")));
+            ereport(ERROR, (errcode(ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE),
+                            errmsg("bitand argument is out of the 128-bit range")));
         acc = -acc;
     }
     return acc;
@@ -180,11 +178,9 @@ constexpr AttrName attr_names[] = {
 
 [[noreturn]] void invalid_parameter(std::string_view given)
 {
-    ereport(ERROR,
-            (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-             errmsg("invalid USERENV parameter"),
-             errdetail("\"%.*s\" is not a USERENV attribute this server provides.", static_cast<int>(given.size()),
-                       given.data())));
+    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid USERENV parameter"),
+                    errdetail("\"%.*s\" is not a USERENV attribute this server provides.",
+                              static_cast<int>(given.size()), given.data())));
 }
 
 // Looks up an attribute name; userenv() accepts only its own short list.
@@ -286,8 +282,7 @@ constexpr AttrName attr_names[] = {
     case Attr::host:
         if (!network_client())
             return short_host_name();
-        return pstrdup(MyProcPort->remote_hostname != nullptr ? MyProcPort->remote_hostname
-                                                              : MyProcPort->remote_host);
+        return pstrdup(MyProcPort->remote_hostname != nullptr ? MyProcPort->remote_hostname : MyProcPort->remote_host);
     case Attr::ip_address:
         return client_ip();
     case Attr::os_user: {
@@ -347,10 +342,9 @@ Datum sys_context_call(FunctionCallInfo fcinfo)
     const std::string_view ns = velmic::frame::text_arg(fcinfo, 0);
     const std::string_view param = velmic::frame::text_arg(fcinfo, 1);
     if (!name_is(ns, "USERENV"))
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("context namespace \"%.*s\" is not supported", static_cast<int>(ns.size()), ns.data()),
-                 errhint("Only the namespace USERENV is provided.")));
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                        errmsg("context namespace \"%.*s\" is not supported", static_cast<int>(ns.size()), ns.data()),
+                        errhint("Only the namespace USERENV is provided.")));
     int length = default_length;
     // Oracle ignores a length outside 1..4000 and keeps the default.
     if (PG_NARGS() > 2 && !PG_ARGISNULL(2)) {

@@ -87,8 +87,7 @@ void sleep_seconds(FunctionCallInfo fcinfo)
         ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("sleep time must not be NULL")));
     Numeric seconds = PG_GETARG_NUMERIC(0);
     if (numeric_is_nan(seconds) || numeric_is_inf(seconds))
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("sleep time must be a number of seconds")));
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("sleep time must be a number of seconds")));
     // Hundredths of a second, rounded.
     Datum hundredths = DirectFunctionCall2(numeric_round,
                                            DirectFunctionCall2(numeric_mul, NumericGetDatum(seconds),
@@ -112,7 +111,7 @@ void sleep_seconds(FunctionCallInfo fcinfo)
         long remaining_ms = static_cast<long>((end - now + 999) / 1000);
         if (remaining_ms > 1000)
             remaining_ms = 1000;
-        (void)WaitLatch(MyLatch, WL_LATCH_SET | WL_TIMEOUT | WL_EXIT_ON_PM_DEATH, remaining_ms, PG_WAIT_EXTENSION);
+        (void) WaitLatch(MyLatch, WL_LATCH_SET | WL_TIMEOUT | WL_EXIT_ON_PM_DEATH, remaining_ms, PG_WAIT_EXTENSION);
         ResetLatch(MyLatch);
     }
 }

@@ -214,7 +214,7 @@ namespace {
 }
 
 // Runs one rewrite for a support request.
-[[nodiscard]] Datum support(FunctionCallInfo fcinfo, Node *(*rewrite)(FuncExpr *))
+[[nodiscard]] Datum support(FunctionCallInfo fcinfo, Node *(*rewrite)(FuncExpr *) )
 {
     FuncExpr *call = simplify_call(fcinfo);
     if (call == nullptr)

@@ -65,11 +65,10 @@ bool subxact_callback_registered = false;
 // Too many sessions for the session-lock table or one event.
 void raise_lock_error()
 {
-    ereport(ERROR,
-            (errcode(MAKE_SQLSTATE('3', '0', '0', '0', '1')),
-             errmsg("lock request error"),
-             errdetail("Failed to create session lock."),
-             errhint("There are too many collaborating sessions. Increase velmic.max_alert_sessions (read at server start when velmic is preloaded).")));
+    ereport(ERROR, (errcode(MAKE_SQLSTATE('3', '0', '0', '0', '1')), errmsg("lock request error"),
+                    errdetail("Failed to create session lock."),
+                    errhint("There are too many collaborating sessions. Increase velmic.max_alert_sessions (read at "
+                            "server start when velmic is preloaded).")));
 }
 
 // Unlinks an item from its event and frees it.
@@ -247,11 +246,10 @@ AlertEvent *find_event(const text *name, bool create, int *index)
         *index = i;
         return ev;
     }
-    ereport(ERROR,
-            (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
-             errmsg("event registration error"),
-             errdetail("Too many registered events."),
-             errhint("There are too many collaborating sessions. Increase velmic.max_alert_events (read at server start when velmic is preloaded).")));
+    ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("event registration error"),
+                    errdetail("Too many registered events."),
+                    errhint("There are too many collaborating sessions. Increase velmic.max_alert_events (read at "
+                            "server start when velmic is preloaded).")));
     return nullptr;
 }
 
@@ -423,12 +421,10 @@ bool deliver(const Pending *a, AlertEcho **echoes, AlertLock **targets)
 // Reports the alerts that could not be delivered after a commit.
 void warn_undelivered(const Pending *a, const char *reason)
 {
-    ereport(WARNING,
-            (errcode(ERRCODE_OUT_OF_MEMORY),
-             errmsg("alert \"%s\" could not be delivered",
-                    text_to_cstring(a->name)),
-             errdetail("%s", reason),
-             errhint("The transaction that signalled it has committed; signal it again once receivers have taken their alerts.")));
+    ereport(WARNING, (errcode(ERRCODE_OUT_OF_MEMORY),
+                      errmsg("alert \"%s\" could not be delivered", text_to_cstring(a->name)), errdetail("%s", reason),
+                      errhint("The transaction that signalled it has committed; signal it again once receivers have "
+                              "taken their alerts.")));
 }
 
 // Delivers the pending list after the commit. Nothing may raise here: an
@@ -547,10 +543,8 @@ void subxact_callback(SubXactEvent event, SubTransactionId my_subid, SubTransact
 [[nodiscard]] text *event_name_arg(FunctionCallInfo fcinfo)
 {
     if (PG_ARGISNULL(0))
-        ereport(ERROR,
-                (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED),
-                 errmsg("event name is NULL"),
-                 errdetail("Eventname may not be NULL.")));
+        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("event name is NULL"),
+                        errdetail("Eventname may not be NULL.")));
     return alert_name(PG_GETARG_TEXT_P(0));
 }
 
@@ -565,8 +559,7 @@ int32 timeout_arg(FunctionCallInfo fcinfo, int n)
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("negative timeout is not allowed")));
     if (!(t <= MAXWAIT))
         ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("timeout is too large (maximum: %d)", MAXWAIT)));
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("timeout is too large (maximum: %d)", MAXWAIT)));
     return static_cast<int32>(std::trunc(t));
 }
 
@@ -608,9 +601,9 @@ Taken try_take(const text *name)
     // An alert signalled from a database of another encoding arrives in
     // this one's, or raises the server's conversion error.
     if (r.message != nullptr && r.encoding != GetDatabaseEncoding() && PG_VALID_BE_ENCODING(r.encoding))
-        r.message = reinterpret_cast<char *>(pg_do_encoding_conversion(
-            reinterpret_cast<unsigned char *>(r.message), static_cast<int>(std::strlen(r.message)),
-            r.encoding, GetDatabaseEncoding()));
+        r.message = reinterpret_cast<char *>(pg_do_encoding_conversion(reinterpret_cast<unsigned char *>(r.message),
+                                                                       static_cast<int>(std::strlen(r.message)),
+                                                                       r.encoding, GetDatabaseEncoding()));
     return r;
 }
 
@@ -683,9 +676,8 @@ void xact_callback(XactEvent event, [[maybe_unused]] void *arg)
     case XACT_EVENT_PRE_PREPARE:
         // A prepared transaction has no commit callback to deliver from.
         if (pending_head != nullptr && pending_lxid == velmic::pg::my_lxid())
-            ereport(ERROR,
-                    (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
-                     errmsg("cannot PREPARE a transaction that has signalled alerts")));
+            ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+                            errmsg("cannot PREPARE a transaction that has signalled alerts")));
         break;
     case XACT_EVENT_COMMIT:
         if (pending_head != nullptr)
@@ -770,8 +762,8 @@ VELMIC_FUNCTION(dbms_alert_signal)
         subxact_callback_registered = true;
     }
     if (pending_lxid != velmic::pg::my_lxid() || pending_context == nullptr) {
-        pending_context = AllocSetContextCreate(TopTransactionContext, "dbms_alert local buffer",
-                                                0, 1024, 8 * 1024 * 1024);
+        pending_context =
+            AllocSetContextCreate(TopTransactionContext, "dbms_alert local buffer", 0, 1024, 8 * 1024 * 1024);
         pending_head = pending_tail = nullptr;
         pending_lxid = velmic::pg::my_lxid();
     }
@@ -804,10 +796,10 @@ VELMIC_FUNCTION(dbms_alert_signal)
         if ((++seen & 1023) == 0)
             CHECK_FOR_INTERRUPTS();
         const bool same_name = VARSIZE(a->name) == VARSIZE(name) &&
-            std::memcmp(VARDATA(a->name), VARDATA(name), VARSIZE(name) - VARHDRSZ) == 0;
+                               std::memcmp(VARDATA(a->name), VARDATA(name), VARSIZE(name) - VARHDRSZ) == 0;
         const bool same_msg = (a->message == nullptr && message == nullptr) ||
-            (a->message != nullptr && message != nullptr && VARSIZE(a->message) == VARSIZE(message) &&
-             std::memcmp(VARDATA(a->message), VARDATA(message), VARSIZE(message) - VARHDRSZ) == 0);
+                              (a->message != nullptr && message != nullptr && VARSIZE(a->message) == VARSIZE(message) &&
+                               std::memcmp(VARDATA(a->message), VARDATA(message), VARSIZE(message) - VARHDRSZ) == 0);
         if (same_name && same_msg)
             PG_RETURN_VOID();
     }
@@ -859,10 +851,8 @@ VELMIC_FUNCTION(dbms_alert_waitone_maxwait)
 // dbms_alert.set_defaults(sensitivity): polling sensitivity is not supported.
 VELMIC_FUNCTION(dbms_alert_set_defaults)
 {
-    ereport(ERROR,
-            (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
-             errmsg("feature not supported"),
-             errdetail("Sensitivity isn't supported.")));
+    ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED), errmsg("feature not supported"),
+                    errdetail("Sensitivity isn't supported.")));
     PG_RETURN_VOID();
 }
 

@@ -73,13 +73,10 @@ Message *check_buffer()
 {
     if (output_buffer != nullptr)
         return output_buffer;
-    auto *buf = static_cast<Message *>(MemoryContextAllocExtended(TopMemoryContext, LOCALMSGSZ,
-                                                                  MCXT_ALLOC_NO_OOM));
+    auto *buf = static_cast<Message *>(MemoryContextAllocExtended(TopMemoryContext, LOCALMSGSZ, MCXT_ALLOC_NO_OOM));
     if (buf == nullptr)
-        ereport(ERROR,
-                (errcode(ERRCODE_OUT_OF_MEMORY),
-                 errmsg("out of memory"),
-                 errdetail("Failed while allocation block %d bytes in memory.", LOCALMSGSZ)));
+        ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY), errmsg("out of memory"),
+                        errdetail("Failed while allocation block %d bytes in memory.", LOCALMSGSZ)));
     init_buffer(buf);
     output_buffer = buf;
     return buf;
@@ -90,18 +87,16 @@ void pack_field(Message *buf, ItemType type, int32 size, const void *data, Oid t
 {
     const int32 len = static_cast<int32>(sizeof(MessageItem)) + padded(size);
     if (static_cast<int64>(TYPEALIGN(8, buf->size)) + len > MAX_MESSAGE_SIZE)
-        ereport(ERROR,
-                (errcode(ERRCODE_OUT_OF_MEMORY),
-                 errmsg("out of memory"),
-                 errdetail("Packed message is bigger than local buffer."),
-                 errhint("Increase LOCALMSGSZ in 'pipe' and recompile library.")));
+        ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY), errmsg("out of memory"),
+                        errdetail("Packed message is bigger than local buffer."),
+                        errhint("Increase LOCALMSGSZ in 'pipe' and recompile library.")));
     MessageItem *item = buf->next != nullptr ? buf->next : first_item(buf);
     item->size = size;
     item->type = static_cast<int32>(type);
     item->tuple_type = tuple_type;
     item->origin = type == ItemType::text     ? GetDatabaseEncoding()
-                 : type == ItemType::record ? static_cast<int32>(MyDatabaseId)
-                                            : 0;
+                   : type == ItemType::record ? static_cast<int32>(MyDatabaseId)
+                                              : 0;
     if (size > 0)
         std::memcpy(item_payload(item), data, size);
     buf->size += len;
@@ -178,10 +173,8 @@ Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
     const bool datetime = (expected == ItemType::date || expected == ItemType::timestamp) &&
                           (type == ItemType::date || type == ItemType::timestamp);
     if (type != expected && !datetime)
-        ereport(ERROR,
-                (errcode(ERRCODE_DATATYPE_MISMATCH),
-                 errmsg("datatype mismatch"),
-                 errdetail("unpack unexpected type: %d", item->type)));
+        ereport(ERROR, (errcode(ERRCODE_DATATYPE_MISMATCH), errmsg("datatype mismatch"),
+                        errdetail("unpack unexpected type: %d", item->type)));
 
     Datum result = 0;
     const bool isnull = item->size < 0;
@@ -196,8 +189,8 @@ Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
             result = PointerGetDatum(cstring_to_text_with_len(data, item->size));
             break;
         case ItemType::date:
-            result = type == ItemType::date ? data_date(data)
-                                            : DirectFunctionCall1(timestamp_date, data_timestamp(data));
+            result =
+                type == ItemType::date ? data_date(data) : DirectFunctionCall1(timestamp_date, data_timestamp(data));
             break;
         case ItemType::timestamp:
             result = type == ItemType::timestamp ? data_timestamp(data)
@@ -205,10 +198,9 @@ Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
             break;
         case ItemType::record: {
             if (static_cast<Oid>(item->origin) != MyDatabaseId)
-                ereport(ERROR,
-                        (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
-                         errmsg("a row can only be unpacked in the database it was packed in"),
-                         errdetail("Its composite type belongs to that database.")));
+                ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+                                errmsg("a row can only be unpacked in the database it was packed in"),
+                                errdetail("Its composite type belongs to that database.")));
             // record_recv writes a terminating zero after each column it
             // reads, the last one just past the payload: give it a copy
             // with room for that byte.
@@ -267,10 +259,8 @@ Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
 int16 pipe_limit(int32 limit)
 {
     if (limit < 0 || limit > PG_INT16_MAX)
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("pipe limit %d is out of range", limit),
-                 errdetail("A pipe limit must be between 0 and %d.", PG_INT16_MAX)));
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("pipe limit %d is out of range", limit),
+                        errdetail("A pipe limit must be between 0 and %d.", PG_INT16_MAX)));
     return static_cast<int16>(limit);
 }
 
@@ -278,10 +268,8 @@ int16 pipe_limit(int32 limit)
 [[nodiscard]] text *pipe_name_arg(FunctionCallInfo fcinfo)
 {
     if (PG_ARGISNULL(0))
-        ereport(ERROR,
-                (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED),
-                 errmsg("pipe name is NULL"),
-                 errdetail("Pipename may not be NULL.")));
+        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("pipe name is NULL"),
+                        errdetail("Pipename may not be NULL.")));
     return PG_GETARG_TEXT_PP(0);
 }
 
@@ -302,8 +290,7 @@ int32 timeout_arg(FunctionCallInfo fcinfo, int n, bool fractional = false)
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("negative timeout is not allowed")));
     if (!(t <= MAXWAIT))
         ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("timeout is too large (maximum: %d)", MAXWAIT)));
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("timeout is too large (maximum: %d)", MAXWAIT)));
     return static_cast<int32>(t);
 }
 
@@ -325,10 +312,8 @@ int32 timeout_arg(FunctionCallInfo fcinfo, int n, bool fractional = false)
 void check_owner(const Pipe *p, bool superuser_passes)
 {
     if (p->creator != nullptr && p->uid != GetUserId() && !(superuser_passes && superuser()))
-        ereport(ERROR,
-                (errcode(ERRCODE_INSUFFICIENT_PRIVILEGE),
-                 errmsg("insufficient privilege"),
-                 errdetail("Insufficient privilege to access pipe")));
+        ereport(ERROR, (errcode(ERRCODE_INSUFFICIENT_PRIVILEGE), errmsg("insufficient privilege"),
+                        errdetail("Insufficient privilege to access pipe")));
 }
 
 // Looks the name up (valid slots, in order) and checks ownership.
@@ -578,7 +563,7 @@ Pipe *find_existing(const text *name, int32 *pipe_id, bool *replaced)
 [[nodiscard]] bool accepts(const Pipe *p, const Message *msg)
 {
     return q(p).limit != -1 ? q(p).count < q(p).limit
-                          : (q(p).count <= 0 || q(p).size + msg->size + 16 <= PIPE_BYTE_LIMIT);
+                            : (q(p).count <= 0 || q(p).size + msg->size + 16 <= PIPE_BYTE_LIMIT);
 }
 
 // Appends a message in its block to a pipe's queue.
@@ -600,8 +585,7 @@ void enqueue(Pipe *p, void *block, const Message *msg)
 // The send fast path: an existing pipe, a block from its stash, the
 // segment lock shared and the pipe's own lock. False when the slow path
 // must decide.
-bool fast_send(const text *name, const Message *msg, bool has_limit, int16 limit, int32 *pipe_id, bool join,
-               Attempt *a)
+bool fast_send(const text *name, const Message *msg, bool has_limit, int16 limit, int32 *pipe_id, bool join, Attempt *a)
 {
     shmem::lock_shmem_shared();
     Pipe *p = find_existing(name, pipe_id, &a->replaced);
@@ -807,18 +791,14 @@ int32 create_pipe(const text *name, int32 limit, bool is_private)
         const bool oracle = settings::oracle_mode();
         if (Pipe *old = lookup_pipe(name, oracle); old != nullptr) {
             if (!oracle)
-                ereport(ERROR,
-                        (errcode(ERRCODE_DUPLICATE_OBJECT),
-                         errmsg("pipe creation error"),
-                         errdetail("Pipe is registered.")));
+                ereport(ERROR, (errcode(ERRCODE_DUPLICATE_OBJECT), errmsg("pipe creation error"),
+                                errdetail("Pipe is registered.")));
             // Oracle keeps a pipe the caller may use, messages and owner
             // included, as long as it is public or private as asked.
             if ((old->creator != nullptr) != is_private)
                 ereport(ERROR,
-                        (errcode(ERRCODE_INSUFFICIENT_PRIVILEGE),
-                         errmsg("insufficient privilege"),
-                         errdetail(is_private ? "Pipe exists as a public pipe."
-                                              : "Pipe exists as a private pipe.")));
+                        (errcode(ERRCODE_INSUFFICIENT_PRIVILEGE), errmsg("insufficient privilege"),
+                         errdetail(is_private ? "Pipe exists as a public pipe." : "Pipe exists as a private pipe.")));
             // An implicit pipe becomes explicit, so that it no longer goes
             // away when it is empty.
             old->registered = true;
@@ -1230,8 +1210,8 @@ VELMIC_FUNCTION(dbms_pipe_list_pipes)
     snprintf(size, sizeof(size), "%d", r.size);
     snprintf(limit, sizeof(limit), "%d", r.limit);
     char *values[6] = {
-        r.name, items, size, r.limit == -1 ? nullptr : limit,
-        const_cast<char *>(r.is_private ? "true" : "false"), r.owner,
+        r.name,  items, size, r.limit == -1 ? nullptr : limit, const_cast<char *>(r.is_private ? "true" : "false"),
+        r.owner,
     };
     HeapTuple tuple = BuildTupleFromCStrings(fctx->attinmeta, values);
     SRF_RETURN_NEXT(fctx, HeapTupleGetDatum(tuple));

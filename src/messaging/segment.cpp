@@ -97,8 +97,7 @@ Layout layout_of(const Geometry &g)
 bool preloaded = false;
 
 constexpr std::size_t a_size[SIZE_CLASSES] = {
-    32, 64, 96, 160, 256, 416, 672, 1088, 1760, 2848,
-    4608, 7456, 12064, 19520, 31584, 51104, 82688,
+    32, 64, 96, 160, 256, 416, 672, 1088, 1760, 2848, 4608, 7456, 12064, 19520, 31584, 51104, 82688,
 };
 static_assert(a_size[SIZE_CLASSES - 1] == MAX_SIZE);
 
@@ -251,8 +250,8 @@ Geometry geometry()
 {
     if (!preloaded)
         return {SHMEMMSGSZ, DEFAULT_PIPES, DEFAULT_EVENTS, DEFAULT_SESSIONS};
-    return {static_cast<std::size_t>(settings::shared_memory_size), settings::max_pipes,
-            settings::max_alert_events, settings::max_alert_sessions};
+    return {static_cast<std::size_t>(settings::shared_memory_size), settings::max_pipes, settings::max_alert_events,
+            settings::max_alert_sessions};
 }
 
 // Bytes before the arena.
@@ -312,10 +311,8 @@ std::size_t align_size(std::size_t size)
         if (s >= size)
             return s;
     ereport(ERROR,
-            (errcode(ERRCODE_OUT_OF_MEMORY),
-             errmsg("too much large memory block request"),
-             errdetail("Failed while allocation block %lu bytes in shared memory.",
-                       static_cast<unsigned long>(size)),
+            (errcode(ERRCODE_OUT_OF_MEMORY), errmsg("too much large memory block request"),
+             errdetail("Failed while allocation block %lu bytes in shared memory.", static_cast<unsigned long>(size)),
              errhint("Increase MAX_SIZE constant, fill table a_size and recompile package.")));
     return 0;
 }
@@ -394,10 +391,8 @@ void *try_reserve(std::size_t size)
 void out_of_shared_memory(std::size_t size)
 {
     ereport(ERROR,
-            (errcode(ERRCODE_OUT_OF_MEMORY),
-             errmsg("out of memory"),
-             errdetail("Failed while allocation block %lu bytes in shared memory.",
-                       static_cast<unsigned long>(size)),
+            (errcode(ERRCODE_OUT_OF_MEMORY), errmsg("out of memory"),
+             errdetail("Failed while allocation block %lu bytes in shared memory.", static_cast<unsigned long>(size)),
              errhint("Increase velmic.shared_memory_size (read at server start when velmic is preloaded).")));
     pg_unreachable();
 }
@@ -443,11 +438,9 @@ void end_free_batch()
     batched = 0;
     if (found != expected) {
         std::memset(bitmap, 0, static_cast<std::size_t>(arena - reinterpret_cast<char *>(bitmap)));
-        ereport(ERROR,
-                (errcode(ERRCODE_INTERNAL_ERROR),
-                 errmsg("corrupted pointer"),
-                 errdetail("Failed while reallocating memory block in shared memory."),
-                 errhint("Please report this bug to the package authors.")));
+        ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("corrupted pointer"),
+                        errdetail("Failed while reallocating memory block in shared memory."),
+                        errhint("Please report this bug to the package authors.")));
     }
 }
 
@@ -471,11 +464,9 @@ void ora_sfree(void *ptr)
             return;
         }
     }
-    ereport(ERROR,
-            (errcode(ERRCODE_INTERNAL_ERROR),
-             errmsg("corrupted pointer"),
-             errdetail("Failed while reallocating memory block in shared memory."),
-             errhint("Please report this bug to the package authors.")));
+    ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("corrupted pointer"),
+                    errdetail("Failed while reallocating memory block in shared memory."),
+                    errhint("Please report this bug to the package authors.")));
 }
 
 namespace {

@@ -84,9 +84,7 @@ Datum median_step(FunctionCallInfo fcinfo, const char *name)
         // Huge allocations let a group outgrow 1 GB; the capacity stops at
         // the largest count an int32 can hold.
         if (state->capacity == PG_INT32_MAX)
-            ereport(ERROR,
-                    (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
-                     errmsg("too many values for median")));
+            ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("too many values for median")));
         const int32 grown = state->next_capacity;
         state->next_capacity = grown > PG_INT32_MAX - state->capacity ? PG_INT32_MAX : grown + state->capacity;
         state->capacity = grown;
@@ -187,8 +185,8 @@ bool numeric_less(Datum a, Datum b)
 // and at least as many as the more precise of the two has.
 [[nodiscard]] Datum exact_mean(Datum a, Datum b)
 {
-    const Datum half = DirectFunctionCall3(numeric_in, CStringGetDatum("0.5"), ObjectIdGetDatum(InvalidOid),
-                                           Int32GetDatum(-1));
+    const Datum half =
+        DirectFunctionCall3(numeric_in, CStringGetDatum("0.5"), ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1));
     const Datum mean = DirectFunctionCall2(numeric_mul, DirectFunctionCall2(numeric_add, a, b), half);
     if (numeric_special(a) || numeric_special(b))
         return mean;

@@ -106,15 +106,12 @@ void add_str(const char *str, int n)
         line_start = 0;
     }
     if (n > buffer_limit - buffer_len)
-        ereport(ERROR,
-                (errcode(ERRCODE_INSUFFICIENT_RESOURCES),
-                 errmsg("buffer overflow"),
-                 errdetail("Buffer overflow, limit of %d bytes", buffer_limit),
-                 errhint("Increase buffer size in dbms_output.enable() next time")));
+        ereport(ERROR, (errcode(ERRCODE_INSUFFICIENT_RESOURCES), errmsg("buffer overflow"),
+                        errdetail("Buffer overflow, limit of %d bytes", buffer_limit),
+                        errhint("Increase buffer size in dbms_output.enable() next time")));
     if (n > buffer_capacity - buffer_len) {
         // only an unlimited buffer gets here; it doubles to amortise growth
-        const int64 want = Max(static_cast<int64>(buffer_capacity) * 2,
-                               static_cast<int64>(buffer_len) + n);
+        const int64 want = Max(static_cast<int64>(buffer_capacity) * 2, static_cast<int64>(buffer_len) + n);
         allocate(static_cast<int>(Min(want, static_cast<int64>(buffer_limit))));
     }
     memcpy(buffer + buffer_len, str, n);
@@ -130,10 +127,8 @@ void add_text(std::string_view s)
     if (velmic::settings::oracle_mode()) {
         const int pending = read_pos > 0 ? 0 : buffer_len - line_start;
         if (n > max_line - pending)
-            ereport(ERROR,
-                    (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
-                     errmsg("line length overflow"),
-                     errdetail("Line length overflow, limit of %d bytes per line", max_line)));
+            ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("line length overflow"),
+                            errdetail("Line length overflow, limit of %d bytes per line", max_line)));
     }
     add_str(s.data(), n);
 }
@@ -148,17 +143,15 @@ void send_buffer()
     buffer_len -= 1;
     // memchr keeps this quick even for an unlimited buffer of lines stored
     // before server output was on
-    for (char *p = buffer, *stop = buffer + buffer_len;
-         (p = static_cast<char *>(memchr(p, '\0', stop - p))) != nullptr; p++)
+    for (char *p = buffer, *stop = buffer + buffer_len; (p = static_cast<char *>(memchr(p, '\0', stop - p))) != nullptr;
+         p++)
         *p = '\n';
     const int end = buffer_len;
     buffer_len = 0;
     line_start = 0;
     if (buffer[end] != '\0')
-        ereport(ERROR,
-                (errcode(ERRCODE_INTERNAL_ERROR),
-                 errmsg("internal error"),
-                 errdetail("Wrong message format detected")));
+        ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("internal error"),
+                        errdetail("Wrong message format detected")));
 
     StringInfoData msg;
     pq_beginmessage(&msg, 'N');

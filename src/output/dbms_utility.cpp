@@ -102,10 +102,9 @@ text *format_call_stack(Layout layout)
     StringInfoData out;
     initStringInfo(&out);
     if (layout == Layout::o)
-        appendStringInfoString(&out,
-                               "----- PL/pgSQL Call Stack -----\n"
-                               "  object     line  object\n"
-                               "  handle   number  name\n");
+        appendStringInfoString(&out, "----- PL/pgSQL Call Stack -----\n"
+                                     "  object     line  object\n"
+                                     "  handle   number  name\n");
 
     const char *context = collect_context();
     if (context == nullptr || context[0] == '\0')
@@ -144,10 +143,9 @@ text *format_call_stack(Layout layout)
 
 [[noreturn]] void list_invalid(const char *list, std::size_t near)
 {
-    ereport(ERROR,
-            (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-             list[near] == '\0' ? errmsg("comma-separated list invalid at its end")
-                                 : errmsg("comma-separated list invalid near %s", list + near)));
+    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                    list[near] == '\0' ? errmsg("comma-separated list invalid at its end")
+                                       : errmsg("comma-separated list invalid near %s", list + near)));
 }
 
 // Checks one entry of a name list: blanks, then one to three names joined
@@ -213,10 +211,8 @@ VELMIC_FUNCTION(dbms_utility_format_call_stack1)
 {
     std::string_view option = velmic::frame::text_arg(fcinfo, 0);
     if (option.size() != 1 || (option[0] != 'o' && option[0] != 'p' && option[0] != 's'))
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("invalid parameter"),
-                 errdetail("Allowed only chars [ops].")));
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid parameter"),
+                        errdetail("Allowed only chars [ops].")));
     PG_RETURN_TEXT_P(format_call_stack(static_cast<Layout>(option[0])));
 }
 

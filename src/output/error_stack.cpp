@@ -58,10 +58,8 @@ PLpgSQL_plugin own_plugin;
         return nullptr;
     void (*callback)(void *) = plpgsql_callback();
     if (callback == nullptr)
-        ereport(ERROR,
-                (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
-                 errmsg("the error being handled cannot be found"),
-                 errdetail("PL/pgSQL did not make its frames known to velmic.")));
+        ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED), errmsg("the error being handled cannot be found"),
+                        errdetail("PL/pgSQL did not make its frames known to velmic.")));
     ErrorData *found = nullptr;
     for (ErrorContextCallback *cb = error_context_stack; cb != nullptr; cb = cb->previous) {
         if (cb->callback != callback)

@@ -25,9 +25,8 @@ namespace velmic::strings {
 [[noreturn]] inline void too_long(const char *type, int64 len, int32 maxlen)
 {
     ereport(ERROR,
-            (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-             errmsg("input value length is %lld; too long for type %s(%d)", static_cast<long long>(len), type,
-                    maxlen)));
+            (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("input value length is %lld; too long for type %s(%d)",
+                                                              static_cast<long long>(len), type, maxlen)));
     pg_unreachable();
 }
 
@@ -48,7 +47,8 @@ constexpr CharType nvarchar2_type = {"nvarchar2", true};
 {
     const int32 maxlen = declared_length(typmod);
     if (maxlen >= 0 && len > static_cast<size_t>(maxlen)) {
-        const int64 units = type.counts_chars ? pg_mbstrlen_with_len(s, static_cast<int>(len)) : static_cast<int64>(len);
+        const int64 units =
+            type.counts_chars ? pg_mbstrlen_with_len(s, static_cast<int>(len)) : static_cast<int64>(len);
         if (units > maxlen)
             too_long(type.name, units, maxlen);
     }

@@ -79,15 +79,24 @@ constexpr WideTable make_unicode_table()
     for (int i = 0; i < 95; i++) {
         int cp = 0xFF00 + i;
         switch (0x20 + i) {
-        case ' ': cp = 0x3000; break;
-        case '"': cp = 0x201D; break;
-        case '\'': cp = 0x2019; break;
-        case '`': cp = 0x2018; break;
-        default: break;
+        case ' ':
+            cp = 0x3000;
+            break;
+        case '"':
+            cp = 0x201D;
+            break;
+        case '\'':
+            cp = 0x2019;
+            break;
+        case '`':
+            cp = 0x2018;
+            break;
+        default:
+            break;
         }
-        t[i] = {3, {static_cast<unsigned char>(0xE0 | (cp >> 12)),
-                    static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)),
-                    static_cast<unsigned char>(0x80 | (cp & 0x3F))}};
+        t[i] = {3,
+                {static_cast<unsigned char>(0xE0 | (cp >> 12)), static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)),
+                 static_cast<unsigned char>(0x80 | (cp & 0x3F))}};
     }
     return t;
 }
@@ -107,13 +116,15 @@ constexpr WideTable make_gb_table()
 constexpr WideTable make_jis_table()
 {
     // Punctuation in ASCII order; letters and digits are computed.
-    constexpr struct { char c; unsigned char second; } punct[] = {
-        {' ', 0xA1}, {'!', 0xAA}, {'"', 0xC9}, {'#', 0xF4}, {'$', 0xF0}, {'%', 0xF3},
-        {'&', 0xF5}, {'\'', 0xC7}, {'(', 0xCA}, {')', 0xCB}, {'*', 0xF6}, {'+', 0xDC},
-        {',', 0xA4}, {'-', 0xDD}, {'.', 0xA5}, {'/', 0xBF}, {':', 0xA7}, {';', 0xA8},
-        {'<', 0xE3}, {'=', 0xE1}, {'>', 0xE4}, {'?', 0xA9}, {'@', 0xF7}, {'[', 0xCE},
-        {'\\', 0xEF}, {']', 0xCF}, {'^', 0xB0}, {'_', 0xB2}, {'`', 0xC6}, {'{', 0xD0},
-        {'|', 0xC3}, {'}', 0xD1}, {'~', 0xC1},
+    constexpr struct {
+        char c;
+        unsigned char second;
+    } punct[] = {
+        {' ', 0xA1},  {'!', 0xAA}, {'"', 0xC9}, {'#', 0xF4},  {'$', 0xF0}, {'%', 0xF3}, {'&', 0xF5},
+        {'\'', 0xC7}, {'(', 0xCA}, {')', 0xCB}, {'*', 0xF6},  {'+', 0xDC}, {',', 0xA4}, {'-', 0xDD},
+        {'.', 0xA5},  {'/', 0xBF}, {':', 0xA7}, {';', 0xA8},  {'<', 0xE3}, {'=', 0xE1}, {'>', 0xE4},
+        {'?', 0xA9},  {'@', 0xF7}, {'[', 0xCE}, {'\\', 0xEF}, {']', 0xCF}, {'^', 0xB0}, {'_', 0xB2},
+        {'`', 0xC6},  {'{', 0xD0}, {'|', 0xC3}, {'}', 0xD1},  {'~', 0xC1},
     };
     WideTable t{};
     for (int i = 0; i < 95; i++) {
@@ -137,8 +148,8 @@ constexpr bool all_distinct(const WideTable &t)
         if (t[i].len == 0)
             return false;
         for (size_t j = i + 1; j < t.size(); j++)
-            if (t[i].len == t[j].len && t[i].bytes[0] == t[j].bytes[0] &&
-                t[i].bytes[1] == t[j].bytes[1] && t[i].bytes[2] == t[j].bytes[2])
+            if (t[i].len == t[j].len && t[i].bytes[0] == t[j].bytes[0] && t[i].bytes[1] == t[j].bytes[1] &&
+                t[i].bytes[2] == t[j].bytes[2])
                 return false;
     }
     return true;
@@ -149,11 +160,15 @@ static_assert(all_distinct(unicode_table) && all_distinct(gb_table) && all_disti
 [[nodiscard]] const WideTable *wide_table()
 {
     switch (GetDatabaseEncoding()) {
-    case PG_UTF8: return &unicode_table;
-    case PG_EUC_CN: return &gb_table;
+    case PG_UTF8:
+        return &unicode_table;
+    case PG_EUC_CN:
+        return &gb_table;
     case PG_EUC_JP:
-    case PG_EUC_JIS_2004: return &jis_table;
-    default: return nullptr;
+    case PG_EUC_JIS_2004:
+        return &jis_table;
+    default:
+        return nullptr;
     }
 }
 
@@ -195,17 +210,13 @@ pg_wchar hex_value(const char *p, int n)
 void check_unicode_value(pg_wchar c)
 {
     if (!is_valid_unicode_codepoint(c))
-        ereport(ERROR,
-                (errcode(ERRCODE_SYNTAX_ERROR),
-                 errmsg("invalid Unicode escape value")));
+        ereport(ERROR, (errcode(ERRCODE_SYNTAX_ERROR), errmsg("invalid Unicode escape value")));
 }
 
 // Refuses a lone, unpaired or unfinished UTF-16 surrogate.
 [[noreturn]] void surrogate_error()
 {
-    ereport(ERROR,
-            (errcode(ERRCODE_SYNTAX_ERROR),
-             errmsg("invalid Unicode surrogate pair")));
+    ereport(ERROR, (errcode(ERRCODE_SYNTAX_ERROR), errmsg("invalid Unicode surrogate pair")));
     pg_unreachable();
 }
 
@@ -272,8 +283,8 @@ VELMIC_FUNCTION(velmic_to_char_timestamp)
     const char *fmt = velmic::settings::nls_date_format;
     if (fmt != nullptr && fmt[0] != '\0') {
         // The default collation lets TM-prefixed fields fold case.
-        return DirectFunctionCall2Coll(timestamp_to_char, DEFAULT_COLLATION_OID,
-                                       PG_GETARG_DATUM(0), CStringGetTextDatum(fmt));
+        return DirectFunctionCall2Coll(timestamp_to_char, DEFAULT_COLLATION_OID, PG_GETARG_DATUM(0),
+                                       CStringGetTextDatum(fmt));
     }
     char *s = DatumGetCString(DirectFunctionCall1(timestamp_out, PG_GETARG_DATUM(0)));
     PG_RETURN_TEXT_P(cstring_to_text(s));
@@ -308,8 +319,7 @@ VELMIC_FUNCTION(velmic_to_number)
             i++;
         }
     }
-    return DirectFunctionCall3(numeric_in, CStringGetDatum(buf.data), ObjectIdGetDatum(InvalidOid),
-                               Int32GetDatum(-1));
+    return DirectFunctionCall3(numeric_in, CStringGetDatum(buf.data), ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1));
 }
 
 // to_multi_byte(text): printable ASCII characters become their full-width
@@ -430,10 +440,8 @@ VELMIC_FUNCTION(velmic_unistr)
             p += 10;
             left -= 10;
         } else {
-            ereport(ERROR,
-                    (errcode(ERRCODE_SYNTAX_ERROR),
-                     errmsg("invalid Unicode escape"),
-                     errhint("Unicode escapes must be \\XXXX, \\+XXXXXX, \\uXXXX or \\UXXXXXXXX.")));
+            ereport(ERROR, (errcode(ERRCODE_SYNTAX_ERROR), errmsg("invalid Unicode escape"),
+                            errhint("Unicode escapes must be \\XXXX, \\+XXXXXX, \\uXXXX or \\UXXXXXXXX.")));
         }
 
         check_unicode_value(v);

@@ -34,8 +34,7 @@ VELMIC_FUNCTION(nvarchar2)
         PG_RETURN_DATUM(PG_GETARG_DATUM(0));
     const int clip = pg_mbcharcliplen(c.data, c.len, c.maxlen);
     if (!c.is_explicit && clip < c.len)
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("input value too long for type nvarchar2(%d)", c.maxlen)));
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                        errmsg("input value too long for type nvarchar2(%d)", c.maxlen)));
     PG_RETURN_TEXT_P(cstring_to_text_with_len(c.data, clip));
 }

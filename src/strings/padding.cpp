@@ -148,15 +148,13 @@ using velmic::strings::Side;
 // lpad(str, len, fill) by display width.
 VELMIC_TEXT_FUNCTION(velmic_lpad)
 {
-    PG_RETURN_TEXT_P(velmic::strings::pad(text_arg(fcinfo, 0), PG_GETARG_INT32(1),
-                                          text_arg(fcinfo, 2), Side::left));
+    PG_RETURN_TEXT_P(velmic::strings::pad(text_arg(fcinfo, 0), PG_GETARG_INT32(1), text_arg(fcinfo, 2), Side::left));
 }
 
 // rpad(str, len, fill) by display width.
 VELMIC_TEXT_FUNCTION(velmic_rpad)
 {
-    PG_RETURN_TEXT_P(velmic::strings::pad(text_arg(fcinfo, 0), PG_GETARG_INT32(1),
-                                          text_arg(fcinfo, 2), Side::right));
+    PG_RETURN_TEXT_P(velmic::strings::pad(text_arg(fcinfo, 0), PG_GETARG_INT32(1), text_arg(fcinfo, 2), Side::right));
 }
 
 // Length of a char(n) value in characters, trailing blanks included.

@@ -91,8 +91,7 @@ using frame::text_view;
 {
     if (!resolve_start(&str, &start) || start > INT_MAX)
         return PointerGetDatum(cstring_to_text(""));
-    return DirectFunctionCall3(text_substr, str, Int32GetDatum(static_cast<int32>(start)),
-                               Int32GetDatum(clamp32(len)));
+    return DirectFunctionCall3(text_substr, str, Int32GetDatum(static_cast<int32>(start)), Int32GetDatum(clamp32(len)));
 }
 
 // Position (1-based, in characters) of the nth occurrence of pat in str,
@@ -101,10 +100,8 @@ using frame::text_view;
 [[nodiscard]] int ora_instr(std::string_view str, std::string_view pat, int start, int nth)
 {
     if (nth < 1)
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("invalid parameter"),
-                 errdetail("Four parameter isn't positive.")));
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid parameter"),
+                        errdetail("Four parameter isn't positive.")));
     if (start == 0)
         return 0;
 
@@ -115,7 +112,8 @@ using frame::text_view;
     // its characters, so bounding by bytes also keeps every candidate
     // inside the string.
     auto matches_at = [&](std::size_t b) {
-        return b + psize <= size && (psize == 0 || (str[b] == pat[0] && memcmp(str.data() + b, pat.data(), psize) == 0));
+        return b + psize <= size &&
+               (psize == 0 || (str[b] == pat[0] && memcmp(str.data() + b, pat.data(), psize) == 0));
     };
 
     if (start > 0) {
@@ -270,10 +268,8 @@ Datum instr(FunctionCallInfo fcinfo, int start, int nth)
     case 5:
         return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
     default:
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("invalid parameter"),
-                 errdetail("Second parametr isn't in enum {1,2,3,4,5}")));
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid parameter"),
+                        errdetail("Second parametr isn't in enum {1,2,3,4,5}")));
     }
     return false;
 }
@@ -282,17 +278,13 @@ Datum instr(FunctionCallInfo fcinfo, int start, int nth)
 void require_nonempty(std::string_view s)
 {
     if (s.empty())
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("invalid parameter"),
-                 errdetail("Not allowed empty string.")));
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid parameter"),
+                        errdetail("Not allowed empty string.")));
 }
 
 constexpr const char *char_names[] = {
-    "NULL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "DEL",
-    "BS",   "HT",  "NL",  "VT",  "NP",  "CR",  "SO",  "SI",
-    "DLE",  "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
-    "CAN",  "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",  "SP",
+    "NULL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "DEL", "BS", "HT",  "NL",  "VT", "NP", "CR", "SO", "SI", "DLE",
+    "DC1",  "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM", "SUB", "ESC", "FS", "GS", "RS", "US", "SP",
 };
 static_assert(sizeof(char_names) / sizeof(char_names[0]) == 33);
 
@@ -337,8 +329,7 @@ Datum strip(FunctionCallInfo fcinfo, bool front)
 Datum part(FunctionCallInfo fcinfo, bool left)
 {
     text *str = text_value(fcinfo, 0);
-    const int pos = ora_instr(view_of(str), view_of(text_value(fcinfo, 1)), PG_GETARG_INT32(2),
-                              PG_GETARG_INT32(3));
+    const int pos = ora_instr(view_of(str), view_of(text_value(fcinfo, 1)), PG_GETARG_INT32(2), PG_GETARG_INT32(3));
     if (pos == 0) {
         if (PG_GETARG_BOOL(4))
             PG_RETURN_TEXT_P(make_text(view_of(str)));
@@ -523,19 +514,15 @@ VELMIC_TEXT_FUNCTION(plvstr_rvrs)
     if (PG_ARGISNULL(2) && start >= 0) {
         const char *p = skip_chars(s.data(), e, start > 1 ? start - 1 : 0);
         if (p == e)
-            ereport(ERROR,
-                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                     errmsg("invalid parameter"),
-                     errdetail("Second parameter is bigger than third.")));
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid parameter"),
+                            errdetail("Second parameter is bigger than third.")));
         PG_RETURN_TEXT_P(reversed_text(p, e));
     }
     const int64 L = char_length(s);
     int64 end = PG_ARGISNULL(2) ? -L : PG_GETARG_INT32(2);
     if ((start > end && start > 0) || (start < end && start < 0))
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("invalid parameter"),
-                 errdetail("Second parameter is bigger than third.")));
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid parameter"),
+                        errdetail("Second parameter is bigger than third.")));
     if (start < 0) {
         const int64 new_start = L + end + 1;
         end = L + start + 1;
@@ -646,9 +633,7 @@ VELMIC_TEXT_FUNCTION(plvstr_betwn_i)
     int64 end = PG_GETARG_INT32(2);
     if ((start < 0 && end > 0) || (start > 0 && end < 0) || end < start)
         ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("invalid parameter"),
-                 errdetail("Wrong positions.")));
+                (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid parameter"), errdetail("Wrong positions.")));
     if (start < 0) {
         const int64 L = arg_char_length(fcinfo, 0);
         start += L + 1;

@@ -55,10 +55,8 @@ void store_keyword(std::string_view kw)
 {
     const int ndim = ARR_NDIM(values);
     if (ndim > 1)
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 errmsg("invalid parameter"),
-                 errdetail("Array of arguments has wrong dimension: %d", ndim)));
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid parameter"),
+                        errdetail("Array of arguments has wrong dimension: %d", ndim)));
 
     const Oid elemtype = ARR_ELEMTYPE(values);
     int16 typlen;
@@ -67,8 +65,7 @@ void store_keyword(std::string_view kw)
     char typdelim;
     Oid typioparam;
     Oid typoutput;
-    get_type_io_data(elemtype, IOFunc_output, &typlen, &typbyval, &typalign, &typdelim, &typioparam,
-                     &typoutput);
+    get_type_io_data(elemtype, IOFunc_output, &typlen, &typbyval, &typalign, &typdelim, &typioparam, &typoutput);
     FmgrInfo outproc;
     fmgr_info(typoutput, &outproc);
 
@@ -89,8 +86,7 @@ void store_keyword(std::string_view kw)
             bool isnull;
             if (it == nullptr || !array_iterate(it, &value, &isnull))
                 ereport(ERROR,
-                        (errcode(ERRCODE_SYNTAX_ERROR),
-                         errmsg("too few parameters specified for template string")));
+                        (errcode(ERRCODE_SYNTAX_ERROR), errmsg("too few parameters specified for template string")));
             appendBinaryStringInfo(&out, tmpl.data() + run, static_cast<int>(i - run));
             if (isnull)
                 appendStringInfoString(&out, "NULL");
@@ -134,7 +130,8 @@ VELMIC_FUNCTION(plvsubst_string_string)
     Oid collation = PG_GET_COLLATION();
     if (!OidIsValid(collation))
         collation = DEFAULT_COLLATION_OID;
-    ArrayType *values = DatumGetArrayTypeP(DirectFunctionCall2Coll(text_to_array, collation, PG_GETARG_DATUM(1), delim));
+    ArrayType *values =
+        DatumGetArrayTypeP(DirectFunctionCall2Coll(text_to_array, collation, PG_GETARG_DATUM(1), delim));
     PG_RETURN_TEXT_P(plvsubst_string(view_of(PG_GETARG_TEXT_PP(0)), values, kw));
 }
 
@@ -142,10 +139,8 @@ VELMIC_FUNCTION(plvsubst_string_string)
 VELMIC_FUNCTION(plvsubst_setsubst)
 {
     if (PG_ARGISNULL(0))
-        ereport(ERROR,
-                (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED),
-                 errmsg("substition is NULL"),
-                 errdetail("Substitution keyword may not be NULL.")));
+        ereport(ERROR, (errcode(ERRCODE_NULL_VALUE_NOT_ALLOWED), errmsg("substition is NULL"),
+                        errdetail("Substitution keyword may not be NULL.")));
     store_keyword(view_of(PG_GETARG_TEXT_PP(0)));
     PG_RETURN_VOID();
 }

@@ -63,9 +63,8 @@ namespace {
             flags.cflags |= REG_EXPANDED;
             break;
         default:
-            ereport(ERROR,
-                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                     errmsg("invalid regular expression option: \"%.*s\"", pg_mblen(s + i), s + i)));
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                            errmsg("invalid regular expression option: \"%.*s\"", pg_mblen(s + i), s + i)));
         }
     }
     return flags;
@@ -95,10 +94,9 @@ namespace {
             flags.hash_is_literal = true;
             break;
         default:
-            ereport(ERROR,
-                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                     errmsg("illegal argument for function: match parameter \"%.*s\"", pg_mblen(s + i), s + i),
-                     errhint("Under velmic.compatibility = oracle the match parameters are i, c, n, m and x.")));
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                            errmsg("illegal argument for function: match parameter \"%.*s\"", pg_mblen(s + i), s + i),
+                            errhint("Under velmic.compatibility = oracle the match parameters are i, c, n, m and x.")));
         }
     }
     return flags;
@@ -194,7 +192,7 @@ text *engine_pattern(text *pattern, const ReFlags &flags)
         return pattern;
     auto *result = static_cast<text *>(palloc(VARHDRSZ + out_len));
     SET_VARSIZE(result, VARHDRSZ + out_len);
-    (void)rewrite_pattern(p, len, flags, VARDATA(result));
+    (void) rewrite_pattern(p, len, flags, VARDATA(result));
     return result;
 }
 
@@ -214,8 +212,7 @@ bool re_execute(regex_t *re, const Wide &w, int start, int nmatch, regmatch_t *p
         char msg[100];
         CHECK_FOR_INTERRUPTS();
         pg_regerror(rc, re, msg, sizeof(msg));
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_REGULAR_EXPRESSION), errmsg("regular expression failed: %s", msg)));
+        ereport(ERROR, (errcode(ERRCODE_INVALID_REGULAR_EXPRESSION), errmsg("regular expression failed: %s", msg)));
     }
     return rc == REG_OKAY;
 }
@@ -235,10 +232,9 @@ bool int_arg(FunctionCallInfo fcinfo, int n, const char *name, int lowest, int *
         return false;
     *value = PG_GETARG_INT32(n);
     if (*value < lowest)
-        ereport(ERROR,
-                (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                 lowest > 0 ? errmsg("argument '%s' must be a number greater than 0", name)
-                            : errmsg("argument '%s' must be a positive number", name)));
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                        lowest > 0 ? errmsg("argument '%s' must be a number greater than 0", name)
+                                   : errmsg("argument '%s' must be a positive number", name)));
     return true;
 }
 
@@ -327,8 +323,7 @@ Datum regexp_instr_call(FunctionCallInfo fcinfo)
             PG_RETURN_NULL();
         return_opt = PG_GETARG_INT32(4);
         if (return_opt != 0 && return_opt != 1)
-            ereport(ERROR,
-                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("argument 'return_opt' must be 0 or 1")));
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("argument 'return_opt' must be 0 or 1")));
     }
     text *opts = opts_arg(fcinfo, 5);
     if (!int_arg(fcinfo, 6, "group", 0, &group))
@@ -351,8 +346,8 @@ Datum regexp_instr_call(FunctionCallInfo fcinfo)
 Datum replace(FunctionCallInfo fcinfo, const ReFlags &flags, int start, int n)
 {
     text *replacement = PG_ARGISNULL(2) ? cstring_to_text("") : PG_GETARG_TEXT_PP(2);
-    PG_RETURN_TEXT_P(replace_text_regexp(PG_GETARG_TEXT_PP(0), engine_pattern(PG_GETARG_TEXT_PP(1), flags),
-                                         replacement, flags.cflags, PG_GET_COLLATION(), start, n));
+    PG_RETURN_TEXT_P(replace_text_regexp(PG_GETARG_TEXT_PP(0), engine_pattern(PG_GETARG_TEXT_PP(1), flags), replacement,
+                                         flags.cflags, PG_GET_COLLATION(), start, n));
 }
 
 // Applies the NULL rules shared by every replace form: a NULL pattern
@@ -391,16 +386,14 @@ Datum replace_extended(FunctionCallInfo fcinfo)
     if (nargs > 3) {
         position = PG_GETARG_INT32(3);
         if (position < 1)
-            ereport(ERROR,
-                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                     errmsg("argument 'position' must be a number greater than 0")));
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                            errmsg("argument 'position' must be a number greater than 0")));
     }
     if (nargs > 4) {
         occurrence = PG_GETARG_INT32(4);
         if (occurrence < 0)
-            ereport(ERROR,
-                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                     errmsg("argument 'occurrence' must be a positive number")));
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                            errmsg("argument 'occurrence' must be a positive number")));
     }
     const ReFlags flags = parse_re_flags(opts_arg(fcinfo, 5));
     if (flags.global)
@@ -445,11 +438,10 @@ VELMIC_TEXT_FUNCTION(velmic_textregexreplace)
     if (opts != nullptr && VARSIZE_ANY_EXHDR(opts) > 0) {
         const char *s = VARDATA_ANY(opts);
         if (*s >= '0' && *s <= '9')
-            ereport(ERROR,
-                    (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                     errmsg("invalid regular expression option: \"%.*s\"", pg_mblen(s), s),
-                     errhint("If you meant to use regexp_replace() with a start parameter, cast the fourth "
-                             "argument to integer explicitly.")));
+            ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                            errmsg("invalid regular expression option: \"%.*s\"", pg_mblen(s), s),
+                            errhint("If you meant to use regexp_replace() with a start parameter, cast the fourth "
+                                    "argument to integer explicitly.")));
     }
     return replace(fcinfo, parse_re_flags(opts), 0, 0);
 }

@@ -63,8 +63,8 @@ Datum count_call(FunctionCallInfo fcinfo)
     if (!int_arg(fcinfo, 2, "position", 1, &position))
         PG_RETURN_NULL();
     const ReFlags flags = parse_re_flags(opts_arg(fcinfo, 3));
-    regex_t *re = RE_compile_and_cache(engine_pattern(PG_GETARG_TEXT_PP(1), flags), flags.cflags | REG_NOSUB,
-                                       PG_GET_COLLATION());
+    regex_t *re =
+        RE_compile_and_cache(engine_pattern(PG_GETARG_TEXT_PP(1), flags), flags.cflags | REG_NOSUB, PG_GET_COLLATION());
     const Wide w = to_wide(PG_GETARG_TEXT_PP(0));
     regmatch_t m;
     int count = 0;
@@ -81,8 +81,8 @@ Datum like_call(FunctionCallInfo fcinfo)
     if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
         PG_RETURN_NULL();
     const ReFlags flags = parse_re_flags(opts_arg(fcinfo, 2));
-    regex_t *re = RE_compile_and_cache(engine_pattern(PG_GETARG_TEXT_PP(1), flags), flags.cflags | REG_NOSUB,
-                                       PG_GET_COLLATION());
+    regex_t *re =
+        RE_compile_and_cache(engine_pattern(PG_GETARG_TEXT_PP(1), flags), flags.cflags | REG_NOSUB, PG_GET_COLLATION());
     const Wide w = to_wide(PG_GETARG_TEXT_PP(0));
     PG_RETURN_BOOL(re_execute(re, w, 0, 0, nullptr));
 }
@@ -96,8 +96,8 @@ Datum replace_call(FunctionCallInfo fcinfo)
         PG_RETURN_NULL();
     if (PG_ARGISNULL(1))
         return PG_GETARG_DATUM(0);
-    const Datum replacement = PG_NARGS() > 2 && !PG_ARGISNULL(2) ? PG_GETARG_DATUM(2)
-                                                                 : PointerGetDatum(cstring_to_text(""));
+    const Datum replacement =
+        PG_NARGS() > 2 && !PG_ARGISNULL(2) ? PG_GETARG_DATUM(2) : PointerGetDatum(cstring_to_text(""));
     return DirectFunctionCall3Coll(replace_text, PG_GET_COLLATION(), PG_GETARG_DATUM(0), PG_GETARG_DATUM(1),
                                    replacement);
 }

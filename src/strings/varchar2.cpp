@@ -65,9 +65,7 @@ VELMIC_FUNCTION(velmic_concat2)
 
     const size_t total = alen + blen;
     if (total > MaxAllocSize - VARHDRSZ)
-        ereport(ERROR,
-                (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
-                 errmsg("requested length too large")));
+        ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("requested length too large")));
     text *result = static_cast<text *>(palloc(total + VARHDRSZ));
     SET_VARSIZE(result, total + VARHDRSZ);
     if (alen > 0)
