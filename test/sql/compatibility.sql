@@ -2,33 +2,11 @@
 -- values. Oracle's side follows the SQL Language Reference ("Nulls",
 -- SUBSTR, LPAD, LTRIM, RTRIM, MOD, REMAINDER, TO_CHAR (number)) and the PL/SQL
 -- Packages and Types Reference (DBMS_ASSERT.ENQUOTE_LITERAL, DBMS_RANDOM).
-CREATE FUNCTION compat_both(expr text, OUT velmic text, OUT oracle text)
-LANGUAGE plpgsql AS $$
-DECLARE
-    mode text;
-    v text;
-BEGIN
-    FOREACH mode IN ARRAY ARRAY['velmic', 'oracle'] LOOP
-        PERFORM set_config('velmic.compatibility', mode, true);
-        BEGIN
-            EXECUTE 'SELECT (' || expr || ')::text' INTO v;
-            v := CASE WHEN v IS NULL THEN 'NULL' WHEN v = '' THEN '<empty>' ELSE v END;
-        EXCEPTION WHEN OTHERS THEN
-            v := 'ERROR: ' || SQLERRM;
-        END;
-        IF mode = 'velmic' THEN velmic := v; ELSE oracle := v; END IF;
-    END LOOP;
-    PERFORM set_config('velmic.compatibility', 'velmic', true);
-END $$;
-
-CREATE FUNCTION compat_table(exprs text[])
-RETURNS TABLE (expr text, velmic text, oracle text)
-LANGUAGE sql AS $$
-    SELECT e, c.velmic, c.oracle FROM unnest(exprs) WITH ORDINALITY u(e, n), compat_both(e) c ORDER BY n
-$$;
+\getenv abs_srcdir PG_ABS_SRCDIR
+\i :abs_srcdir/sql/include/compat_table.psql
 
 -- empty strings are NULL in results
-SELECT * FROM compat_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$oracle.substr('abc', 4)$$,
     $$oracle.substr('abc', -5, 2)$$,
     $$oracle.substr('abc', 2, 0)$$,
@@ -54,7 +32,7 @@ SHOW velmic.compatibility;
 SET velmic.compatibility = 'sybase';
 
 -- numbers
-SELECT * FROM compat_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$to_char(0.5)$$, $$to_char(-0.25::numeric)$$, $$to_char(0.5::float8)$$, $$to_char(10.5)$$,
     $$remainder(5, 2)$$, $$remainder(11, 4)$$, $$remainder(10, 4)$$, $$remainder(14, 4)$$,
     $$remainder(-5, 2)$$, $$remainder(2.5, 1)$$, $$remainder(10::bigint, 4)$$,
@@ -62,12 +40,12 @@ SELECT * FROM compat_table(ARRAY[
     $$oracle.mod(5.5, 0)$$, $$oracle.mod(7::bigint, 0)$$]);
 
 -- dbms_random.random spans -2^31..2^31-1 under oracle
-SELECT * FROM compat_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$(SELECT max(abs(dbms_random.random()::bigint)) > 32768 FROM generate_series(1, 200))$$,
     $$(SELECT bool_and(dbms_random.random() % 2 = 0) FROM generate_series(1, 200))$$]);
 
 -- dbms_assert.enquote_literal: Oracle's documented idiom doubles the quotes first
-SELECT * FROM compat_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$dbms_assert.enquote_literal('abc')$$,
     $$dbms_assert.enquote_literal(replace('O''Hara', '''', ''''''))$$,
     $$dbms_assert.enquote_literal('O''Hara')$$,
@@ -128,5 +106,3 @@ ALTER ROLE compat_app SET velmic.compatibility = 'oracle';
 SELECT oracle.substr('abc', 4) IS NULL AS oracle_for_role, current_setting('velmic.compatibility');
 \c - :admin
 DROP ROLE compat_app;
-DROP FUNCTION compat_table(text[]);
-DROP FUNCTION compat_both(text);

@@ -4,30 +4,8 @@
 -- otherwise; with several calls the largest size holds), "PUT_LINE
 -- Procedure" and "Exceptions" (ORU-10028: line length overflow, limit of
 -- 32767 bytes per line).
-CREATE FUNCTION compat_out_both(expr text, OUT velmic text, OUT oracle text)
-LANGUAGE plpgsql AS $$
-DECLARE
-    mode text;
-    v text;
-BEGIN
-    FOREACH mode IN ARRAY ARRAY['velmic', 'oracle'] LOOP
-        PERFORM set_config('velmic.compatibility', mode, true);
-        BEGIN
-            EXECUTE 'SELECT (' || expr || ')::text' INTO v;
-            v := CASE WHEN v IS NULL THEN 'NULL' WHEN v = '' THEN '<empty>' ELSE v END;
-        EXCEPTION WHEN OTHERS THEN
-            v := 'ERROR: ' || SQLERRM;
-        END;
-        IF mode = 'velmic' THEN velmic := v; ELSE oracle := v; END IF;
-    END LOOP;
-    PERFORM set_config('velmic.compatibility', 'velmic', true);
-END $$;
-
-CREATE FUNCTION compat_out_table(exprs text[])
-RETURNS TABLE (expr text, velmic text, oracle text)
-LANGUAGE sql AS $$
-    SELECT e, c.velmic, c.oracle FROM unnest(exprs) WITH ORDINALITY u(e, n), compat_out_both(e) c ORDER BY n
-$$;
+\getenv abs_srcdir PG_ABS_SRCDIR
+\i :abs_srcdir/sql/include/compat_table.psql
 
 -- Runs dbms_output calls ("put_line(...); get_line()"; each may end with a
 -- FROM clause) after disabling output, goes on past a failing call, and
@@ -57,7 +35,7 @@ END $$;
 -- Buffer sizes. Under oracle the largest size asked for in the session
 -- holds, also across disable, so the cases run in order of growing size
 -- (the velmic run of a case asks for the same sizes as its oracle run).
-SELECT * FROM compat_out_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$out_run('enable(1); put_line(repeat(''x'', 1999)); put_line(''y'')')$$,
     $$out_run('enable(2500); enable(2000); put_line(repeat(''x'', 2400))')$$,
     $$out_run('enable(3000); disable(); enable(2000); put_line(repeat(''x'', 2900))')$$,
@@ -68,7 +46,7 @@ SELECT * FROM compat_out_table(ARRAY[
 
 -- enable(NULL): 1000000 bytes, or no limit under oracle, which then holds
 -- for the rest of the session
-SELECT * FROM compat_out_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$out_run('enable(NULL); put_line(repeat(''x'', 30000)) FROM generate_series(1, 40)')$$,
     $$out_run('enable(NULL); put_line(repeat(''x'', 30000)) FROM generate_series(1, 40); enable(2000); put_line(''more'')')$$,
     $$out_run('enable(2000); put_line(repeat(''x'', 2500))')$$]);
@@ -86,11 +64,13 @@ SELECT g.n, g.lines[1] AS first, g.lines[200000] AS last,
 FROM dbms_output.get_lines(300000) AS g(lines, n);
 SELECT dbms_output.disable();
 RESET velmic.compatibility;
+-- a new session: the session-local helpers are made again
 \c
+\i :abs_srcdir/sql/include/compat_table.psql
 
 -- line length: at most 32767 bytes under oracle, counting what put added
 -- to the line before; a failing call adds nothing
-SELECT * FROM compat_out_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$out_run('enable(NULL); put_line(repeat(''x'', 32767))')$$,
     $$out_run('enable(NULL); put_line(repeat(''x'', 32768))')$$,
     $$out_run('enable(NULL); put(repeat(''x'', 32768)); new_line()')$$,
@@ -113,5 +93,3 @@ SELECT dbms_output.serveroutput(false);
 RESET velmic.compatibility;
 
 DROP FUNCTION out_run(text);
-DROP FUNCTION compat_out_table(text[]);
-DROP FUNCTION compat_out_both(text);

@@ -5,30 +5,8 @@
 -- DEFINE_ARRAY (usage notes: the rows of each fetch go to lower_bnd,
 -- lower_bnd + 1, ... and "keep accumulating in the table" given to
 -- COLUMN_VALUE) and the bulk array fetch of its "Examples".
-CREATE FUNCTION compat_dsql_both(expr text, OUT velmic text, OUT oracle text)
-LANGUAGE plpgsql AS $$
-DECLARE
-    mode text;
-    v text;
-BEGIN
-    FOREACH mode IN ARRAY ARRAY['velmic', 'oracle'] LOOP
-        PERFORM set_config('velmic.compatibility', mode, true);
-        BEGIN
-            EXECUTE 'SELECT (' || expr || ')::text' INTO v;
-            v := CASE WHEN v IS NULL THEN 'NULL' WHEN v = '' THEN '<empty>' ELSE v END;
-        EXCEPTION WHEN OTHERS THEN
-            v := 'ERROR: ' || SQLERRM;
-        END;
-        IF mode = 'velmic' THEN velmic := v; ELSE oracle := v; END IF;
-    END LOOP;
-    PERFORM set_config('velmic.compatibility', 'velmic', true);
-END $$;
-
-CREATE FUNCTION compat_dsql_table(exprs text[])
-RETURNS TABLE (expr text, velmic text, oracle text)
-LANGUAGE sql AS $$
-    SELECT e, c.velmic, c.oracle FROM unnest(exprs) WITH ORDINALITY u(e, n), compat_dsql_both(e) c ORDER BY n
-$$;
+\getenv abs_srcdir PG_ABS_SRCDIR
+\i :abs_srcdir/sql/include/compat_table.psql
 
 -- describe_columns: col_type (the type oid by default, shown by name),
 -- col_charsetform, col_schema_name and col_type_name of one column.
@@ -61,7 +39,7 @@ BEGIN
 END $$;
 
 SELECT replace(expr, 'dsql_describe', '') AS "column", velmic, oracle
-FROM compat_dsql_table(ARRAY(
+FROM pg_temp.compat_table(ARRAY(
     SELECT format('dsql_describe(%L)', attname) FROM pg_attribute
     WHERE attrelid = 'dsql_types'::regclass AND attnum > 0 ORDER BY attnum));
 
@@ -80,7 +58,7 @@ BEGIN
             FROM unnest(d) r);
 END $$;
 
-SELECT * FROM compat_dsql_table(ARRAY[$$dsql_describe_rest()$$]);
+SELECT * FROM pg_temp.compat_table(ARRAY[$$dsql_describe_rest()$$]);
 
 -- last_row_count after execute and after each fetch: one row at a time,
 -- then arrays of up to 2 rows.
@@ -139,7 +117,7 @@ BEGIN
     RETURN result;
 END $$;
 
-SELECT * FROM compat_dsql_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$dsql_row_counts(NULL)$$, $$dsql_row_counts(2)$$, $$dsql_row_counts(10)$$, $$dsql_row_counts_two()$$]);
 
 -- Bulk fetch, after Oracle's example: define_array(c, 1, n_tab, cnt,
@@ -184,7 +162,7 @@ BEGIN
     RETURN result || v_tab::text;
 END $$;
 
-SELECT * FROM compat_dsql_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$dsql_bulk(1, 3, 'keep')$$,
     $$dsql_bulk(1, 3, 'f')$$,
     $$dsql_bulk(1, 10, 'keep')$$,
@@ -220,7 +198,7 @@ BEGIN
     RETURN target::text;
 END $$;
 
-SELECT * FROM compat_dsql_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$dsql_bulk_into('{{5,6},{7,8}}')$$,
     $$dsql_bulk_into('[2147483000:2147483001]={5,6}')$$,
     $$dsql_bulk_into('[-3:-2]={5,6}')$$]);
@@ -234,5 +212,3 @@ DROP FUNCTION dsql_describe(text);
 DROP TABLE dsql_types;
 DROP TYPE dsql_pair;
 DROP DOMAIN dsql_code;
-DROP FUNCTION compat_dsql_table(text[]);
-DROP FUNCTION compat_dsql_both(text);

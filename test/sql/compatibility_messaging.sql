@@ -2,30 +2,8 @@
 -- both values. Oracle's side follows the PL/SQL Packages and Types
 -- Reference: DBMS_PIPE (NEXT_ITEM_TYPE, CREATE_PIPE, UNPACK_MESSAGE) and
 -- DBMS_ALERT (REGISTER, SIGNAL, WAITONE).
-CREATE FUNCTION cmsg_both(expr text, OUT velmic text, OUT oracle text)
-LANGUAGE plpgsql AS $$
-DECLARE
-    mode text;
-    v text;
-BEGIN
-    FOREACH mode IN ARRAY ARRAY['velmic', 'oracle'] LOOP
-        PERFORM set_config('velmic.compatibility', mode, true);
-        BEGIN
-            EXECUTE 'SELECT (' || expr || ')::text' INTO v;
-            v := CASE WHEN v IS NULL THEN 'NULL' WHEN v = '' THEN '<empty>' ELSE v END;
-        EXCEPTION WHEN OTHERS THEN
-            v := 'ERROR: ' || SQLERRM;
-        END;
-        IF mode = 'velmic' THEN velmic := v; ELSE oracle := v; END IF;
-    END LOOP;
-    PERFORM set_config('velmic.compatibility', 'velmic', true);
-END $$;
-
-CREATE FUNCTION cmsg_table(exprs text[])
-RETURNS TABLE (expr text, velmic text, oracle text)
-LANGUAGE sql AS $$
-    SELECT e, c.velmic, c.oracle FROM unnest(exprs) WITH ORDINALITY u(e, n), cmsg_both(e) c ORDER BY n
-$$;
+\getenv abs_srcdir PG_ABS_SRCDIR
+\i :abs_srcdir/sql/include/compat_table.psql
 
 -- Sends the packed message through a fresh pipe and receives it back.
 CREATE FUNCTION cmsg_loop() RETURNS void LANGUAGE plpgsql AS $$
@@ -61,7 +39,7 @@ END $$;
 
 -- next_item_type: Oracle's codes are 6 NUMBER, 9 VARCHAR2, 12 DATE, 23 RAW;
 -- a timestamp item is Oracle's DATE, a row keeps velmic's code
-SELECT * FROM cmsg_table(ARRAY[$$cmsg_item_codes()$$]);
+SELECT * FROM pg_temp.compat_table(ARRAY[$$cmsg_item_codes()$$]);
 
 -- Packs one item with the given pack call, sends it around and unpacks it
 -- with the given unpack call; then shows the type of what is left.
@@ -83,7 +61,7 @@ END $$;
 
 -- unpacking a date item as a timestamp and the other way round converts as
 -- a cast does, in both modes; a value the cast refuses leaves the item
-SELECT * FROM cmsg_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$cmsg_unpack($q$timestamp '2024-01-31 13:45:10'$q$, 'unpack_message_date')$$,
     $$cmsg_unpack($q$timestamp '2024-01-31 13:45:10'$q$, 'unpack_message_timestamp')$$,
     $$cmsg_unpack($q$date '2024-01-31'$q$, 'unpack_message_timestamp')$$,
@@ -127,7 +105,7 @@ END $$;
 -- create_pipe of an existing pipe the caller may use: Oracle returns 0 and
 -- keeps the pipe with its messages; private and public do not mix; an
 -- implicit pipe so created stays after its last message is taken
-SELECT * FROM cmsg_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$cmsg_create(ARRAY[$q$'cmsg_cp'$q$, 'send', $q$'cmsg_cp'$q$])$$,
     $$cmsg_create(ARRAY[$q$'cmsg_cp', 5, false$q$, 'send', $q$'cmsg_cp', 9, false$q$])$$,
     $$cmsg_create(ARRAY[$q$'cmsg_cp'$q$, $q$'cmsg_cp', NULL, false$q$])$$,
@@ -252,5 +230,3 @@ DROP FUNCTION cmsg_unpack(text, text);
 DROP FUNCTION cmsg_item_codes();
 DROP TYPE cmsg_row;
 DROP FUNCTION cmsg_loop();
-DROP FUNCTION cmsg_table(text[]);
-DROP FUNCTION cmsg_both(text, OUT text, OUT text);

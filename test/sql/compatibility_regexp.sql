@@ -6,35 +6,13 @@
 -- entries and their examples, and "Nulls" (no empty string); and the
 -- appendix "Oracle Regular Expression Support". A line feed in a result is
 -- shown as '/'.
-CREATE FUNCTION compat_regexp_both(expr text, OUT velmic text, OUT oracle text)
-LANGUAGE plpgsql AS $$
-DECLARE
-    mode text;
-    v text;
-BEGIN
-    FOREACH mode IN ARRAY ARRAY['velmic', 'oracle'] LOOP
-        PERFORM set_config('velmic.compatibility', mode, true);
-        BEGIN
-            EXECUTE 'SELECT (' || expr || ')::text' INTO v;
-            v := CASE WHEN v IS NULL THEN 'NULL' WHEN v = '' THEN '<empty>' ELSE translate(v, E'\n', '/') END;
-        EXCEPTION WHEN OTHERS THEN
-            v := 'ERROR: ' || SQLERRM;
-        END;
-        IF mode = 'velmic' THEN velmic := v; ELSE oracle := v; END IF;
-    END LOOP;
-    PERFORM set_config('velmic.compatibility', 'velmic', true);
-END $$;
-
-CREATE FUNCTION compat_regexp_table(exprs text[])
-RETURNS TABLE (expr text, velmic text, oracle text)
-LANGUAGE sql AS $$
-    SELECT e, c.velmic, c.oracle FROM unnest(exprs) WITH ORDINALITY u(e, n), compat_regexp_both(e) c ORDER BY n
-$$;
+\getenv abs_srcdir PG_ABS_SRCDIR
+\i :abs_srcdir/sql/include/compat_table.psql
 
 -- Oracle's defaults: '.' does not match a line feed (a negated bracket
 -- still does), ^ and $ anchor the whole string; n lets '.' match a line
 -- feed, m anchors at line ends; every function reads the same letters
-SELECT * FROM compat_regexp_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$oracle.regexp_like(E'a\nb', 'a.b')$$,
     $$oracle.regexp_like(E'a\nb', 'a.b', NULL)$$,
     $$oracle.regexp_like(E'a\nb', 'a.b', '')$$,
@@ -62,11 +40,11 @@ SELECT * FROM compat_regexp_table(ARRAY[
     $$oracle.regexp_replace(E'a\nb', 'a.b', 'x', 1)$$,
     $$oracle.regexp_replace(E'a\nb', 'a.b', 'x', 1, 0)$$,
     $$oracle.regexp_replace(E'a\nb', 'a.b', 'x', 1, 0, 'n')$$,
-    $$oracle.regexp_replace(E'a\nb\nc', '^', '> ', 1, 0, 'm')$$]);
+    $$oracle.regexp_replace(E'a\nb\nc', '^', '> ', 1, 0, 'm')$$], '/');
 
 -- x ignores white space, and '#' is a plain character there (PostgreSQL's
 -- x starts a comment); i and c: the last one wins
-SELECT * FROM compat_regexp_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$oracle.regexp_like('abc', 'a b c', 'x')$$,
     $$oracle.regexp_substr('a#b', 'a # b', 1, 1, 'x')$$,
     $$oracle.regexp_substr('a#b', 'a [#] b', 1, 1, 'x')$$,
@@ -74,11 +52,11 @@ SELECT * FROM compat_regexp_table(ARRAY[
     $$oracle.regexp_like('ABC', 'abc', 'i')$$,
     $$oracle.regexp_like('ABC', 'abc', 'ic')$$,
     $$oracle.regexp_like('ABC', 'abc', 'ci')$$,
-    $$oracle.regexp_like(E'A\nB', 'a.b', 'in')$$]);
+    $$oracle.regexp_like(E'A\nB', 'a.b', 'in')$$], '/');
 
 -- letters with no Oracle meaning are refused under oracle, in every
 -- function, before anything is matched
-SELECT * FROM compat_regexp_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$oracle.regexp_like('a', 'a', 's')$$,
     $$oracle.regexp_like('a', 'a', 'g')$$,
     $$oracle.regexp_like('a', 'a', 'p')$$,
@@ -95,7 +73,7 @@ SELECT * FROM compat_regexp_table(ARRAY[
     $$oracle.regexp_count('a', 'a', 1, 'p')$$,
     $$oracle.regexp_replace('a', 'a', 'b', 'g')$$,
     $$oracle.regexp_replace('a', 'a', 'b', 1, 0, 'q')$$,
-    $$oracle.regexp_like('a', 'a', 'z')$$]);
+    $$oracle.regexp_like('a', 'a', 'z')$$], '/');
 SET velmic.compatibility = oracle;
 SELECT oracle.regexp_count('a', 'a', 1, 'mns');
 RESET velmic.compatibility;
@@ -103,7 +81,7 @@ RESET velmic.compatibility;
 -- only a wildcard '.' changes: escaped, in brackets (with classes, a
 -- leading ']' and escapes in them) or in a literal pattern it is a dot;
 -- group numbers and positions stay
-SELECT * FROM compat_regexp_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$oracle.regexp_instr(E'a\na.b', 'a\.b')$$,
     $$oracle.regexp_like(E'\\\n', '^\\.$')$$,
     $$oracle.regexp_like(E'a\n', '^[[:alpha:]].$')$$,
@@ -113,18 +91,18 @@ SELECT * FROM compat_regexp_table(ARRAY[
     $$oracle.regexp_instr('xa.b', '***=a.b')$$,
     $$oracle.regexp_instr('xaby', '(a)(.)', 1, 1, 0, NULL, 2)$$,
     $$oracle.regexp_replace(E'abab\na', '(a).', '\1')$$,
-    $$oracle.regexp_substr(E'a\nb', '.*?b')$$]);
+    $$oracle.regexp_substr(E'a\nb', '.*?b')$$], '/');
 
 -- broken patterns end where the engine reports them, rewritten or not
-SELECT * FROM compat_regexp_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$oracle.regexp_like('a', 'a[.')$$,
     $$oracle.regexp_like('a', 'a[[:alpha.')$$,
     $$oracle.regexp_like('a', '[\')$$,
     $$oracle.regexp_like('a', '.\')$$,
-    $$oracle.regexp_like('a', '(.')$$]);
+    $$oracle.regexp_like('a', '(.')$$], '/');
 
 -- Oracle's documented examples give the same under both values
-SELECT * FROM compat_regexp_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$oracle.regexp_substr('500 Oracle Parkway, Redwood Shores, CA', ',[^,]+,')$$,
     $$oracle.regexp_substr('http://www.example.com/products', 'http://([[:alnum:]]+\.?){3,4}/?')$$,
     $$oracle.regexp_substr('1234567890', '(123)(4(56)(78))', 1, 1, 'i', 4)$$,
@@ -136,12 +114,12 @@ SELECT * FROM compat_regexp_table(ARRAY[
     $$oracle.regexp_replace('Argentina', '(.)', '\1 ')$$,
     $$oracle.regexp_replace('500   Oracle     Parkway', '( ){2,}', ' ')$$,
     $$oracle.regexp_like('Stephen', '^Ste(v|ph)en$')$$,
-    $$oracle.regexp_like('Greenberg', '([aeiou])\1', 'i')$$]);
+    $$oracle.regexp_like('Greenberg', '([aeiou])\1', 'i')$$], '/');
 
 -- empty results of regexp_replace, regexp_substr and replace are NULL
 -- under oracle (REGEXP_REPLACE('111', '1') and REPLACE('abc', 'abc') are
 -- NULL in Oracle); other results are untouched
-SELECT * FROM compat_regexp_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$oracle.regexp_replace('111', '1')$$,
     $$oracle.regexp_replace('abc', 'abc', '')$$,
     $$oracle.regexp_replace('abc', '[a-c]', NULL, 'i')$$,
@@ -161,7 +139,7 @@ SELECT * FROM compat_regexp_table(ARRAY[
     $$oracle.replace('abc', 'b')$$,
     $$oracle.replace(123, '123')$$,
     $$oracle.regexp_count('', 'x')$$,
-    $$oracle.regexp_instr('abc', 'x')$$]);
+    $$oracle.regexp_instr('abc', 'x')$$], '/');
 
 -- the functions are STABLE, so a prepared statement sees a later SET
 SELECT p.oid::regprocedure AS not_stable
@@ -178,5 +156,3 @@ RESET velmic.compatibility;
 EXECUTE re(E'a\nb');
 DEALLOCATE re;
 
-DROP FUNCTION compat_regexp_table(text[]);
-DROP FUNCTION compat_regexp_both(text);

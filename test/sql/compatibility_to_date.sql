@@ -7,35 +7,13 @@
 -- Element": 00-49 in the current century while the current year ends in
 -- 00-49, 50-99 in the previous one; four digits are taken as they are).
 -- The RR cases below hold while the current year lies in 2000-2049.
-CREATE FUNCTION compat_td_both(expr text, OUT velmic text, OUT oracle text)
-LANGUAGE plpgsql AS $$
-DECLARE
-    mode text;
-    v text;
-BEGIN
-    FOREACH mode IN ARRAY ARRAY['velmic', 'oracle'] LOOP
-        PERFORM set_config('velmic.compatibility', mode, true);
-        BEGIN
-            EXECUTE 'SELECT (' || expr || ')::text' INTO v;
-            v := CASE WHEN v IS NULL THEN 'NULL' WHEN v = '' THEN '<empty>' ELSE v END;
-        EXCEPTION WHEN OTHERS THEN
-            v := 'ERROR: ' || SQLERRM;
-        END;
-        IF mode = 'velmic' THEN velmic := v; ELSE oracle := v; END IF;
-    END LOOP;
-    PERFORM set_config('velmic.compatibility', 'velmic', true);
-END $$;
-
-CREATE FUNCTION compat_td_table(exprs text[])
-RETURNS TABLE (expr text, velmic text, oracle text)
-LANGUAGE sql AS $$
-    SELECT e, c.velmic, c.oracle FROM unnest(exprs) WITH ORDINALITY u(e, n), compat_td_both(e) c ORDER BY n
-$$;
+\getenv abs_srcdir PG_ABS_SRCDIR
+\i :abs_srcdir/sql/include/compat_table.psql
 
 -- Oracle's default NLS_DATE_FORMAT: the server has no RR and would read it as
 -- text (year 1 BC); Oracle's reading equals to_date(s, 'DD-MON-RR')
 SET velmic.nls_date_format = 'DD-MON-RR';
-SELECT * FROM compat_td_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$oracle.to_date('04-JUL-24')$$,
     $$oracle.to_date('04-jul-75')$$,
     $$oracle.to_date('4-JUL-49')$$,
@@ -48,25 +26,25 @@ SELECT * FROM compat_td_table(ARRAY[
 
 -- other elements the server would take for text; Oracle's reading of each
 SET velmic.nls_date_format = 'DD.MM.RRRR';
-SELECT * FROM compat_td_table(ARRAY[$$oracle.to_date('04.07.2024')$$, $$oracle.to_date('04.07.24')$$]);
+SELECT * FROM pg_temp.compat_table(ARRAY[$$oracle.to_date('04.07.2024')$$, $$oracle.to_date('04.07.24')$$]);
 SET velmic.nls_date_format = 'SYYYY-MM-DD';
-SELECT * FROM compat_td_table(ARRAY[$$oracle.to_date('-0044-03-15')$$]);
+SELECT * FROM pg_temp.compat_table(ARRAY[$$oracle.to_date('-0044-03-15')$$]);
 
 -- a model both read: the same dates, the missing time of day is midnight
 SET velmic.nls_date_format = 'YYYY-MM-DD HH24:MI:SS';
-SELECT * FROM compat_td_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$oracle.to_date('2024-07-04 10:11:12')$$,
     $$oracle.to_date('2024-07-04')$$,
     $$oracle.to_date('2024/07/04 10.11.12')$$]);
 -- the server's TM prefix, which a setting written for to_char may hold
 SET velmic.nls_date_format = 'DD TMMonth YYYY';
-SELECT * FROM compat_td_table(ARRAY[$$oracle.to_date('04 July 2024')$$]);
+SELECT * FROM pg_temp.compat_table(ARRAY[$$oracle.to_date('04 July 2024')$$]);
 -- an element Oracle does not know is refused by both
 SET velmic.nls_date_format = 'YYYY-MM-DD US';
-SELECT * FROM compat_td_table(ARRAY[$$oracle.to_date('2024-07-04 5')$$]);
+SELECT * FROM pg_temp.compat_table(ARRAY[$$oracle.to_date('2024-07-04 5')$$]);
 -- unset: the timestamp input rules in both
 RESET velmic.nls_date_format;
-SELECT * FROM compat_td_table(ARRAY[$$oracle.to_date('2024-05-06 10:11:12')$$]);
+SELECT * FROM pg_temp.compat_table(ARRAY[$$oracle.to_date('2024-05-06 10:11:12')$$]);
 
 -- Which models the default refuses: those with an element the server does
 -- not read as Oracle does, wherever it stands; a quoted literal, FF1-FF6 and
@@ -100,5 +78,3 @@ DEALLOCATE read_date;
 RESET velmic.nls_date_format;
 
 DROP FUNCTION to_date_refused(text);
-DROP FUNCTION compat_td_table(text[]);
-DROP FUNCTION compat_td_both(text);

@@ -10,30 +10,8 @@ SELECT format('mkdir -p %L', :'dir') AS mk \gset
 COPY (SELECT 1) TO PROGRAM :'mk';
 INSERT INTO utl_file.utl_file_dir VALUES (:'dir', 'UTL_CF');
 
-CREATE FUNCTION compat_uf_both(expr text, OUT velmic text, OUT oracle text)
-LANGUAGE plpgsql AS $$
-DECLARE
-    mode text;
-    v text;
-BEGIN
-    FOREACH mode IN ARRAY ARRAY['velmic', 'oracle'] LOOP
-        PERFORM set_config('velmic.compatibility', mode, true);
-        BEGIN
-            EXECUTE 'SELECT (' || expr || ')::text' INTO v;
-            v := CASE WHEN v IS NULL THEN 'NULL' WHEN v = '' THEN '<empty>' ELSE v END;
-        EXCEPTION WHEN OTHERS THEN
-            v := 'ERROR: ' || SQLERRM;
-        END;
-        IF mode = 'velmic' THEN velmic := v; ELSE oracle := v; END IF;
-    END LOOP;
-    PERFORM set_config('velmic.compatibility', 'velmic', true);
-END $$;
-
-CREATE FUNCTION compat_uf_table(exprs text[])
-RETURNS TABLE (expr text, velmic text, oracle text)
-LANGUAGE sql AS $$
-    SELECT e, c.velmic, c.oracle FROM unnest(exprs) WITH ORDINALITY u(e, n), compat_uf_both(e) c ORDER BY n
-$$;
+\getenv abs_srcdir PG_ABS_SRCDIR
+\i :abs_srcdir/sql/include/compat_table.psql
 
 -- Runs calls (an expression list over the handle $1) on a new file, opened
 -- by fopen_nchar when is_nchar, and returns its size and its bytes with CR and
@@ -89,7 +67,7 @@ END $$;
 -- Line ends written: CR LF by default, LF under oracle; put writes none and
 -- putf's \n is LF under both. Oracle's file of four 17-byte lines has 72
 -- bytes.
-SELECT * FROM compat_uf_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$cf_written($c$utl_file.put_line($1, 'abcdefghijklmnopq'), utl_file.put_line($1, 'abcdefghijklmnopq'),
                     utl_file.put_line($1, 'abcdefghijklmnopq'), utl_file.put_line($1, 'abcdefghijklmnopq', true)$c$)$$,
     $$cf_written($c$utl_file.put($1, 'a'), utl_file.put_line($1, ''), utl_file.new_line($1), utl_file.new_line($1, 2),
@@ -101,7 +79,7 @@ SELECT * FROM compat_uf_table(ARRAY[
 -- Reading: LF, CR LF and CR end a line under both; an empty line is '' by
 -- default and NULL under oracle, for every get_line form. get_nextline
 -- keeps '', since its NULL means the end of the file.
-SELECT * FROM compat_uf_table(ARRAY[
+SELECT * FROM pg_temp.compat_table(ARRAY[
     $$cf_lines(E'a\n\nb\r\n\r\nc\r\rd')$$,
     $$cf_lines(E'\n\n')$$,
     $$cf_lines(E'a\n\nb\r\n\r\nc\r\rd', 'CALL get_line')$$,
@@ -126,7 +104,7 @@ BEGIN
     END LOOP;
     RETURN (SELECT count(*) FROM cf_loaded);
 END $$;
-SELECT * FROM compat_uf_table(ARRAY[$$cf_load(E'10,a\n\n20,b\n\n')$$]);
+SELECT * FROM pg_temp.compat_table(ARRAY[$$cf_load(E'10,a\n\n20,b\n\n')$$]);
 
 -- A SET takes effect at the next call on an open file.
 SELECT utl_file.fopen('UTL_CF', 'm.txt', 'w') AS mw \gset
@@ -141,8 +119,6 @@ DROP FUNCTION cf_load(text);
 DROP TABLE cf_loaded;
 DROP FUNCTION cf_lines(text, text);
 DROP FUNCTION cf_written(text, boolean);
-DROP FUNCTION compat_uf_table(text[]);
-DROP FUNCTION compat_uf_both(text);
 DELETE FROM utl_file.utl_file_dir WHERE dirname = 'UTL_CF';
 SELECT format('rm -rf %L', :'dir') AS rm \gset
 COPY (SELECT 1) TO PROGRAM :'rm';
