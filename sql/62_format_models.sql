@@ -2,7 +2,7 @@
 -- to_date, to_timestamp and to_number reading text, by a model and an
 -- optional NLS parameter string. One C engine parses every model.
 
-CREATE FUNCTION oracle.to_date(pg_catalog.text, pg_catalog.text)
+CREATE OR REPLACE FUNCTION oracle.to_date(pg_catalog.text, pg_catalog.text)
 RETURNS pg_catalog.timestamp AS 'MODULE_PATHNAME', 'velmic_fmt_to_date'
 LANGUAGE C STABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION oracle.to_date(pg_catalog.text, pg_catalog.text) IS 'Reads a date, time of day included, by an Oracle datetime format model; the empty string gives NULL';

@@ -223,7 +223,7 @@ BEGIN
         -- pg_catalog where velmic has an Oracle version for the same first
         -- argument type; versions for char (length) and for numbers where
         -- PostgreSQL takes text do not count, text calls never reach them
-        shadowed := ARRAY(SELECT DISTINCT o.proname::text || '/' || o.pronargs
+        shadowed := ARRAY(SELECT DISTINCT o.proname::pg_catalog.text || '/' || o.pronargs
                             FROM pg_catalog.pg_proc o
                            WHERE o.pronamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = 'oracle')
                              AND o.provariadic = 0
@@ -315,7 +315,7 @@ BEGIN
         IF dialect = 'plpgsql' AND tok[i] = '=' AND tok[i - 1] = ':' AND pos[i] = pos[i - 1] + 1
            AND cls[i - 2] = 'IDENT' AND tok[i - 3] <> '.' THEN
             IF tok[i + 1] = tok[i - 2] AND tok[i + 2] = '||' AND var_init ? tok[i - 2]
-               AND NOT (var_init -> tok[i - 2])::boolean AND NOT assigned ? tok[i - 2] THEN
+               AND NOT (var_init -> tok[i - 2])::pg_catalog.bool AND NOT assigned ? tok[i - 2] THEN
                 hits := hits || pg_catalog.jsonb_build_object('i', i - 2, 'rule', 'null_concat',
                     'message', pg_catalog.format('%s is NULL until assigned, so %s || ... stays NULL in PostgreSQL; Oracle treats NULL as an empty string', tok[i - 2], tok[i - 2]),
                     'hint', pg_catalog.format('append with concat(%s, ...), or coalesce(%s, '''') || ...', tok[i - 2], tok[i - 2]));
@@ -338,7 +338,8 @@ BEGIN
                        WHEN cls[i + 1] = 'IDENT' AND tok[i + 2] NOT IN ('.', '::', '(') THEN var_kind ->> tok[i + 1] END;
             IF lk = 'integer' AND rk = 'integer' AND tok[i + 2] <> '::' AND tok[i - 2] NOT IN ('*', '/', '::')
                AND NOT (cls[i - 1] = 'NCONST' AND cls[i + 1] = 'NCONST'
-                        AND (tok[i + 1]::numeric = 0 OR tok[i - 1]::numeric % tok[i + 1]::numeric = 0)) THEN
+                        AND (tok[i + 1]::pg_catalog.numeric = 0
+                             OR tok[i - 1]::pg_catalog.numeric % tok[i + 1]::pg_catalog.numeric = 0)) THEN
                 hits := hits || pg_catalog.jsonb_build_object('i', i, 'rule', 'integer_division',
                     'message', pg_catalog.format('%s/%s divides integers, so PostgreSQL drops the fraction; Oracle keeps it%s',
                         tok[i - 1], tok[i + 1],
@@ -390,8 +391,8 @@ BEGIN
         line_start := line_start || (line_start[k] + pg_catalog.octet_length(lines[k]) + 1);
     END LOOP;
     ln := 1;
-    FOR h IN SELECT x FROM pg_catalog.unnest(hits) AS x ORDER BY (x ->> 'i')::integer LOOP
-        j := pos[(h ->> 'i')::integer];
+    FOR h IN SELECT x FROM pg_catalog.unnest(hits) AS x ORDER BY (x ->> 'i')::pg_catalog.int4 LOOP
+        j := pos[(h ->> 'i')::pg_catalog.int4];
         WHILE line_start[ln + 1] <= j LOOP
             ln := ln + 1;
         END LOOP;
@@ -588,7 +589,7 @@ AS $$
                pg_catalog.format('%s:%s:%s %s %s: %s (%s)', f.routine, f.line, f."column", f.severity, f.rule, f.message, f.hint) AS text
         FROM found f
         UNION ALL
-        SELECT 2, f.rule, pg_catalog.count(*)::integer, 0,
+        SELECT 2, f.rule, pg_catalog.count(*)::pg_catalog.int4, 0,
                pg_catalog.format('%s: %s', f.rule, pg_catalog.count(*))
         FROM found f GROUP BY f.rule
         UNION ALL

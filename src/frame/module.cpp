@@ -136,24 +136,18 @@ bool note_explicit(void **extra, GucSource source)
     return true;
 }
 
-bool check_null_safe_concat([[maybe_unused]] bool *newval, void **extra, GucSource source)
+// Check hook of a setting whose explicitness is tracked.
+template <typename T>
+bool check_explicit([[maybe_unused]] T *newval, void **extra, GucSource source)
 {
     return note_explicit(extra, source);
 }
 
-void assign_null_safe_concat([[maybe_unused]] bool newval, void *extra)
+// Assign hook that copies the value's explicitness into *flag.
+template <typename T, bool *flag>
+void assign_explicit([[maybe_unused]] T newval, void *extra)
 {
-    velmic::settings::varchar2_null_safe_concat_explicit = extra != nullptr && *static_cast<bool *>(extra);
-}
-
-bool check_substr_zero_width([[maybe_unused]] int *newval, void **extra, GucSource source)
-{
-    return note_explicit(extra, source);
-}
-
-void assign_substr_zero_width([[maybe_unused]] int newval, void *extra)
-{
-    velmic::settings::substr_zero_width_explicit = extra != nullptr && *static_cast<bool *>(extra);
+    *flag = extra != nullptr && *static_cast<bool *>(extra);
 }
 
 // Plans made under one value may hold rewrites that only the other allows
@@ -183,8 +177,8 @@ void _PG_init(void)
 
     DefineCustomBoolVariable("velmic.varchar2_null_safe_concat",
                              "Concatenation of varchar2 values treats NULL as an empty string.", nullptr,
-                             &velmic::settings::varchar2_null_safe_concat, false, PGC_USERSET, 0,
-                             check_null_safe_concat, assign_null_safe_concat, nullptr);
+                             &velmic::settings::varchar2_null_safe_concat, false, PGC_USERSET, 0, check_explicit<bool>,
+                             assign_explicit<bool, &velmic::settings::varchar2_null_safe_concat_explicit>, nullptr);
 
     DefineCustomStringVariable("velmic.sys_guid_source",
                                "Specify function from uuid-ossp extension used for making result.", nullptr,
@@ -195,8 +189,8 @@ void _PG_init(void)
                              "behaviour of substr function when substring_length argument is zero", nullptr,
                              &velmic::settings::using_substring_zero_width_in_substr,
                              static_cast<int>(velmic::settings::SubstrZeroWidth::warning_oracle),
-                             substr_zero_width_options, PGC_USERSET, 0, check_substr_zero_width,
-                             assign_substr_zero_width, nullptr);
+                             substr_zero_width_options, PGC_USERSET, 0, check_explicit<int>,
+                             assign_explicit<int, &velmic::settings::substr_zero_width_explicit>, nullptr);
 
     DefineCustomEnumVariable(
         "velmic.compatibility", "Where velmic's documented behaviour and Oracle's differ, which one functions follow.",

@@ -128,6 +128,27 @@ void pack_numeric(Datum value, bool isnull)
     pack_field(buf, ItemType::number, static_cast<int32>(VARSIZE(v) - VARHDRSZ), VARDATA(v), InvalidOid);
 }
 
+// Packs argument 0, an integer, as a number item made by to_numeric.
+void pack_as_numeric(FunctionCallInfo fcinfo, PGFunction to_numeric)
+{
+    if (PG_ARGISNULL(0))
+        pack_numeric(0, true);
+    else
+        pack_numeric(DirectFunctionCall1(to_numeric, PG_GETARG_DATUM(0)), false);
+}
+
+// Packs argument 0 as an item of a fixed-size type; value is read by the
+// caller, and only used when the argument is not NULL.
+template <typename T>
+void pack_fixed(FunctionCallInfo fcinfo, ItemType type, T value)
+{
+    Message *buf = check_buffer();
+    if (PG_ARGISNULL(0))
+        pack_field(buf, type, -1, nullptr, InvalidOid);
+    else
+        pack_field(buf, type, sizeof(value), &value, InvalidOid);
+}
+
 // A text item's bytes in this database's encoding; raises the server's
 // conversion error when a character has no equivalent here.
 Datum text_in_database_encoding(const char *data, int32 size, int encoding)
@@ -944,46 +965,28 @@ VELMIC_FUNCTION(dbms_pipe_pack_message_number)
 // dbms_pipe.pack_message(integer): appends the value as a number item.
 VELMIC_FUNCTION(dbms_pipe_pack_message_integer)
 {
-    if (PG_ARGISNULL(0))
-        pack_numeric(0, true);
-    else
-        pack_numeric(DirectFunctionCall1(int4_numeric, PG_GETARG_DATUM(0)), false);
+    pack_as_numeric(fcinfo, int4_numeric);
     PG_RETURN_VOID();
 }
 
 // dbms_pipe.pack_message(bigint): appends the value as a number item.
 VELMIC_FUNCTION(dbms_pipe_pack_message_bigint)
 {
-    if (PG_ARGISNULL(0))
-        pack_numeric(0, true);
-    else
-        pack_numeric(DirectFunctionCall1(int8_numeric, PG_GETARG_DATUM(0)), false);
+    pack_as_numeric(fcinfo, int8_numeric);
     PG_RETURN_VOID();
 }
 
 // dbms_pipe.pack_message(date): appends a date item.
 VELMIC_FUNCTION(dbms_pipe_pack_message_date)
 {
-    Message *buf = check_buffer();
-    if (PG_ARGISNULL(0)) {
-        pack_field(buf, ItemType::date, -1, nullptr, InvalidOid);
-    } else {
-        DateADT d = PG_GETARG_DATEADT(0);
-        pack_field(buf, ItemType::date, sizeof(d), &d, InvalidOid);
-    }
+    pack_fixed<DateADT>(fcinfo, ItemType::date, PG_ARGISNULL(0) ? 0 : PG_GETARG_DATEADT(0));
     PG_RETURN_VOID();
 }
 
 // dbms_pipe.pack_message(timestamp): appends a timestamp item.
 VELMIC_FUNCTION(dbms_pipe_pack_message_timestamp)
 {
-    Message *buf = check_buffer();
-    if (PG_ARGISNULL(0)) {
-        pack_field(buf, ItemType::timestamp, -1, nullptr, InvalidOid);
-    } else {
-        Timestamp t = PG_GETARG_TIMESTAMP(0);
-        pack_field(buf, ItemType::timestamp, sizeof(t), &t, InvalidOid);
-    }
+    pack_fixed<Timestamp>(fcinfo, ItemType::timestamp, PG_ARGISNULL(0) ? 0 : PG_GETARG_TIMESTAMP(0));
     PG_RETURN_VOID();
 }
 
