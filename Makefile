@@ -23,15 +23,17 @@ VELMIC_SQL_PIECES := $(sort $(wildcard $(velmic_srcdir)/sql/[0-9]*.sql))
 VELMIC_GEN_PIECES := $(patsubst $(velmic_srcdir)/tools/gen/%.pl,gen/%.sql,$(sort $(wildcard $(velmic_srcdir)/tools/gen/[0-9]*.pl)))
 VELMIC_SQL_PIECES := $(foreach n,$(sort $(notdir $(VELMIC_SQL_PIECES) $(VELMIC_GEN_PIECES))),$(filter %/$(n),$(VELMIC_SQL_PIECES) $(VELMIC_GEN_PIECES)))
 EXTRA_CLEAN += gen
-# Releases: the install script of each earlier release is kept as it shipped
-# in sql/released/, and sql/upgrade/V/*.sql are the pieces of the update from
-# the release before V to V. Every release's install script and every update
-# script are installed, so a database at any release can be updated.
+# Releases: the install script and the update script of every earlier
+# release are kept in sql/released/ exactly as they shipped and are never
+# rebuilt; only the current version's install script and the update to it
+# from the release before are built, the update from sql/upgrade/V/*.sql.
+# Every script is installed, so a database at any release can be updated.
 VELMIC_OLD_SCRIPTS := $(wildcard $(velmic_srcdir)/sql/released/velmic--*.sql)
-VELMIC_RELEASES := $(shell printf '%s\n' $(patsubst velmic--%.sql,%,$(notdir $(VELMIC_OLD_SCRIPTS))) | sort -V) $(VELMIC_VERSION)
+velmic_old_installs := $(foreach f,$(VELMIC_OLD_SCRIPTS),$(if $(findstring --,$(patsubst velmic--%.sql,%,$(notdir $(f)))),,$(f)))
+VELMIC_RELEASES := $(shell printf '%s\n' $(patsubst velmic--%.sql,%,$(notdir $(velmic_old_installs))) | sort -V) $(VELMIC_VERSION)
 velmic_n := $(words $(VELMIC_RELEASES))
-velmic_steps := $(wordlist 2,$(velmic_n),$(shell seq $(velmic_n)))
-VELMIC_UPDATES := $(foreach i,$(velmic_steps),velmic--$(word $(shell expr $(i) - 1),$(VELMIC_RELEASES))--$(word $(i),$(VELMIC_RELEASES)).sql)
+VELMIC_PREVIOUS := $(word $(shell expr $(velmic_n) - 1),$(VELMIC_RELEASES))
+VELMIC_UPDATES := velmic--$(VELMIC_PREVIOUS)--$(VELMIC_VERSION).sql
 
 # The control file lives in sql/, so it is installed as data rather than
 # through EXTENSION (which looks for it at the top of the tree).
@@ -75,14 +77,12 @@ $(shell mkdir -p $(sort $(dir $(OBJS))))
 velmic--$(VELMIC_VERSION).sql: $(VELMIC_SQL_PIECES) $(velmic_srcdir)/sql/velmic.control
 	cat $(VELMIC_SQL_PIECES) > $@
 
-# An update script: a guard against running it with psql, then its pieces.
-define velmic_update_rule
-velmic--$(1)--$(2).sql: $$(sort $$(wildcard $$(velmic_srcdir)/sql/upgrade/$(2)/*.sql)) $$(velmic_srcdir)/sql/velmic.control
-	{ printf '%s\n' '-- velmic update from $(1) to $(2), assembled from sql/upgrade/$(2)/ by the build.' \
-	    '\echo Use "ALTER EXTENSION velmic UPDATE TO '"'"'$(2)'"'"'" to load this file. \quit'; \
-	  for f in $$(sort $$(wildcard $$(velmic_srcdir)/sql/upgrade/$(2)/*.sql)); do echo; cat "$$$$f"; done; } > $$@
-endef
-$(foreach i,$(velmic_steps),$(eval $(call velmic_update_rule,$(word $(shell expr $(i) - 1),$(VELMIC_RELEASES)),$(word $(i),$(VELMIC_RELEASES)))))
+# The update script: a guard against running it with psql, then its pieces.
+velmic_update_pieces := $(sort $(wildcard $(velmic_srcdir)/sql/upgrade/$(VELMIC_VERSION)/*.sql))
+$(VELMIC_UPDATES): $(velmic_update_pieces) $(velmic_srcdir)/sql/velmic.control
+	{ printf '%s\n' '-- velmic update from $(VELMIC_PREVIOUS) to $(VELMIC_VERSION), assembled from sql/upgrade/$(VELMIC_VERSION)/ by the build.' \
+	    '\echo Use "ALTER EXTENSION velmic UPDATE TO '"'"'$(VELMIC_VERSION)'"'"'" to load this file. \quit'; \
+	  for f in $(velmic_update_pieces); do echo; cat "$$f"; done; } > $@
 
 $(OBJS): $(wildcard $(velmic_srcdir)/src/*/*.hpp)
 

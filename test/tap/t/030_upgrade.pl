@@ -20,7 +20,9 @@ $node->start;
 my ($current) = slurp_file(locate_script('velmic.control')) =~ /^default_version\s*=\s*'([^']+)'/m;
 my $extdir = dirname(locate_script('velmic.control'));
 my @installed = sort map { m{/velmic--([^-]+)\.sql$} ? $1 : () } glob("$extdir/velmic--*.sql");
-is_deeply(\@installed, [ '1.0', $current ], 'the 1.0 install script is installed next to the current one');
+ok(@installed >= 2 && $installed[0] eq '1.0' && $installed[-1] eq $current,
+	'the install scripts of 1.0 and the earlier releases are installed next to the current one')
+  or diag("installed: @installed");
 my $old = '1.0';
 
 $node->safe_psql('postgres', 'CREATE DATABASE updated');

@@ -1,3 +1,715 @@
+-- velmic update from 1.0 to 1.1, assembled from sql/upgrade/1.1/ by the build.
+\echo Use "ALTER EXTENSION velmic UPDATE TO '1.1'" to load this file. \quit
+
+COMMENT ON SCHEMA dbms_output IS 'Buffered session output: put, put_line, get_line and get_lines';
+
+CREATE OR REPLACE FUNCTION dbms_output.put(a pg_catalog.int4) RETURNS pg_catalog.void
+LANGUAGE sql VOLATILE PARALLEL UNSAFE
+AS 'SELECT dbms_output.put($1::pg_catalog.text)';
+
+CREATE OR REPLACE FUNCTION dbms_output.put_line(a pg_catalog.int4) RETURNS pg_catalog.void
+LANGUAGE sql VOLATILE PARALLEL UNSAFE
+AS 'SELECT dbms_output.put_line($1::pg_catalog.text)';
+
+CREATE OR REPLACE FUNCTION dbms_output.put(a pg_catalog.int8) RETURNS pg_catalog.void
+LANGUAGE sql VOLATILE PARALLEL UNSAFE
+AS 'SELECT dbms_output.put($1::pg_catalog.text)';
+
+CREATE OR REPLACE FUNCTION dbms_output.put_line(a pg_catalog.int8) RETURNS pg_catalog.void
+LANGUAGE sql VOLATILE PARALLEL UNSAFE
+AS 'SELECT dbms_output.put_line($1::pg_catalog.text)';
+
+CREATE OR REPLACE FUNCTION dbms_output.put(a pg_catalog.numeric) RETURNS pg_catalog.void
+LANGUAGE sql VOLATILE PARALLEL UNSAFE
+AS 'SELECT dbms_output.put($1::pg_catalog.text)';
+
+CREATE OR REPLACE FUNCTION dbms_output.put_line(a pg_catalog.numeric) RETURNS pg_catalog.void
+LANGUAGE sql VOLATILE PARALLEL UNSAFE
+AS 'SELECT dbms_output.put_line($1::pg_catalog.text)';
+
+CREATE OR REPLACE FUNCTION dbms_output.put(a pg_catalog.float8) RETURNS pg_catalog.void
+LANGUAGE sql VOLATILE PARALLEL UNSAFE
+AS 'SELECT dbms_output.put($1::pg_catalog.text)';
+
+CREATE OR REPLACE FUNCTION dbms_output.put_line(a pg_catalog.float8) RETURNS pg_catalog.void
+LANGUAGE sql VOLATILE PARALLEL UNSAFE
+AS 'SELECT dbms_output.put_line($1::pg_catalog.text)';
+
+CREATE OR REPLACE FUNCTION dbms_output.put(a pg_catalog.date) RETURNS pg_catalog.void
+LANGUAGE sql VOLATILE PARALLEL UNSAFE
+AS 'SELECT dbms_output.put($1::pg_catalog.text)';
+
+CREATE OR REPLACE FUNCTION dbms_output.put_line(a pg_catalog.date) RETURNS pg_catalog.void
+LANGUAGE sql VOLATILE PARALLEL UNSAFE
+AS 'SELECT dbms_output.put_line($1::pg_catalog.text)';
+
+CREATE OR REPLACE FUNCTION dbms_output.put(a pg_catalog.timestamp) RETURNS pg_catalog.void
+LANGUAGE sql VOLATILE PARALLEL UNSAFE
+AS 'SELECT dbms_output.put($1::pg_catalog.text)';
+
+CREATE OR REPLACE FUNCTION dbms_output.put_line(a pg_catalog.timestamp) RETURNS pg_catalog.void
+LANGUAGE sql VOLATILE PARALLEL UNSAFE
+AS 'SELECT dbms_output.put_line($1::pg_catalog.text)';
+
+CREATE OR REPLACE FUNCTION dbms_output.put(a pg_catalog.timestamptz) RETURNS pg_catalog.void
+LANGUAGE sql VOLATILE PARALLEL UNSAFE
+AS 'SELECT dbms_output.put($1::pg_catalog.text)';
+
+CREATE OR REPLACE FUNCTION dbms_output.put_line(a pg_catalog.timestamptz) RETURNS pg_catalog.void
+LANGUAGE sql VOLATILE PARALLEL UNSAFE
+AS 'SELECT dbms_output.put_line($1::pg_catalog.text)';
+
+COMMENT ON FUNCTION dbms_output.enable(integer) IS 'Enables output with a buffer of the given size (NULL: 1000000 bytes; under velmic.compatibility = oracle: unlimited, and never smaller than before)';
+
+COMMENT ON SCHEMA dbms_utility IS 'Call stack formatting and an elapsed-time timer';
+
+-- dbms_utility: handled error and backtrace, CPU time, name lists, version, hashing.
+
+CREATE FUNCTION dbms_utility.format_error_stack()
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'dbms_utility_format_error_stack'
+LANGUAGE C VOLATILE PARALLEL RESTRICTED;
+COMMENT ON FUNCTION dbms_utility.format_error_stack() IS 'SQLSTATE and message of the error the running PL/pgSQL exception handler handles; NULL outside one';
+
+CREATE FUNCTION dbms_utility.format_error_backtrace()
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'dbms_utility_format_error_backtrace'
+LANGUAGE C VOLATILE PARALLEL RESTRICTED;
+COMMENT ON FUNCTION dbms_utility.format_error_backtrace() IS 'Where the handled error was raised: one line per PL/pgSQL frame, newest first; NULL outside a handler';
+
+CREATE FUNCTION dbms_utility.get_cpu_time()
+RETURNS integer AS 'MODULE_PATHNAME', 'dbms_utility_get_cpu_time'
+LANGUAGE C VOLATILE PARALLEL RESTRICTED;
+COMMENT ON FUNCTION dbms_utility.get_cpu_time() IS 'CPU time used by the session in hundredths of a second, for measuring differences';
+
+CREATE FUNCTION dbms_utility.comma_to_table(list pg_catalog.text, OUT tablen integer, OUT tab pg_catalog.text[])
+AS 'MODULE_PATHNAME', 'dbms_utility_comma_to_table'
+LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION dbms_utility.comma_to_table(pg_catalog.text) IS 'Splits a comma-separated list of names into an array and its count';
+
+CREATE FUNCTION dbms_utility.table_to_comma(tab pg_catalog.text[], OUT tablen integer, OUT list pg_catalog.text)
+AS 'MODULE_PATHNAME', 'dbms_utility_table_to_comma'
+LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION dbms_utility.table_to_comma(pg_catalog.text[]) IS 'Joins the names of an array up to the first NULL with commas, and counts them';
+
+CREATE FUNCTION dbms_utility.db_version(OUT version pg_catalog.text, OUT compatibility pg_catalog.text)
+AS 'MODULE_PATHNAME', 'dbms_utility_db_version'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION dbms_utility.db_version() IS 'The server version and its major version';
+
+CREATE FUNCTION dbms_utility.get_hash_value(name pg_catalog.text, base integer, hash_size integer)
+RETURNS integer AS 'MODULE_PATHNAME', 'dbms_utility_get_hash_value'
+LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION dbms_utility.get_hash_value(pg_catalog.text, integer, integer) IS 'base plus a hash of name modulo hash_size';
+
+-- dbms_application_info: module, action and client info of the session.
+CREATE SCHEMA dbms_application_info;
+COMMENT ON SCHEMA dbms_application_info IS 'The module, action and client information a session shows in pg_stat_activity';
+GRANT USAGE ON SCHEMA dbms_application_info TO PUBLIC;
+
+CREATE FUNCTION dbms_application_info.set_module(module_name pg_catalog.text, action_name pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_application_info_set_module'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION dbms_application_info.set_module(pg_catalog.text, pg_catalog.text) IS 'Sets the session''s module (48 bytes) and action (32 bytes), shown in pg_stat_activity';
+
+CREATE FUNCTION dbms_application_info.set_action(action_name pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_application_info_set_action'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION dbms_application_info.set_action(pg_catalog.text) IS 'Sets the session''s action (32 bytes); NULL clears it';
+
+CREATE FUNCTION dbms_application_info.set_client_info(client_info pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_application_info_set_client_info'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION dbms_application_info.set_client_info(pg_catalog.text) IS 'Sets the session''s client info (64 bytes); NULL clears it';
+
+CREATE FUNCTION dbms_application_info.read_module(OUT module_name pg_catalog.text, OUT action_name pg_catalog.text)
+AS 'MODULE_PATHNAME', 'dbms_application_info_read_module'
+LANGUAGE C VOLATILE PARALLEL RESTRICTED;
+COMMENT ON FUNCTION dbms_application_info.read_module() IS 'The session''s module and action';
+
+CREATE FUNCTION dbms_application_info.read_client_info(OUT client_info pg_catalog.text)
+AS 'MODULE_PATHNAME', 'dbms_application_info_read_client_info'
+LANGUAGE C VOLATILE PARALLEL RESTRICTED;
+COMMENT ON FUNCTION dbms_application_info.read_client_info() IS 'The session''s client info';
+
+-- dbms_lock.sleep, and dbms_session: sleep and the client identifier.
+CREATE SCHEMA dbms_lock;
+COMMENT ON SCHEMA dbms_lock IS 'Cancellable sleeping';
+GRANT USAGE ON SCHEMA dbms_lock TO PUBLIC;
+CREATE SCHEMA dbms_session;
+COMMENT ON SCHEMA dbms_session IS 'The session''s client identifier and cancellable sleeping';
+GRANT USAGE ON SCHEMA dbms_session TO PUBLIC;
+
+CREATE FUNCTION dbms_lock.sleep(seconds numeric)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'velmic_sleep'
+LANGUAGE C VOLATILE PARALLEL SAFE;
+COMMENT ON FUNCTION dbms_lock.sleep(numeric) IS 'Suspends the session for a number of seconds (hundredths count); cancellable';
+
+CREATE FUNCTION dbms_session.sleep(seconds numeric)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'velmic_sleep'
+LANGUAGE C VOLATILE PARALLEL SAFE;
+COMMENT ON FUNCTION dbms_session.sleep(numeric) IS 'Suspends the session for a number of seconds (hundredths count); cancellable';
+
+CREATE FUNCTION dbms_session.set_identifier(client_id pg_catalog.text)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_session_set_identifier'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION dbms_session.set_identifier(pg_catalog.text) IS 'Sets the session''s client identifier (64 bytes), read by sys_context(''USERENV'', ''CLIENT_IDENTIFIER'')';
+
+CREATE FUNCTION dbms_session.clear_identifier()
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_session_clear_identifier'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION dbms_session.clear_identifier() IS 'Clears the session''s client identifier';
+
+COMMENT ON SCHEMA dbms_pipe IS 'Typed messages between sessions through named pipes shared by the whole server';
+
+CREATE OR REPLACE FUNCTION dbms_pipe.pack_message(item double precision)
+RETURNS pg_catalog.void LANGUAGE sql VOLATILE PARALLEL UNSAFE
+AS 'SELECT dbms_pipe.pack_message($1::pg_catalog.numeric)';
+
+CREATE OR REPLACE FUNCTION dbms_pipe.pack_message(item timestamp with time zone)
+RETURNS pg_catalog.void LANGUAGE sql VOLATILE PARALLEL UNSAFE
+AS 'SELECT dbms_pipe.pack_message($1::pg_catalog.timestamp)';
+-- dbms_pipe: time-outs given as numbers (numeric or double precision).
+CREATE FUNCTION dbms_pipe.send_message(pipename pg_catalog.text, timeout double precision, maxpipesize integer DEFAULT NULL)
+RETURNS integer AS 'MODULE_PATHNAME', 'dbms_pipe_send_message_float'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION dbms_pipe.send_message(pg_catalog.text, double precision, integer) IS 'Sends the packed message to a pipe, waiting up to timeout seconds (a number, rounded to whole seconds); 0 sent, 1 timed out';
+
+CREATE FUNCTION dbms_pipe.receive_message(pipename pg_catalog.text, timeout double precision)
+RETURNS integer AS 'MODULE_PATHNAME', 'dbms_pipe_receive_message_float'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION dbms_pipe.receive_message(pg_catalog.text, double precision) IS 'Receives the oldest message of a pipe, waiting up to timeout seconds (a number, rounded to whole seconds); 0 received, 1 timed out';
+
+-- dbms_pipe: date and timestamp items unpack as each other; Oracle's codes and create_pipe under velmic.compatibility = oracle.
+COMMENT ON FUNCTION dbms_pipe.unpack_message_date() IS 'Takes the next item of the received message, which must be a date or a timestamp (cast to a date)';
+COMMENT ON FUNCTION dbms_pipe.unpack_message_timestamp() IS 'Takes the next item of the received message, which must be a timestamp or a date (cast to a timestamp)';
+COMMENT ON FUNCTION dbms_pipe.next_item_type() IS 'Type code of the next item of the received message (0: none left); Oracle''s codes under velmic.compatibility = oracle';
+COMMENT ON FUNCTION dbms_pipe.create_pipe(pg_catalog.text, integer, boolean) IS 'Creates a registered pipe, private to the current user by default; 0 created (or, under velmic.compatibility = oracle, kept when it exists and may be used), 1 no free slot';
+
+COMMENT ON SCHEMA dbms_alert IS 'Named alerts signalled in a transaction and delivered to registered sessions at commit';
+
+COMMENT ON SCHEMA dbms_sql IS 'Dynamic SQL through numbered cursors with named bind variables, run with the caller''s rights';
+
+-- dbms_sql: objects added in 1.1.
+CREATE FUNCTION dbms_sql.last_error_position()
+RETURNS integer AS 'MODULE_PATHNAME', 'dbms_sql_last_error_position'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION dbms_sql.last_error_position() IS 'Byte offset from 0 in the statement where the last failed execute or describe_columns found the error';
+
+CREATE FUNCTION dbms_sql.to_refcursor(c integer)
+RETURNS refcursor AS 'MODULE_PATHNAME', 'dbms_sql_to_refcursor'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION dbms_sql.to_refcursor(integer) IS 'Hands the executed, not yet fetched query of the cursor over as a refcursor and closes the cursor';
+
+CREATE PROCEDURE dbms_sql.variable_value(c integer, name pg_catalog.text, INOUT value pg_catalog.anyelement)
+AS 'MODULE_PATHNAME', 'dbms_sql_variable_value'
+LANGUAGE C;
+COMMENT ON PROCEDURE dbms_sql.variable_value(integer, pg_catalog.text, pg_catalog.anyelement) IS 'Stores in the variable what RETURNING ... INTO gave a bind variable, or the value bound to it';
+
+CREATE FUNCTION dbms_sql.variable_value_f(c integer, name pg_catalog.text, value pg_catalog.anyelement)
+RETURNS pg_catalog.anyelement AS 'MODULE_PATHNAME', 'dbms_sql_variable_value_f'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION dbms_sql.variable_value_f(integer, pg_catalog.text, pg_catalog.anyelement) IS 'Returns what RETURNING ... INTO gave a bind variable, or the value bound to it, typed like the third argument';
+
+CREATE FUNCTION dbms_sql.to_cursor_number(rc refcursor)
+RETURNS integer AS 'MODULE_PATHNAME', 'dbms_sql_to_cursor_number'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION dbms_sql.to_cursor_number(refcursor) IS 'Takes an open refcursor over as a new executed cursor; define its columns, then fetch';
+
+-- dbms_sql: descriptions changed in 1.1.
+COMMENT ON FUNCTION dbms_sql.last_row_count() IS 'Rows handed out by the session''s last fetch (0 after an execute); under velmic.compatibility = oracle, every row that fetch''s cursor handed out since its execution';
+COMMENT ON FUNCTION dbms_sql.define_array(integer, integer, pg_catalog.anycompatiblearray, integer, integer) IS 'Defines a result column read cnt rows at a time as an array; under velmic.compatibility = oracle the rows accumulate from index lower_bnd';
+
+COMMENT ON SCHEMA plvlex IS 'Token scanner for SQL text';
+
+COMMENT ON SCHEMA dbms_assert IS 'Quoting and checks of the names and literals spliced into SQL text';
+
+-- enquote_literal follows velmic.compatibility.
+ALTER FUNCTION dbms_assert.enquote_literal(pg_catalog.text) STABLE;
+
+COMMENT ON SCHEMA utl_file IS 'Server-side text files inside the directories listed in utl_file.utl_file_dir';
+
+-- utl_file 1.1: national character set files, raw bytes and positions.
+
+-- National character set files (UTF-8 text) and their calls; a handle of
+-- one kind used with the calls of the other raises UTL_FILE_CHARSETMISMATCH.
+CREATE FUNCTION utl_file.fopen_nchar(location pg_catalog.text, filename pg_catalog.text, open_mode pg_catalog.text,
+                                     max_linesize integer DEFAULT 1024)
+RETURNS utl_file.file_type AS 'MODULE_PATHNAME', 'utl_file_fopen_nchar'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION utl_file.fopen_nchar(pg_catalog.text, pg_catalog.text, pg_catalog.text, integer) IS 'Opens a UTF-8 file for reading (r), writing (w) or appending (a) through the _nchar calls and returns its handle';
+
+CREATE FUNCTION utl_file.get_line_nchar(file utl_file.file_type, len integer DEFAULT NULL)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'utl_file_get_line_nchar'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION utl_file.get_line_nchar(utl_file.file_type, integer) IS 'Reads the next line of a file opened by fopen_nchar; raises no_data_found at the end';
+
+CREATE PROCEDURE utl_file.get_line_nchar(file utl_file.file_type, INOUT buffer pg_catalog.text, len integer DEFAULT NULL)
+LANGUAGE sql
+AS 'SELECT utl_file.get_line_nchar($1, $3)';
+COMMENT ON PROCEDURE utl_file.get_line_nchar(utl_file.file_type, pg_catalog.text, integer) IS 'Reads the next line of a file opened by fopen_nchar into buffer; raises no_data_found at the end';
+
+CREATE FUNCTION utl_file.put_nchar(file utl_file.file_type, buffer pg_catalog.text)
+RETURNS boolean AS 'MODULE_PATHNAME', 'utl_file_put_nchar'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION utl_file.put_nchar(utl_file.file_type, pg_catalog.text) IS 'Writes text without a line end to a file opened by fopen_nchar';
+
+CREATE FUNCTION utl_file.put_line_nchar(file utl_file.file_type, buffer pg_catalog.text, autoflush boolean DEFAULT false)
+RETURNS boolean AS 'MODULE_PATHNAME', 'utl_file_put_line_nchar'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION utl_file.put_line_nchar(utl_file.file_type, pg_catalog.text, boolean) IS 'Writes text and a line end to a file opened by fopen_nchar, flushing when autoflush is true';
+
+CREATE FUNCTION utl_file.putf_nchar(file utl_file.file_type, format pg_catalog.text,
+                                    arg1 pg_catalog.text DEFAULT NULL, arg2 pg_catalog.text DEFAULT NULL, arg3 pg_catalog.text DEFAULT NULL,
+                                    arg4 pg_catalog.text DEFAULT NULL, arg5 pg_catalog.text DEFAULT NULL)
+RETURNS boolean AS 'MODULE_PATHNAME', 'utl_file_putf_nchar'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION utl_file.putf_nchar(utl_file.file_type, pg_catalog.text, pg_catalog.text, pg_catalog.text, pg_catalog.text, pg_catalog.text, pg_catalog.text) IS 'putf to a file opened by fopen_nchar';
+
+-- Bytes as they are, and the position in the file.
+CREATE FUNCTION utl_file.get_raw(file utl_file.file_type, len integer DEFAULT NULL)
+RETURNS pg_catalog.bytea AS 'MODULE_PATHNAME', 'utl_file_get_raw'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION utl_file.get_raw(utl_file.file_type, integer) IS 'Reads the next len bytes (at most 32767, the default), line ends included; raises no_data_found at the end';
+
+CREATE PROCEDURE utl_file.get_raw(file utl_file.file_type, INOUT buffer pg_catalog.bytea, len integer DEFAULT NULL)
+LANGUAGE sql
+AS 'SELECT utl_file.get_raw($1, $3)';
+COMMENT ON PROCEDURE utl_file.get_raw(utl_file.file_type, pg_catalog.bytea, integer) IS 'Reads the next len bytes into buffer; raises no_data_found at the end';
+
+CREATE FUNCTION utl_file.put_raw(file utl_file.file_type, buffer pg_catalog.bytea, autoflush boolean DEFAULT false)
+RETURNS boolean AS 'MODULE_PATHNAME', 'utl_file_put_raw'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION utl_file.put_raw(utl_file.file_type, pg_catalog.bytea, boolean) IS 'Writes bytes as they are (at most max_linesize), flushing when autoflush is true';
+
+CREATE FUNCTION utl_file.fgetpos(file utl_file.file_type)
+RETURNS integer AS 'MODULE_PATHNAME', 'utl_file_fgetpos'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION utl_file.fgetpos(utl_file.file_type) IS 'Returns the byte offset of the next read or write';
+
+CREATE FUNCTION utl_file.fseek(file utl_file.file_type, absolute_offset integer DEFAULT NULL,
+                               relative_offset integer DEFAULT NULL)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'utl_file_fseek'
+LANGUAGE C VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION utl_file.fseek(utl_file.file_type, integer, integer) IS 'Moves to absolute_offset, or by relative_offset bytes (not before the start); past the end raises UTL_FILE_INVALID_OFFSET';
+
+CREATE OR REPLACE FUNCTION oracle.to_date(pg_catalog.text, pg_catalog.text)
+RETURNS timestamp LANGUAGE sql STABLE PARALLEL SAFE
+RETURN CASE WHEN $1 OPERATOR(pg_catalog.<>) '' THEN pg_catalog.to_timestamp($1, $2)::pg_catalog.timestamp END;
+
+CREATE OR REPLACE FUNCTION @extschema@.add_months(timestamp, integer)
+RETURNS timestamp LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN pg_catalog.isfinite($1)
+            THEN @extschema@.add_months($1::pg_catalog.date, $2) OPERATOR(pg_catalog.+) $1::pg_catalog.time
+            ELSE $1 END;
+
+CREATE OR REPLACE FUNCTION @extschema@.add_months(pg_catalog.timestamptz, integer)
+RETURNS pg_catalog.timestamptz LANGUAGE sql STABLE PARALLEL SAFE
+RETURN @extschema@.add_months($1::pg_catalog.timestamp, $2)::pg_catalog.timestamptz;
+
+CREATE OR REPLACE FUNCTION @extschema@.add_months(pg_catalog.date, double precision)
+RETURNS pg_catalog.date LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN @extschema@.add_months($1, pg_catalog.trunc($2)::pg_catalog.int4);
+
+CREATE OR REPLACE FUNCTION @extschema@.add_months(timestamp, double precision)
+RETURNS timestamp LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN @extschema@.add_months($1, pg_catalog.trunc($2)::pg_catalog.int4);
+
+CREATE OR REPLACE FUNCTION @extschema@.add_months(pg_catalog.timestamptz, double precision)
+RETURNS pg_catalog.timestamptz LANGUAGE sql STABLE PARALLEL SAFE
+RETURN @extschema@.add_months($1, pg_catalog.trunc($2)::pg_catalog.int4);
+
+CREATE OR REPLACE FUNCTION @extschema@.last_day(timestamp)
+RETURNS timestamp LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN pg_catalog.isfinite($1)
+            THEN @extschema@.last_day($1::pg_catalog.date) OPERATOR(pg_catalog.+) $1::pg_catalog.time
+            ELSE $1 END;
+
+CREATE OR REPLACE FUNCTION @extschema@.last_day(pg_catalog.timestamptz)
+RETURNS pg_catalog.timestamptz LANGUAGE sql STABLE PARALLEL SAFE
+RETURN @extschema@.last_day($1::pg_catalog.timestamp)::pg_catalog.timestamptz;
+
+CREATE OR REPLACE FUNCTION @extschema@.next_day(timestamp, pg_catalog.text)
+RETURNS timestamp LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN pg_catalog.isfinite($1)
+            THEN @extschema@.next_day($1::pg_catalog.date, $2) OPERATOR(pg_catalog.+) $1::pg_catalog.time
+            ELSE @extschema@.next_day($1::pg_catalog.date, $2)::pg_catalog.timestamp END;
+
+CREATE OR REPLACE FUNCTION @extschema@.next_day(pg_catalog.timestamptz, pg_catalog.text)
+RETURNS pg_catalog.timestamptz LANGUAGE sql STABLE PARALLEL SAFE
+RETURN @extschema@.next_day($1::pg_catalog.timestamp, $2)::pg_catalog.timestamptz;
+
+CREATE OR REPLACE FUNCTION @extschema@.next_day(timestamp, integer)
+RETURNS timestamp LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN pg_catalog.isfinite($1)
+            THEN @extschema@.next_day($1::pg_catalog.date, $2) OPERATOR(pg_catalog.+) $1::pg_catalog.time
+            ELSE @extschema@.next_day($1::pg_catalog.date, $2)::pg_catalog.timestamp END;
+
+CREATE OR REPLACE FUNCTION @extschema@.next_day(pg_catalog.timestamptz, integer)
+RETURNS pg_catalog.timestamptz LANGUAGE sql STABLE PARALLEL SAFE
+RETURN @extschema@.next_day($1::pg_catalog.timestamp, $2)::pg_catalog.timestamptz;
+
+CREATE OR REPLACE FUNCTION @extschema@.months_between(timestamp, timestamp)
+RETURNS numeric LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE
+    WHEN NOT pg_catalog.isfinite($1) OR NOT pg_catalog.isfinite($2)
+        THEN @extschema@.months_between($1::pg_catalog.date, $2::pg_catalog.date)
+    WHEN pg_catalog.date_part('day', $1) OPERATOR(pg_catalog.=) pg_catalog.date_part('day', $2)
+      OR ($1::pg_catalog.date OPERATOR(pg_catalog.=) @extschema@.last_day($1::pg_catalog.date)
+          AND $2::pg_catalog.date OPERATOR(pg_catalog.=) @extschema@.last_day($2::pg_catalog.date))
+        THEN @extschema@.months_between($1::pg_catalog.date, $2::pg_catalog.date)
+    -- OPERATOR() forms all bind alike, so the arithmetic is fully parenthesized.
+    ELSE (((((pg_catalog.date_part('year', $1) OPERATOR(pg_catalog.-) pg_catalog.date_part('year', $2))
+              OPERATOR(pg_catalog.*) 12)
+            OPERATOR(pg_catalog.+) pg_catalog.date_part('month', $1))
+           OPERATOR(pg_catalog.-) pg_catalog.date_part('month', $2))
+          OPERATOR(pg_catalog.+) (((pg_catalog.date_part('day', $1) OPERATOR(pg_catalog.-) pg_catalog.date_part('day', $2))
+                                   OPERATOR(pg_catalog.+) ((pg_catalog.date_part('epoch', $1::pg_catalog.time)
+                                                            OPERATOR(pg_catalog.-) pg_catalog.date_part('epoch', $2::pg_catalog.time))
+                                                           OPERATOR(pg_catalog./) 86400))
+                                  OPERATOR(pg_catalog./) 31)
+         )::pg_catalog.numeric
+END;
+
+CREATE OR REPLACE FUNCTION @extschema@.months_between(pg_catalog.timestamptz, pg_catalog.timestamptz)
+RETURNS numeric LANGUAGE sql STABLE PARALLEL SAFE
+RETURN @extschema@.months_between($1::pg_catalog.timestamp, $2::pg_catalog.timestamp);
+
+COMMENT ON FUNCTION oracle.to_date(pg_catalog.text) IS 'Reads a timestamp under velmic.nls_date_format (or the server''s input rules when unset), by Oracle''s format rules under velmic.compatibility = oracle; the empty string gives NULL';
+
+COMMENT ON SCHEMA zededud IS 'The session''s business-day calendar: holidays, weekends and business-day arithmetic';
+
+CREATE OR REPLACE FUNCTION zededud.add_bizdays(day pg_catalog.timestamp, days integer) RETURNS pg_catalog.timestamp
+LANGUAGE sql VOLATILE PARALLEL RESTRICTED
+RETURN CASE WHEN pg_catalog.isfinite(day)
+            THEN (zededud.add_bizdays(day::pg_catalog.date, days) OPERATOR(pg_catalog.+) day::pg_catalog.time)::pg_catalog.timestamp ELSE day END;
+
+CREATE OR REPLACE FUNCTION zededud.nearest_bizday(day pg_catalog.timestamp) RETURNS pg_catalog.timestamp
+LANGUAGE sql VOLATILE PARALLEL RESTRICTED
+RETURN CASE WHEN pg_catalog.isfinite(day)
+            THEN (zededud.nearest_bizday(day::pg_catalog.date) OPERATOR(pg_catalog.+) day::pg_catalog.time)::pg_catalog.timestamp ELSE day END;
+
+CREATE OR REPLACE FUNCTION zededud.next_bizday(day pg_catalog.timestamp) RETURNS pg_catalog.timestamp
+LANGUAGE sql VOLATILE PARALLEL RESTRICTED
+RETURN CASE WHEN pg_catalog.isfinite(day)
+            THEN (zededud.next_bizday(day::pg_catalog.date) OPERATOR(pg_catalog.+) day::pg_catalog.time)::pg_catalog.timestamp ELSE day END;
+
+CREATE OR REPLACE FUNCTION zededud.prev_bizday(day pg_catalog.timestamp) RETURNS pg_catalog.timestamp
+LANGUAGE sql VOLATILE PARALLEL RESTRICTED
+RETURN CASE WHEN pg_catalog.isfinite(day)
+            THEN (zededud.prev_bizday(day::pg_catalog.date) OPERATOR(pg_catalog.+) day::pg_catalog.time)::pg_catalog.timestamp ELSE day END;
+
+CREATE OR REPLACE FUNCTION zededud.bizdays_between(day1 pg_catalog.timestamp, day2 pg_catalog.timestamp) RETURNS integer
+LANGUAGE sql VOLATILE PARALLEL RESTRICTED
+RETURN zededud.bizdays_between(day1::pg_catalog.date, day2::pg_catalog.date);
+
+CREATE OR REPLACE FUNCTION zededud.isbizday(day pg_catalog.timestamp) RETURNS boolean
+LANGUAGE sql VOLATILE PARALLEL RESTRICTED
+RETURN zededud.isbizday(day::pg_catalog.date);
+
+CREATE OR REPLACE FUNCTION zededud.set_nonbizday(day pg_catalog.timestamp, repeat boolean DEFAULT false) RETURNS pg_catalog.void
+LANGUAGE sql VOLATILE PARALLEL UNSAFE
+RETURN zededud.set_nonbizday(day::pg_catalog.date, repeat);
+
+CREATE OR REPLACE FUNCTION zededud.unset_nonbizday(day pg_catalog.timestamp, repeat boolean DEFAULT false) RETURNS pg_catalog.void
+LANGUAGE sql VOLATILE PARALLEL UNSAFE
+RETURN zededud.unset_nonbizday(day::pg_catalog.date, repeat);
+
+CREATE OR REPLACE FUNCTION zededud.days_inmonth(day pg_catalog.timestamp) RETURNS integer
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN zededud.days_inmonth(day::pg_catalog.date);
+
+CREATE OR REPLACE FUNCTION zededud.isleapyear(day pg_catalog.timestamp) RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN zededud.isleapyear(day::pg_catalog.date);
+
+CREATE OR REPLACE FUNCTION zededud.add_bizdays(day pg_catalog.timestamptz, days integer) RETURNS pg_catalog.timestamptz
+LANGUAGE sql VOLATILE PARALLEL RESTRICTED
+RETURN CASE WHEN pg_catalog.isfinite(day)
+            THEN (zededud.add_bizdays(day::pg_catalog.date, days) OPERATOR(pg_catalog.+) day::pg_catalog.time)::pg_catalog.timestamptz ELSE day END;
+
+CREATE OR REPLACE FUNCTION zededud.nearest_bizday(day pg_catalog.timestamptz) RETURNS pg_catalog.timestamptz
+LANGUAGE sql VOLATILE PARALLEL RESTRICTED
+RETURN CASE WHEN pg_catalog.isfinite(day)
+            THEN (zededud.nearest_bizday(day::pg_catalog.date) OPERATOR(pg_catalog.+) day::pg_catalog.time)::pg_catalog.timestamptz ELSE day END;
+
+CREATE OR REPLACE FUNCTION zededud.next_bizday(day pg_catalog.timestamptz) RETURNS pg_catalog.timestamptz
+LANGUAGE sql VOLATILE PARALLEL RESTRICTED
+RETURN CASE WHEN pg_catalog.isfinite(day)
+            THEN (zededud.next_bizday(day::pg_catalog.date) OPERATOR(pg_catalog.+) day::pg_catalog.time)::pg_catalog.timestamptz ELSE day END;
+
+CREATE OR REPLACE FUNCTION zededud.prev_bizday(day pg_catalog.timestamptz) RETURNS pg_catalog.timestamptz
+LANGUAGE sql VOLATILE PARALLEL RESTRICTED
+RETURN CASE WHEN pg_catalog.isfinite(day)
+            THEN (zededud.prev_bizday(day::pg_catalog.date) OPERATOR(pg_catalog.+) day::pg_catalog.time)::pg_catalog.timestamptz ELSE day END;
+
+CREATE OR REPLACE FUNCTION zededud.bizdays_between(day1 pg_catalog.timestamptz, day2 pg_catalog.timestamptz) RETURNS integer
+LANGUAGE sql VOLATILE PARALLEL RESTRICTED
+RETURN zededud.bizdays_between(day1::pg_catalog.date, day2::pg_catalog.date);
+
+CREATE OR REPLACE FUNCTION zededud.isbizday(day pg_catalog.timestamptz) RETURNS boolean
+LANGUAGE sql VOLATILE PARALLEL RESTRICTED
+RETURN zededud.isbizday(day::pg_catalog.date);
+
+CREATE OR REPLACE FUNCTION zededud.set_nonbizday(day pg_catalog.timestamptz, repeat boolean DEFAULT false) RETURNS pg_catalog.void
+LANGUAGE sql VOLATILE PARALLEL UNSAFE
+RETURN zededud.set_nonbizday(day::pg_catalog.date, repeat);
+
+CREATE OR REPLACE FUNCTION zededud.unset_nonbizday(day pg_catalog.timestamptz, repeat boolean DEFAULT false) RETURNS pg_catalog.void
+LANGUAGE sql VOLATILE PARALLEL UNSAFE
+RETURN zededud.unset_nonbizday(day::pg_catalog.date, repeat);
+
+CREATE OR REPLACE FUNCTION zededud.days_inmonth(day pg_catalog.timestamptz) RETURNS integer
+LANGUAGE sql STABLE PARALLEL SAFE
+RETURN zededud.days_inmonth(day::pg_catalog.date);
+
+CREATE OR REPLACE FUNCTION zededud.isleapyear(day pg_catalog.timestamptz) RETURNS boolean
+LANGUAGE sql STABLE PARALLEL SAFE
+RETURN zededud.isleapyear(day::pg_catalog.date);
+
+-- Oracle format models: to_char of dates, timestamps and numbers, and
+-- to_date, to_timestamp and to_number reading text, by a model and an
+-- optional NLS parameter string. One C engine parses every model.
+
+CREATE OR REPLACE FUNCTION oracle.to_date(pg_catalog.text, pg_catalog.text)
+RETURNS pg_catalog.timestamp AS 'MODULE_PATHNAME', 'velmic_fmt_to_date'
+LANGUAGE C STABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_date(pg_catalog.text, pg_catalog.text) IS 'Reads a date, time of day included, by an Oracle datetime format model; the empty string gives NULL';
+
+CREATE FUNCTION oracle.to_date(pg_catalog.text, pg_catalog.text, nlsparam pg_catalog.text)
+RETURNS pg_catalog.timestamp AS 'MODULE_PATHNAME', 'velmic_fmt_to_date'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_date(pg_catalog.text, pg_catalog.text, pg_catalog.text) IS 'Reads a date by an Oracle datetime format model under an NLS parameter string (NLS_DATE_LANGUAGE)';
+
+CREATE FUNCTION oracle.to_date(pg_catalog.numeric, pg_catalog.text, nlsparam pg_catalog.text DEFAULT NULL)
+RETURNS pg_catalog.timestamp AS 'MODULE_PATHNAME', 'velmic_fmt_to_date_numeric'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_date(pg_catalog.numeric, pg_catalog.text, pg_catalog.text) IS 'Reads the digits of a number as a date by an Oracle datetime format model (to_date(2460000, ''J''))';
+
+CREATE FUNCTION oracle.to_timestamp(pg_catalog.text, pg_catalog.text, nlsparam pg_catalog.text DEFAULT NULL)
+RETURNS pg_catalog.timestamp AS 'MODULE_PATHNAME', 'velmic_fmt_to_timestamp'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_timestamp(pg_catalog.text, pg_catalog.text, pg_catalog.text) IS 'Reads a timestamp with fractional seconds by an Oracle datetime format model; the empty string gives NULL';
+
+CREATE FUNCTION oracle.to_char(pg_catalog.timestamp, pg_catalog.text, nlsparam pg_catalog.text DEFAULT NULL)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'velmic_fmt_char_timestamp'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_char(pg_catalog.timestamp, pg_catalog.text, pg_catalog.text) IS 'Text of a timestamp by an Oracle datetime format model';
+
+CREATE FUNCTION oracle.to_char(pg_catalog.timestamptz, pg_catalog.text, nlsparam pg_catalog.text DEFAULT NULL)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'velmic_fmt_char_timestamptz'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_char(pg_catalog.timestamptz, pg_catalog.text, pg_catalog.text) IS 'Text of a timestamptz in the session time zone by an Oracle datetime format model';
+
+CREATE FUNCTION oracle.to_char(pg_catalog.date, pg_catalog.text, nlsparam pg_catalog.text DEFAULT NULL)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'velmic_fmt_char_date'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_char(pg_catalog.date, pg_catalog.text, pg_catalog.text) IS 'Text of a date by an Oracle datetime format model';
+
+CREATE FUNCTION oracle.to_char(pg_catalog.numeric, pg_catalog.text, nlsparam pg_catalog.text DEFAULT NULL)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'velmic_fmt_char_numeric'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_char(pg_catalog.numeric, pg_catalog.text, pg_catalog.text) IS 'Text of a number by an Oracle number format model';
+
+CREATE FUNCTION oracle.to_char(pg_catalog.float8, pg_catalog.text, nlsparam pg_catalog.text DEFAULT NULL)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'velmic_fmt_char_float8'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_char(pg_catalog.float8, pg_catalog.text, pg_catalog.text) IS 'Text of a number by an Oracle number format model';
+
+CREATE FUNCTION oracle.to_char(pg_catalog.float4, pg_catalog.text, nlsparam pg_catalog.text DEFAULT NULL)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'velmic_fmt_char_float4'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_char(pg_catalog.float4, pg_catalog.text, pg_catalog.text) IS 'Text of a number by an Oracle number format model';
+
+CREATE FUNCTION oracle.to_char(pg_catalog.int4, pg_catalog.text, nlsparam pg_catalog.text DEFAULT NULL)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'velmic_fmt_char_int4'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_char(pg_catalog.int4, pg_catalog.text, pg_catalog.text) IS 'Text of an integer by an Oracle number format model';
+
+CREATE FUNCTION oracle.to_char(pg_catalog.int8, pg_catalog.text, nlsparam pg_catalog.text DEFAULT NULL)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'velmic_fmt_char_int8'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_char(pg_catalog.int8, pg_catalog.text, pg_catalog.text) IS 'Text of an integer by an Oracle number format model';
+
+CREATE FUNCTION oracle.to_number(pg_catalog.text, pg_catalog.text, nlsparam pg_catalog.text DEFAULT NULL)
+RETURNS pg_catalog.numeric AS 'MODULE_PATHNAME', 'velmic_fmt_to_number'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.to_number(pg_catalog.text, pg_catalog.text, pg_catalog.text) IS 'Number read from text by an Oracle number format model; the empty string gives NULL';
+
+
+-- lpad and rpad follow velmic.compatibility (an empty result is NULL under oracle).
+ALTER FUNCTION oracle.lpad(pg_catalog.text, integer, pg_catalog.text) STABLE;
+ALTER FUNCTION oracle.lpad(pg_catalog.text, integer) STABLE;
+ALTER FUNCTION oracle.rpad(pg_catalog.text, integer, pg_catalog.text) STABLE;
+ALTER FUNCTION oracle.rpad(pg_catalog.text, integer) STABLE;
+
+COMMENT ON SCHEMA plvstr IS 'Positional string utilities';
+COMMENT ON SCHEMA plvchr IS 'Character utilities: kinds, names and quoting';
+
+CREATE OR REPLACE FUNCTION oracle.substr(pg_catalog.text, numeric)
+RETURNS pg_catalog.text LANGUAGE sql STRICT STABLE PARALLEL SAFE
+AS $$ SELECT oracle.substr($1, pg_catalog.trunc($2)::pg_catalog.int4) $$;
+
+CREATE OR REPLACE FUNCTION oracle.substr(pg_catalog.text, numeric, numeric)
+RETURNS pg_catalog.text LANGUAGE sql STRICT STABLE PARALLEL SAFE
+AS $$ SELECT oracle.substr($1, pg_catalog.trunc($2)::pg_catalog.int4, pg_catalog.trunc($3)::pg_catalog.int4) $$;
+
+CREATE OR REPLACE FUNCTION plvchr.quoted1(string_in pg_catalog.text)
+RETURNS pg_catalog.text LANGUAGE sql STRICT IMMUTABLE PARALLEL SAFE
+AS $$ SELECT '''' OPERATOR(pg_catalog.||) $1 OPERATOR(pg_catalog.||) '''' $$;
+
+CREATE OR REPLACE FUNCTION plvchr.quoted2(string_in pg_catalog.text)
+RETURNS pg_catalog.text LANGUAGE sql STRICT IMMUTABLE PARALLEL SAFE
+AS $$ SELECT '"' OPERATOR(pg_catalog.||) $1 OPERATOR(pg_catalog.||) '"' $$;
+
+-- Text results that follow velmic.compatibility (empty is NULL under oracle).
+ALTER FUNCTION oracle.substr(pg_catalog.text, pg_catalog.int4) STABLE;
+ALTER FUNCTION oracle.substr(pg_catalog.text, pg_catalog.numeric) STABLE;
+ALTER FUNCTION @extschema@.substrb(pg_catalog.text, pg_catalog.int4) STABLE;
+ALTER FUNCTION @extschema@.substrb(pg_catalog.text, pg_catalog.int4, pg_catalog.int4) STABLE;
+ALTER FUNCTION plvstr.normalize(pg_catalog.text) STABLE;
+ALTER FUNCTION plvstr.substr(pg_catalog.text, pg_catalog.int4) STABLE;
+ALTER FUNCTION plvstr.lpart(pg_catalog.text, pg_catalog.text, pg_catalog.int4, pg_catalog.int4, pg_catalog.bool) STABLE;
+ALTER FUNCTION plvstr.rpart(pg_catalog.text, pg_catalog.text, pg_catalog.int4, pg_catalog.int4, pg_catalog.bool) STABLE;
+ALTER FUNCTION plvstr.lstrip(pg_catalog.text, pg_catalog.text, pg_catalog.int4) STABLE;
+ALTER FUNCTION plvstr.rstrip(pg_catalog.text, pg_catalog.text, pg_catalog.int4) STABLE;
+ALTER FUNCTION plvstr.rvrs(pg_catalog.text, pg_catalog.int4, pg_catalog.int4) STABLE;
+ALTER FUNCTION plvstr.left(pg_catalog.text, pg_catalog.int4) STABLE;
+ALTER FUNCTION plvstr.right(pg_catalog.text, pg_catalog.int4) STABLE;
+ALTER FUNCTION plvstr.swap(pg_catalog.text, pg_catalog.text, pg_catalog.int4, pg_catalog.int4) STABLE;
+ALTER FUNCTION plvstr.betwn(pg_catalog.text, pg_catalog.int4, pg_catalog.int4, pg_catalog.bool) STABLE;
+ALTER FUNCTION plvstr.betwn(pg_catalog.text, pg_catalog.text, pg_catalog.text, pg_catalog.int4, pg_catalog.int4, pg_catalog.bool, pg_catalog.bool) STABLE;
+ALTER FUNCTION plvchr.nth(pg_catalog.text, pg_catalog.int4) STABLE;
+ALTER FUNCTION plvchr.first(pg_catalog.text) STABLE;
+ALTER FUNCTION plvchr.last(pg_catalog.text) STABLE;
+
+-- Planner support of oracle.substr (see 74_plvstr.sql).
+CREATE FUNCTION oracle.substr_support(pg_catalog.internal)
+RETURNS pg_catalog.internal AS 'MODULE_PATHNAME', 'velmic_substr_support'
+LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.substr_support(pg_catalog.internal) IS 'Planner support of oracle.substr: rewrites calls with a constant start and length of at least 1 into pg_catalog.substr';
+
+ALTER FUNCTION oracle.substr(pg_catalog.text, integer) SUPPORT oracle.substr_support;
+ALTER FUNCTION oracle.substr(pg_catalog.text, integer, integer) SUPPORT oracle.substr_support;
+
+COMMENT ON SCHEMA plvsubst IS 'Template substitution with a per-session keyword';
+
+-- Under velmic.compatibility = oracle the option letters and empty results
+-- of Oracle's regexp_instr and regexp_replace follow Oracle.
+ALTER FUNCTION oracle.regexp_instr(pg_catalog.text, pg_catalog.text) STABLE;
+ALTER FUNCTION oracle.regexp_instr(pg_catalog.text, pg_catalog.text, integer) STABLE;
+ALTER FUNCTION oracle.regexp_instr(pg_catalog.text, pg_catalog.text, integer, integer) STABLE;
+ALTER FUNCTION oracle.regexp_instr(pg_catalog.text, pg_catalog.text, integer, integer, integer) STABLE;
+ALTER FUNCTION oracle.regexp_instr(pg_catalog.text, pg_catalog.text, integer, integer, integer, pg_catalog.text) STABLE;
+ALTER FUNCTION oracle.regexp_instr(pg_catalog.text, pg_catalog.text, integer, integer, integer, pg_catalog.text, integer) STABLE;
+ALTER FUNCTION oracle.regexp_replace(pg_catalog.text, pg_catalog.text, pg_catalog.text) STABLE;
+ALTER FUNCTION oracle.regexp_replace(pg_catalog.text, pg_catalog.text, pg_catalog.text, pg_catalog.text) STABLE;
+ALTER FUNCTION oracle.regexp_replace(pg_catalog.text, pg_catalog.text, pg_catalog.text, integer) STABLE;
+ALTER FUNCTION oracle.regexp_replace(pg_catalog.text, pg_catalog.text, pg_catalog.text, integer, integer) STABLE;
+ALTER FUNCTION oracle.regexp_replace(pg_catalog.text, pg_catalog.text, pg_catalog.text, integer, integer, pg_catalog.text) STABLE;
+
+-- Oracle's regexp_substr, regexp_count and regexp_like, regexp_replace with
+-- two arguments, and replace without (or with a NULL) replacement. They
+-- share names with built-ins, so they live in schema oracle. A NULL option
+-- string means none. Under velmic.compatibility = oracle their match
+-- parameters and empty results follow Oracle, so they are STABLE.
+
+CREATE FUNCTION oracle.regexp_substr(source_char pg_catalog.text, pattern pg_catalog.text)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'ora_regexp_substr2'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.regexp_substr(pg_catalog.text, pg_catalog.text) IS 'The first match of a pattern, NULL if none';
+
+CREATE FUNCTION oracle.regexp_substr(source_char pg_catalog.text, pattern pg_catalog.text, "position" integer)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'ora_regexp_substr3'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.regexp_substr(pg_catalog.text, pg_catalog.text, integer) IS 'The first match of a pattern from a position, NULL if none';
+
+CREATE FUNCTION oracle.regexp_substr(source_char pg_catalog.text, pattern pg_catalog.text, "position" integer, occurrence integer)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'ora_regexp_substr4'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.regexp_substr(pg_catalog.text, pg_catalog.text, integer, integer) IS 'The nth match of a pattern from a position, NULL if none';
+
+CREATE FUNCTION oracle.regexp_substr(source_char pg_catalog.text, pattern pg_catalog.text, "position" integer, occurrence integer, match_param pg_catalog.text)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'ora_regexp_substr5'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.regexp_substr(pg_catalog.text, pg_catalog.text, integer, integer, pg_catalog.text) IS 'The nth match of a pattern under option letters (NULL: none)';
+
+CREATE FUNCTION oracle.regexp_substr(source_char pg_catalog.text, pattern pg_catalog.text, "position" integer, occurrence integer, match_param pg_catalog.text, subexpr integer)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'ora_regexp_substr6'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.regexp_substr(pg_catalog.text, pg_catalog.text, integer, integer, pg_catalog.text, integer) IS 'A capture group of the nth match (0: the whole match), NULL if none';
+
+CREATE FUNCTION oracle.regexp_count(source_char pg_catalog.text, pattern pg_catalog.text)
+RETURNS integer AS 'MODULE_PATHNAME', 'ora_regexp_count2'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.regexp_count(pg_catalog.text, pg_catalog.text) IS 'Number of matches of a pattern';
+
+CREATE FUNCTION oracle.regexp_count(source_char pg_catalog.text, pattern pg_catalog.text, "position" integer)
+RETURNS integer AS 'MODULE_PATHNAME', 'ora_regexp_count3'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.regexp_count(pg_catalog.text, pg_catalog.text, integer) IS 'Number of matches of a pattern from a position';
+
+CREATE FUNCTION oracle.regexp_count(source_char pg_catalog.text, pattern pg_catalog.text, "position" integer, match_param pg_catalog.text)
+RETURNS integer AS 'MODULE_PATHNAME', 'ora_regexp_count4'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.regexp_count(pg_catalog.text, pg_catalog.text, integer, pg_catalog.text) IS 'Number of matches of a pattern from a position under option letters (NULL: none)';
+
+CREATE FUNCTION oracle.regexp_like(source_char pg_catalog.text, pattern pg_catalog.text)
+RETURNS boolean AS 'MODULE_PATHNAME', 'ora_regexp_like2'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.regexp_like(pg_catalog.text, pg_catalog.text) IS 'Whether the pattern matches';
+
+CREATE FUNCTION oracle.regexp_like(source_char pg_catalog.text, pattern pg_catalog.text, match_param pg_catalog.text)
+RETURNS boolean AS 'MODULE_PATHNAME', 'ora_regexp_like3'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.regexp_like(pg_catalog.text, pg_catalog.text, pg_catalog.text) IS 'Whether the pattern matches under option letters (NULL: none)';
+
+CREATE FUNCTION oracle.regexp_replace(source_char pg_catalog.text, pattern pg_catalog.text)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'ora_regexp_replace2'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.regexp_replace(pg_catalog.text, pg_catalog.text) IS 'Removes every match of a pattern; a NULL pattern leaves the source';
+
+CREATE FUNCTION oracle.replace("char" pg_catalog.text, search_string pg_catalog.text)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'ora_replace2'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.replace(pg_catalog.text, pg_catalog.text) IS 'Removes every occurrence of search_string; a NULL one leaves the string';
+
+CREATE FUNCTION oracle.replace("char" pg_catalog.text, search_string pg_catalog.text, replacement_string pg_catalog.text)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'ora_replace3'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.replace(pg_catalog.text, pg_catalog.text, pg_catalog.text) IS 'Replaces every occurrence of search_string; a NULL replacement removes them, a NULL search_string leaves the string';
+
+-- oracle.ltrim, oracle.rtrim, oracle.btrim: PostgreSQL's trims, NULL when
+-- nothing is left under velmic.compatibility = oracle. (TRIM(... FROM ...)
+-- is grammar and always PostgreSQL's btrim.)
+CREATE FUNCTION oracle.ltrim(str pg_catalog.text)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'oracle_ltrim1'
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.ltrim(pg_catalog.text) IS 'The string without leading spaces';
+
+CREATE FUNCTION oracle.ltrim(str pg_catalog.text, set pg_catalog.text)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'oracle_ltrim'
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.ltrim(pg_catalog.text, pg_catalog.text) IS 'The string without leading characters of set';
+
+CREATE FUNCTION oracle.rtrim(str pg_catalog.text)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'oracle_rtrim1'
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.rtrim(pg_catalog.text) IS 'The string without trailing spaces';
+
+CREATE FUNCTION oracle.rtrim(str pg_catalog.text, set pg_catalog.text)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'oracle_rtrim'
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.rtrim(pg_catalog.text, pg_catalog.text) IS 'The string without trailing characters of set';
+
+CREATE FUNCTION oracle.btrim(str pg_catalog.text)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'oracle_btrim1'
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.btrim(pg_catalog.text) IS 'The string without leading and trailing spaces';
+
+CREATE FUNCTION oracle.btrim(str pg_catalog.text, set pg_catalog.text)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'oracle_btrim'
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.btrim(pg_catalog.text, pg_catalog.text) IS 'The string without leading and trailing characters of set';
+
 -- Planner support of nvl, nvl2 and decode (see 80_general.sql).
 
 CREATE FUNCTION nvl_support(pg_catalog.internal)
@@ -902,3 +1614,831 @@ ALTER FUNCTION @extschema@.decode(pg_catalog.anycompatible, pg_catalog.anycompat
 ALTER FUNCTION @extschema@.decode(pg_catalog.anycompatible, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anyelement) SUPPORT @extschema@.decode_support;
 ALTER FUNCTION @extschema@.decode(pg_catalog.anycompatible, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement) SUPPORT @extschema@.decode_support;
 ALTER FUNCTION @extschema@.decode(pg_catalog.anycompatible, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anycompatible, pg_catalog.anyelement, pg_catalog.anyelement) SUPPORT @extschema@.decode_support;
+
+-- dual, bitand, nanvl, lengthb, vsize, sys_context and userenv, and the
+-- forms of text functions (lpad, rpad, substr, length, instr, ltrim, rtrim,
+-- replace) that take a number where Oracle converts it to text.
+
+-- Oracle's one-row table; in oracle so that the Oracle search_path (and
+-- dynamic SQL run under it) finds it.
+CREATE VIEW oracle.dual AS SELECT 'X'::pg_catalog.varchar(1) AS dummy;
+GRANT SELECT ON oracle.dual TO PUBLIC;
+COMMENT ON VIEW oracle.dual IS 'One row with the column dummy = ''X''';
+
+CREATE FUNCTION bitand(integer, integer) RETURNS integer
+AS 'MODULE_PATHNAME', 'ora_bitand_int4' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.bitand(integer, integer) IS 'Bitwise AND of two integers';
+
+CREATE FUNCTION bitand(bigint, bigint) RETURNS bigint
+AS 'MODULE_PATHNAME', 'ora_bitand_int8' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.bitand(bigint, bigint) IS 'Bitwise AND of two integers';
+
+CREATE FUNCTION bitand(numeric, numeric) RETURNS numeric
+AS 'MODULE_PATHNAME', 'ora_bitand_numeric' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.bitand(numeric, numeric) IS 'Bitwise AND of two numbers truncated toward zero, as 128-bit integers';
+
+CREATE FUNCTION nanvl(n2 real, n1 real) RETURNS real
+AS 'MODULE_PATHNAME', 'ora_nanvl_float4' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.nanvl(real, real) IS 'n1 when n2 is NaN, else n2';
+
+CREATE FUNCTION nanvl(n2 double precision, n1 double precision) RETURNS double precision
+AS 'MODULE_PATHNAME', 'ora_nanvl_float8' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.nanvl(double precision, double precision) IS 'n1 when n2 is NaN, else n2';
+
+CREATE FUNCTION nanvl(n2 numeric, n1 numeric) RETURNS numeric
+AS 'MODULE_PATHNAME', 'ora_nanvl_numeric' LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.nanvl(numeric, numeric) IS 'n1 when n2 is NaN, else n2';
+
+CREATE FUNCTION lengthb(str pg_catalog.text) RETURNS integer
+AS 'MODULE_PATHNAME', 'ora_lengthb' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.lengthb(pg_catalog.text) IS 'Length in bytes; NULL for the empty string';
+
+CREATE FUNCTION lengthb(str pg_catalog.bpchar) RETURNS integer
+AS 'MODULE_PATHNAME', 'ora_lengthb' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.lengthb(pg_catalog.bpchar) IS 'Length in bytes, trailing blanks included';
+
+CREATE FUNCTION vsize(expr pg_catalog."any") RETURNS integer
+AS 'MODULE_PATHNAME', 'ora_vsize' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.vsize(pg_catalog."any") IS 'Bytes of the value as stored, without a length header';
+
+CREATE FUNCTION sys_context(namespace pg_catalog.text, parameter pg_catalog.text) RETURNS pg_catalog.text
+AS 'MODULE_PATHNAME', 'ora_sys_context' LANGUAGE C STABLE PARALLEL RESTRICTED;
+COMMENT ON FUNCTION @extschema@.sys_context(pg_catalog.text, pg_catalog.text) IS 'An attribute of the session from namespace USERENV';
+
+CREATE FUNCTION sys_context(namespace pg_catalog.text, parameter pg_catalog.text, length integer) RETURNS pg_catalog.text
+AS 'MODULE_PATHNAME', 'ora_sys_context_len' LANGUAGE C STABLE PARALLEL RESTRICTED;
+COMMENT ON FUNCTION @extschema@.sys_context(pg_catalog.text, pg_catalog.text, integer) IS 'An attribute of the session from namespace USERENV, cut to length bytes';
+
+CREATE FUNCTION userenv(parameter pg_catalog.text) RETURNS pg_catalog.text
+AS 'MODULE_PATHNAME', 'ora_userenv' LANGUAGE C STABLE STRICT PARALLEL RESTRICTED;
+COMMENT ON FUNCTION @extschema@.userenv(pg_catalog.text) IS 'An attribute of the session (legacy form of sys_context)';
+
+-- Numbers where Oracle's function takes text: converted as to_char(x) does.
+CREATE FUNCTION oracle.lpad(str numeric, len integer, pad pg_catalog.text) RETURNS pg_catalog.text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.lpad(@extschema@.to_char(str), len, pad); END;
+COMMENT ON FUNCTION oracle.lpad(numeric, integer, pg_catalog.text) IS 'Pads the text of a number on the left with pad';
+
+CREATE FUNCTION oracle.lpad(str numeric, len integer) RETURNS pg_catalog.text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.lpad(@extschema@.to_char(str), len, ' '); END;
+COMMENT ON FUNCTION oracle.lpad(numeric, integer) IS 'Pads the text of a number on the left with spaces';
+
+CREATE FUNCTION oracle.rpad(str numeric, len integer, pad pg_catalog.text) RETURNS pg_catalog.text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.rpad(@extschema@.to_char(str), len, pad); END;
+COMMENT ON FUNCTION oracle.rpad(numeric, integer, pg_catalog.text) IS 'Pads the text of a number on the right with pad';
+
+CREATE FUNCTION oracle.rpad(str numeric, len integer) RETURNS pg_catalog.text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.rpad(@extschema@.to_char(str), len, ' '); END;
+COMMENT ON FUNCTION oracle.rpad(numeric, integer) IS 'Pads the text of a number on the right with spaces';
+
+CREATE FUNCTION oracle.lpad(str timestamp, len integer, pad pg_catalog.text) RETURNS pg_catalog.text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.lpad(@extschema@.to_char(str), len, pad); END;
+COMMENT ON FUNCTION oracle.lpad(timestamp, integer, pg_catalog.text) IS 'Pads the text of a date on the left with pad';
+
+CREATE FUNCTION oracle.rpad(str timestamp, len integer, pad pg_catalog.text) RETURNS pg_catalog.text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.rpad(@extschema@.to_char(str), len, pad); END;
+COMMENT ON FUNCTION oracle.rpad(timestamp, integer, pg_catalog.text) IS 'Pads the text of a date on the right with pad';
+
+CREATE FUNCTION oracle.substr(str numeric, start integer) RETURNS pg_catalog.text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.substr(@extschema@.to_char(str), start); END;
+COMMENT ON FUNCTION oracle.substr(numeric, integer) IS 'Characters of the text of a number from a position to the end';
+
+CREATE FUNCTION oracle.substr(str numeric, start integer, len integer) RETURNS pg_catalog.text
+LANGUAGE sql STABLE PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.substr(@extschema@.to_char(str), start, len); END;
+COMMENT ON FUNCTION oracle.substr(numeric, integer, integer) IS 'Characters of the text of a number from a position with a length';
+
+CREATE FUNCTION oracle.length(str numeric) RETURNS integer
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT pg_catalog.length(@extschema@.to_char(str)); END;
+COMMENT ON FUNCTION oracle.length(numeric) IS 'Length in characters of the text of a number';
+
+CREATE FUNCTION oracle.instr(str numeric, sub pg_catalog.text) RETURNS integer
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.instr(@extschema@.to_char(str), sub); END;
+COMMENT ON FUNCTION oracle.instr(numeric, pg_catalog.text) IS 'Position of a substring in the text of a number, 0 if none';
+
+CREATE FUNCTION oracle.instr(str numeric, sub pg_catalog.text, "position" integer) RETURNS integer
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.instr(@extschema@.to_char(str), sub, "position"); END;
+COMMENT ON FUNCTION oracle.instr(numeric, pg_catalog.text, integer) IS 'Position of a substring in the text of a number from a position, 0 if none';
+
+CREATE FUNCTION oracle.instr(str numeric, sub pg_catalog.text, "position" integer, occurrence integer) RETURNS integer
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.instr(@extschema@.to_char(str), sub, "position", occurrence); END;
+COMMENT ON FUNCTION oracle.instr(numeric, pg_catalog.text, integer, integer) IS 'Position of the nth occurrence of a substring in the text of a number, 0 if none';
+
+CREATE FUNCTION oracle.ltrim(str numeric, set pg_catalog.text) RETURNS pg_catalog.text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT pg_catalog.ltrim(@extschema@.to_char(str), set); END;
+COMMENT ON FUNCTION oracle.ltrim(numeric, pg_catalog.text) IS 'The text of a number without leading characters of set';
+
+CREATE FUNCTION oracle.rtrim(str numeric, set pg_catalog.text) RETURNS pg_catalog.text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT pg_catalog.rtrim(@extschema@.to_char(str), set); END;
+COMMENT ON FUNCTION oracle.rtrim(numeric, pg_catalog.text) IS 'The text of a number without trailing characters of set';
+
+CREATE FUNCTION oracle.replace(str numeric, search_string pg_catalog.text) RETURNS pg_catalog.text
+LANGUAGE sql STABLE PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.replace(@extschema@.to_char(str), search_string); END;
+COMMENT ON FUNCTION oracle.replace(numeric, pg_catalog.text) IS 'The text of a number without the occurrences of search_string';
+
+CREATE FUNCTION oracle.replace(str numeric, search_string pg_catalog.text, replacement_string pg_catalog.text) RETURNS pg_catalog.text
+LANGUAGE sql STABLE PARALLEL SAFE
+BEGIN ATOMIC SELECT oracle.replace(@extschema@.to_char(str), search_string, replacement_string); END;
+COMMENT ON FUNCTION oracle.replace(numeric, pg_catalog.text, pg_catalog.text) IS 'The text of a number with the occurrences of search_string replaced';
+
+-- median of numeric, computed exactly.
+CREATE FUNCTION velmic_median_numeric_transfn(pg_catalog.internal, numeric)
+RETURNS pg_catalog.internal AS 'MODULE_PATHNAME', 'velmic_median_numeric_transfn'
+LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.velmic_median_numeric_transfn(pg_catalog.internal, numeric) IS 'Transition step of median(numeric)';
+
+CREATE FUNCTION velmic_median_numeric_finalfn(pg_catalog.internal)
+RETURNS numeric AS 'MODULE_PATHNAME', 'velmic_median_numeric_finalfn'
+LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.velmic_median_numeric_finalfn(pg_catalog.internal) IS 'Final step of median(numeric)';
+
+CREATE AGGREGATE median(numeric) (
+    SFUNC = @extschema@.velmic_median_numeric_transfn,
+    STYPE = pg_catalog.internal,
+    FINALFUNC = @extschema@.velmic_median_numeric_finalfn,
+    PARALLEL = SAFE
+);
+COMMENT ON AGGREGATE @extschema@.median(numeric) IS 'Median of the non-NULL values, computed exactly';
+
+COMMENT ON SCHEMA dbms_random IS 'A seedable random generator per session';
+
+-- Oracle date arithmetic: timestamp + days, days + timestamp and
+-- timestamp - days, fractions of days included. The operators are in
+-- oracle, so only sessions with the Oracle search_path see them. Because a
+-- quoted literal next to a timestamp (ts + '1 day') would otherwise match
+-- both the built-in interval operator and the numeric one, text operands
+-- get operators of their own that keep the built-in meaning (an interval).
+
+CREATE FUNCTION oracle.timestamp_pl_days(timestamp, numeric) RETURNS timestamp
+AS 'MODULE_PATHNAME', 'ora_timestamp_pl_days' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.timestamp_pl_days(timestamp, numeric) IS 'The timestamp a number of days (fractions included) later';
+
+CREATE FUNCTION oracle.days_pl_timestamp(numeric, timestamp) RETURNS timestamp
+AS 'MODULE_PATHNAME', 'ora_days_pl_timestamp' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.days_pl_timestamp(numeric, timestamp) IS 'The timestamp a number of days (fractions included) later';
+
+CREATE FUNCTION oracle.timestamp_mi_days(timestamp, numeric) RETURNS timestamp
+AS 'MODULE_PATHNAME', 'ora_timestamp_mi_days' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.timestamp_mi_days(timestamp, numeric) IS 'The timestamp a number of days (fractions included) earlier';
+
+CREATE FUNCTION oracle.timestamp_pl_text(timestamp, pg_catalog.text) RETURNS timestamp
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT $1 OPERATOR(pg_catalog.+) CAST($2 AS pg_catalog.interval); END;
+COMMENT ON FUNCTION oracle.timestamp_pl_text(timestamp, pg_catalog.text) IS 'The timestamp plus a text read as an interval, as the built-in operator does';
+
+CREATE FUNCTION oracle.text_pl_timestamp(pg_catalog.text, timestamp) RETURNS timestamp
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+BEGIN ATOMIC SELECT CAST($1 AS pg_catalog.interval) OPERATOR(pg_catalog.+) $2; END;
+COMMENT ON FUNCTION oracle.text_pl_timestamp(pg_catalog.text, timestamp) IS 'The timestamp plus a text read as an interval, as the built-in operator does';
+
+CREATE OPERATOR oracle.+ (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = oracle.timestamp_pl_days);
+CREATE OPERATOR oracle.+ (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = oracle.days_pl_timestamp,
+                          COMMUTATOR = OPERATOR(oracle.+));
+CREATE OPERATOR oracle.- (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = oracle.timestamp_mi_days);
+CREATE OPERATOR oracle.+ (LEFTARG = timestamp, RIGHTARG = pg_catalog.text, FUNCTION = oracle.timestamp_pl_text);
+CREATE OPERATOR oracle.+ (LEFTARG = pg_catalog.text, RIGHTARG = timestamp, FUNCTION = oracle.text_pl_timestamp,
+                          COMMUTATOR = OPERATOR(oracle.+));
+COMMENT ON OPERATOR oracle.+ (timestamp, numeric) IS 'Oracle date arithmetic: a number of days later';
+COMMENT ON OPERATOR oracle.+ (numeric, timestamp) IS 'Oracle date arithmetic: a number of days later';
+COMMENT ON OPERATOR oracle.- (timestamp, numeric) IS 'Oracle date arithmetic: a number of days earlier';
+COMMENT ON OPERATOR oracle.+ (timestamp, pg_catalog.text) IS 'A text read as an interval, as the built-in timestamp + interval';
+COMMENT ON OPERATOR oracle.+ (pg_catalog.text, timestamp) IS 'A text read as an interval, as the built-in interval + timestamp';
+
+-- remainder follows velmic.compatibility.
+ALTER FUNCTION @extschema@.remainder(pg_catalog.int2, pg_catalog.int2) STABLE;
+ALTER FUNCTION @extschema@.remainder(pg_catalog.int4, pg_catalog.int4) STABLE;
+ALTER FUNCTION @extschema@.remainder(pg_catalog.int8, pg_catalog.int8) STABLE;
+ALTER FUNCTION @extschema@.remainder(pg_catalog.numeric, pg_catalog.numeric) STABLE;
+
+-- oracle.mod: PostgreSQL's mod, but mod(x, 0) is x under
+-- velmic.compatibility = oracle.
+CREATE FUNCTION oracle.mod(n2 integer, n1 integer)
+RETURNS integer AS 'MODULE_PATHNAME', 'velmic_mod_int'
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.mod(integer, integer) IS 'Remainder of n2 divided by n1 with the sign of n2; n2 itself for n1 = 0 in Oracle compatibility';
+
+CREATE FUNCTION oracle.mod(n2 bigint, n1 bigint)
+RETURNS bigint AS 'MODULE_PATHNAME', 'velmic_mod_bigint'
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.mod(bigint, bigint) IS 'Remainder of n2 divided by n1 with the sign of n2; n2 itself for n1 = 0 in Oracle compatibility';
+
+CREATE FUNCTION oracle.mod(n2 numeric, n1 numeric)
+RETURNS numeric AS 'MODULE_PATHNAME', 'velmic_mod_numeric'
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION oracle.mod(numeric, numeric) IS 'Remainder of n2 divided by n1 with the sign of n2; n2 itself for n1 = 0 in Oracle compatibility';
+
+COMMENT ON SCHEMA dovidu IS 'Unit-test assertions';
+
+-- velmic_check: finds the places in converted code where PostgreSQL silently
+-- does something else than Oracle did. It reads code through the plvlex token
+-- scanner and never runs it. Its bodies are long and are not inlined, so
+-- rather than qualify every operator they pin search_path to pg_catalog with
+-- pg_temp last: nothing a caller creates is picked up while checking.
+CREATE SCHEMA velmic_check;
+COMMENT ON SCHEMA velmic_check IS 'Checks converted code for places where PostgreSQL silently differs from Oracle';
+GRANT USAGE ON SCHEMA velmic_check TO PUBLIC;
+
+-- The rules, with what each one reports and what it cannot see.
+CREATE VIEW velmic_check.rules (rule, severity, reports, misses) AS
+VALUES
+    ('greatest_least'::pg_catalog.text, 'warning'::pg_catalog.text,
+     'GREATEST or LEAST not qualified with oracle.: PostgreSQL''s grammar versions skip NULL arguments, Oracle returns NULL'::pg_catalog.text,
+     'nothing: every unqualified call is PostgreSQL''s, whatever the search_path'::pg_catalog.text),
+    ('empty_string', 'warning',
+     'a comparison with, or an assignment, DEFAULT or RETURN of, the empty literal '''': Oracle reads it as NULL',
+     'empty strings built at run time, '''' passed as an argument or stored by INSERT/UPDATE (the empty-string triggers cover those)'),
+    ('timestamp_difference', 'warning',
+     'the difference of two date/timestamp operands, at least one a timestamp, used as a number (compared with or combined with a number, multiplied, divided, rounded, assigned to a number): PostgreSQL gives an interval, Oracle a number of days',
+     'operands whose type the code does not show: table columns, %TYPE variables, results of other functions'),
+    ('integer_division', 'warning',
+     'a division of integer literals or integer variables that is not exact: PostgreSQL truncates, Oracle keeps the fraction (in date arithmetic 20/1440 adds nothing)',
+     'operands whose type the code does not show, divisions inside dynamic SQL strings'),
+    ('postgres_function', 'warning',
+     'an unqualified call of a function that velmic has in schema oracle and PostgreSQL in pg_catalog, where the search_path in force finds PostgreSQL''s first',
+     'calls inside dynamic SQL strings; a search_path changed at run time with SET'),
+    ('null_concat', 'warning',
+     'a variable declared without a value that is appended to itself with || before anything is assigned to it, or || with a NULL literal: PostgreSQL''s result stays NULL, Oracle treats NULL as the empty string',
+     'other operands that may be NULL at run time (parameters, columns, function results)'),
+    ('string_agg_non_text', 'warning',
+     'string_agg of a number literal, a number variable or parameter, or a value cast to a number: it only accepts text (listagg of a number was converted wrongly)',
+     'columns and expressions whose type the code does not show'),
+    ('volatile_sysdate', 'warning',
+     'clock_timestamp() or timeofday(): the value changes within a statement, where Oracle''s SYSDATE is fixed for the statement',
+     'nothing of those two; now() and current_timestamp are fixed for the transaction, which this rule does not report'),
+    ('rownum', 'error',
+     'ROWNUM used as a name that is not declared: PostgreSQL has no ROWNUM pseudocolumn',
+     'ROWNUM inside dynamic SQL strings'),
+    ('varchar2_without_length', 'info',
+     'a cast to varchar2 or nvarchar2 without a length: it never checks or cuts the length as Oracle''s VARCHAR2(n) in the original code did',
+     'declarations without a length')
+;
+COMMENT ON VIEW velmic_check.rules IS 'The rules of velmic_check, with what each reports and what it misses';
+GRANT SELECT ON velmic_check.rules TO PUBLIC;
+
+-- Kind of a type name as the rules need it: date, timestamp, integer, number,
+-- text or NULL for anything else.
+CREATE FUNCTION velmic_check.type_kind(type_name pg_catalog.text)
+RETURNS pg_catalog.text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+SET search_path = pg_catalog, pg_temp
+AS $$
+    SELECT CASE
+        WHEN type_name LIKE '%[%' THEN NULL
+        WHEN t IN ('date') THEN 'date'
+        WHEN t LIKE 'timestamp%' OR t = 'timestamptz' THEN 'timestamp'
+        WHEN t IN ('integer', 'int', 'int2', 'int4', 'int8', 'smallint', 'bigint', 'pls_integer',
+                   'binary_integer', 'simple_integer', 'natural', 'positive', 'signtype') THEN 'integer'
+        WHEN t IN ('numeric', 'number', 'decimal', 'dec', 'real', 'float', 'float4', 'float8',
+                   'double', 'double precision', 'binary_float', 'binary_double') THEN 'number'
+        WHEN t IN ('text', 'varchar', 'varchar2', 'nvarchar2', 'char', 'character', 'bpchar',
+                   'character varying', 'string', 'clob') THEN 'text'
+    END
+    FROM (SELECT pg_catalog.regexp_replace(pg_catalog.lower(pg_catalog.btrim(type_name)),
+                                           '^([a-z_0-9]+\.)?([a-z_0-9 ]*[a-z_0-9]).*$', '\2') AS t) s
+$$;
+COMMENT ON FUNCTION velmic_check.type_kind(pg_catalog.text) IS 'Classifies a type name as date, timestamp, integer, number or text for velmic_check';
+
+-- Number of arguments of the call whose opening parenthesis is token open.
+CREATE FUNCTION velmic_check.argument_count(tok pg_catalog.text[], mate integer[], open integer)
+RETURNS integer
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE
+SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+    j integer := open + 1;
+    n integer := 1;
+BEGIN
+    IF mate[open] = open + 1 THEN
+        RETURN 0;
+    END IF;
+    WHILE j < mate[open] LOOP
+        IF tok[j] = '(' AND mate[j] > 0 THEN
+            j := mate[j];
+        ELSIF tok[j] = ',' THEN
+            n := n + 1;
+        END IF;
+        j := j + 1;
+    END LOOP;
+    RETURN n;
+END
+$$;
+COMMENT ON FUNCTION velmic_check.argument_count(pg_catalog.text[], integer[], integer) IS 'Counts the arguments of a call for velmic_check';
+
+-- Checks one body. arg_names/arg_types are the routine's parameters (known
+-- types make more rules precise); search_path is the one the body runs with.
+-- Tokens go into arrays and findings are appended in place, so the cost
+-- grows linearly with the size of the body.
+CREATE FUNCTION velmic_check.check_body(source pg_catalog.text, dialect pg_catalog.text, search_path pg_catalog.text,
+                                        arg_names pg_catalog.text[], arg_types pg_catalog.text[],
+                                        OUT line integer, OUT "column" integer, OUT rule pg_catalog.text,
+                                        OUT severity pg_catalog.text, OUT message pg_catalog.text, OUT hint pg_catalog.text)
+RETURNS SETOF pg_catalog.record
+LANGUAGE plpgsql STABLE PARALLEL SAFE
+SET search_path = pg_catalog, pg_temp
+AS $body$
+DECLARE
+    tok text[];        -- token text as the scanner gives it (identifiers folded)
+    cls text[];        -- token class
+    mods text[];       -- token modifier (dq for quoted names, i/f for numbers, ...)
+    pos integer[];     -- byte offset of the token in source
+    mate integer[];    -- index of the matching parenthesis, if any
+    n integer;
+    i integer;
+    j integer;
+    k integer;
+    s integer;
+    e integer;
+    depth integer;
+    stack integer[] := '{}';
+    var_kind jsonb := '{}';     -- declared name -> kind
+    var_init jsonb := '{}';     -- declared name -> has an initial value
+    assigned jsonb := '{}';     -- names assigned so far, in token order
+    path text[];
+    oracle_first boolean;
+    shadowed text[];
+    line_start integer[];
+    lines text[];
+    ln integer;
+    lk text;
+    rk text;
+    hits jsonb[] := '{}';
+    h jsonb;
+    in_declare boolean := false;
+    decl_start integer;
+    enc text := pg_catalog.getdatabaseencoding();
+BEGIN
+    IF dialect IS NULL OR dialect NOT IN ('plpgsql', 'sql') THEN
+        RAISE EXCEPTION 'dialect "%" is not supported', dialect
+            USING ERRCODE = '22023', HINT = 'Use plpgsql or sql.';
+    END IF;
+    IF source IS NULL THEN
+        RETURN;
+    END IF;
+
+    SELECT pg_catalog.array_agg(t.token ORDER BY t.ord), pg_catalog.array_agg(t.class ORDER BY t.ord),
+           pg_catalog.array_agg(COALESCE(t.mod, '') ORDER BY t.ord),
+           pg_catalog.array_agg(t.start_pos ORDER BY t.ord)
+      INTO tok, cls, mods, pos
+      FROM plvlex.tokens(source, true, false) WITH ORDINALITY AS t(start_pos, token, keycode, class, separator, mod, ord)
+     WHERE t.class <> 'COMMENT';
+    n := COALESCE(pg_catalog.array_length(tok, 1), 0);
+    IF n = 0 THEN
+        RETURN;
+    END IF;
+    -- sentinels on both sides spare bound checks
+    tok := ARRAY['', ''] || tok || ARRAY['', '', ''];
+    cls := ARRAY['', ''] || cls || ARRAY['', '', ''];
+    mods := ARRAY['', ''] || mods || ARRAY['', '', ''];
+    pos := ARRAY[-1, -1] || pos || ARRAY[-1, -1, -1];
+    mate := pg_catalog.array_fill(0, ARRAY[n + 5]);
+
+    -- parentheses, and the variables a DECLARE section or the parameters give
+    FOR i IN 3 .. n + 2 LOOP
+        IF tok[i] = '(' AND cls[i] = 'OTHERS' THEN
+            stack := stack || i;
+        ELSIF tok[i] = ')' AND cls[i] = 'OTHERS' AND pg_catalog.cardinality(stack) > 0 THEN
+            j := stack[pg_catalog.cardinality(stack)];
+            stack := stack[1 : pg_catalog.cardinality(stack) - 1];
+            mate[i] := j;
+            mate[j] := i;
+        END IF;
+    END LOOP;
+    IF arg_names IS NOT NULL THEN
+        FOR k IN 1 .. COALESCE(pg_catalog.array_length(arg_names, 1), 0) LOOP
+            IF arg_names[k] IS NOT NULL AND arg_names[k] <> '' THEN
+                var_kind := var_kind || pg_catalog.jsonb_build_object(arg_names[k],
+                                velmic_check.type_kind(arg_types[k]));
+                var_init := var_init || pg_catalog.jsonb_build_object(arg_names[k], true);
+            END IF;
+        END LOOP;
+    END IF;
+    IF dialect = 'plpgsql' THEN
+        i := 3;
+        WHILE i <= n + 2 LOOP
+            IF cls[i] = 'KEYWORD' AND tok[i] = 'declare' THEN
+                in_declare := true;
+                decl_start := i + 1;
+            ELSIF in_declare AND cls[i] = 'KEYWORD' AND tok[i] = 'begin' THEN
+                in_declare := false;
+            ELSIF in_declare AND (i = decl_start OR tok[i - 1] = ';')
+                  AND cls[i] IN ('IDENT', 'KEYWORD') AND tok[i] NOT IN ('declare', 'cursor') THEN
+                -- name [CONSTANT] type ... [:= value | DEFAULT value];
+                j := i + 1;
+                IF tok[j] = 'constant' THEN j := j + 1; END IF;
+                k := j;
+                WHILE k <= n + 2 AND tok[k] NOT IN (';', ':', 'default', 'not', 'collate', '') LOOP
+                    k := k + 1;
+                END LOOP;
+                IF tok[j] <> 'cursor' AND tok[i + 1] NOT IN ('cursor', 'alias') THEN
+                    var_kind := var_kind || pg_catalog.jsonb_build_object(tok[i], velmic_check.type_kind(
+                                    pg_catalog.array_to_string(tok[j : k - 1], ' ')));
+                    var_init := var_init || pg_catalog.jsonb_build_object(tok[i],
+                                    tok[k] IN (':', 'default') OR tok[k + 1] = 'null' AND tok[k] = 'not');
+                END IF;
+            END IF;
+            i := i + 1;
+        END LOOP;
+    END IF;
+
+    -- the search_path in force: pg_catalog first unless it is named
+    path := ARRAY(SELECT pg_catalog.btrim(pg_catalog.btrim(p), '"')
+                    FROM pg_catalog.regexp_split_to_table(COALESCE(search_path, ''), ',') AS p
+                   WHERE pg_catalog.btrim(p) <> '');
+    IF NOT 'pg_catalog' = ANY (path) THEN
+        path := ARRAY['pg_catalog'] || path;
+    END IF;
+    oracle_first := pg_catalog.array_position(path, 'oracle') IS NOT NULL
+                    AND pg_catalog.array_position(path, 'oracle') < pg_catalog.array_position(path, 'pg_catalog');
+    IF NOT oracle_first THEN
+        -- name/argument count of each call PostgreSQL would take from
+        -- pg_catalog where velmic has an Oracle version for the same first
+        -- argument type; versions for char (length) and for numbers where
+        -- PostgreSQL takes text do not count, text calls never reach them
+        shadowed := ARRAY(SELECT DISTINCT o.proname::pg_catalog.text || '/' || o.pronargs
+                            FROM pg_catalog.pg_proc o
+                           WHERE o.pronamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = 'oracle')
+                             AND o.provariadic = 0
+                             AND o.proargtypes[0] IS DISTINCT FROM 'pg_catalog.bpchar'::pg_catalog.regtype
+                             AND EXISTS (SELECT 1 FROM pg_catalog.pg_proc c
+                                          WHERE c.pronamespace = 'pg_catalog'::pg_catalog.regnamespace
+                                            AND c.proname = o.proname
+                                            AND c.proargtypes[0] = o.proargtypes[0]
+                                            AND o.pronargs BETWEEN c.pronargs - c.pronargdefaults AND c.pronargs));
+    END IF;
+
+    FOR i IN 3 .. n + 2 LOOP
+        -- a name written as a name: not after a dot, not quoted
+        IF cls[i] IN ('IDENT', 'KEYWORD') AND mods[i] <> 'dq' AND tok[i - 1] <> '.' THEN
+            IF tok[i] IN ('greatest', 'least') AND tok[i + 1] = '(' THEN
+                hits := hits || pg_catalog.jsonb_build_object('i', i, 'rule', 'greatest_least',
+                    'message', pg_catalog.format('%s(...) here is PostgreSQL''s, which ignores NULL arguments; Oracle''s %s returns NULL when any argument is NULL',
+                                                 pg_catalog.upper(tok[i]), pg_catalog.upper(tok[i])),
+                    'hint', pg_catalog.format('use oracle.%s(...)', tok[i]));
+            ELSIF tok[i] IN ('clock_timestamp', 'timeofday') AND tok[i + 1] = '(' THEN
+                hits := hits || pg_catalog.jsonb_build_object('i', i, 'rule', 'volatile_sysdate',
+                    'message', pg_catalog.format('%s() changes while a statement runs; Oracle''s SYSDATE has one value per statement', tok[i]),
+                    'hint', 'use statement_timestamp() (or sysdate()) where SYSDATE was meant');
+            ELSIF tok[i] = 'rownum' AND NOT var_kind ? 'rownum' THEN
+                hits := hits || pg_catalog.jsonb_build_object('i', i, 'rule', 'rownum',
+                    'message', 'ROWNUM does not exist in PostgreSQL: the name is taken as a column or variable and the statement fails',
+                    'hint', 'use LIMIT n for ROWNUM <= n, or row_number() OVER () for the number itself');
+            ELSIF shadowed IS NOT NULL AND tok[i + 1] = '(' AND mate[i + 1] > 0
+                  AND tok[i] || '/' || velmic_check.argument_count(tok, mate, i + 1) = ANY (shadowed) THEN
+                hits := hits || pg_catalog.jsonb_build_object('i', i, 'rule', 'postgres_function',
+                    'message', pg_catalog.format('%s(...) resolves to PostgreSQL''s pg_catalog.%s under search_path %s, not to velmic''s Oracle version oracle.%s',
+                                                 tok[i], tok[i], pg_catalog.array_to_string(path, ', '), tok[i]),
+                    'hint', pg_catalog.format('qualify it as oracle.%s(...), or give the function SET search_path = "$user", oracle, pg_catalog, public', tok[i]));
+            ELSIF tok[i] = 'string_agg' AND tok[i + 1] = '(' THEN
+                -- first argument: up to the first comma at this depth
+                j := i + 2;
+                k := NULL;
+                WHILE j < mate[i + 1] LOOP
+                    IF tok[j] = '(' AND mate[j] > 0 THEN j := mate[j];
+                    ELSIF tok[j] = ',' THEN EXIT;
+                    END IF;
+                    j := j + 1;
+                END LOOP;
+                IF (j = i + 3 AND cls[i + 2] = 'NCONST')
+                   OR (j = i + 3 AND cls[i + 2] = 'IDENT' AND COALESCE(var_kind ->> tok[i + 2], '') IN ('integer', 'number'))
+                   OR (j >= i + 4 AND tok[j - 2] = '::' AND velmic_check.type_kind(tok[j - 1]) IN ('integer', 'number')) THEN
+                    hits := hits || pg_catalog.jsonb_build_object('i', i, 'rule', 'string_agg_non_text',
+                        'message', 'string_agg takes text: of a number the call fails (Oracle''s LISTAGG converted the number to text)',
+                        'hint', 'convert the value: string_agg(x::text, sep), or use listagg(x::text, sep)');
+                END IF;
+            END IF;
+        END IF;
+
+        -- casts to varchar2 without a length
+        IF cls[i] IN ('IDENT', 'KEYWORD') AND tok[i] IN ('varchar2', 'nvarchar2') AND mods[i] <> 'dq'
+           AND tok[i + 1] <> '(' AND tok[i + 1] <> '.'
+           AND (tok[i - 1] = '::' OR (tok[i - 1] = '.' AND tok[i - 3] = '::')
+                OR (tok[i - 1] = 'as' AND tok[i + 1] = ')')) THEN
+            hits := hits || pg_catalog.jsonb_build_object('i', i, 'rule', 'varchar2_without_length',
+                'message', pg_catalog.format('the cast to %s has no length, so the value''s length is never checked as Oracle''s %s(n) did', tok[i], pg_catalog.upper(tok[i])),
+                'hint', pg_catalog.format('give the length of the original declaration: ::%s(n)', tok[i]));
+        END IF;
+
+        -- the empty literal compared, assigned, defaulted or returned
+        IF cls[i] = 'SCONST' AND tok[i] = '' AND mods[i] IN ('qs', 'es', 'dolq') THEN
+            IF tok[i - 1] IN ('=', '<>', '!=') AND NOT (tok[i - 1] = '=' AND tok[i - 2] = ':' AND pos[i - 1] = pos[i - 2] + 1)
+               OR tok[i + 1] IN ('=', '<>', '!=')
+               OR (tok[i - 1] = 'from' AND tok[i - 2] = 'distinct') THEN
+                hits := hits || pg_catalog.jsonb_build_object('i', i, 'rule', 'empty_string',
+                    'message', 'the comparison with '''' matches empty strings in PostgreSQL; in Oracle '''' is NULL and the comparison is never true',
+                    'hint', 'compare with IS NULL (or IS NOT NULL), or coalesce both sides if empty strings can occur');
+            ELSIF dialect = 'plpgsql' AND tok[i + 1] = ';'
+                  AND ((tok[i - 1] = '=' AND tok[i - 2] = ':' AND pos[i - 1] = pos[i - 2] + 1)
+                       OR tok[i - 1] IN ('default', 'return')) THEN
+                hits := hits || pg_catalog.jsonb_build_object('i', i, 'rule', 'empty_string',
+                    'message', 'this gives an empty string in PostgreSQL, NULL in Oracle: a later IS NULL test is false here',
+                    'hint', 'use NULL where Oracle''s code meant no value');
+            END IF;
+        END IF;
+
+        -- || with a NULL literal
+        IF tok[i] = '||' AND (tok[i - 1] = 'null' AND cls[i - 1] = 'KEYWORD' OR tok[i + 1] = 'null' AND cls[i + 1] = 'KEYWORD') THEN
+            hits := hits || pg_catalog.jsonb_build_object('i', i, 'rule', 'null_concat',
+                'message', '|| with NULL gives NULL in PostgreSQL; Oracle treats NULL as an empty string',
+                'hint', 'drop the NULL operand, or use concat(...) which skips NULLs');
+        END IF;
+
+        -- assignments: v := v || ... before v has a value
+        IF dialect = 'plpgsql' AND tok[i] = '=' AND tok[i - 1] = ':' AND pos[i] = pos[i - 1] + 1
+           AND cls[i - 2] = 'IDENT' AND tok[i - 3] <> '.' THEN
+            IF tok[i + 1] = tok[i - 2] AND tok[i + 2] = '||' AND var_init ? tok[i - 2]
+               AND NOT (var_init -> tok[i - 2])::pg_catalog.bool AND NOT assigned ? tok[i - 2] THEN
+                hits := hits || pg_catalog.jsonb_build_object('i', i - 2, 'rule', 'null_concat',
+                    'message', pg_catalog.format('%s is NULL until assigned, so %s || ... stays NULL in PostgreSQL; Oracle treats NULL as an empty string', tok[i - 2], tok[i - 2]),
+                    'hint', pg_catalog.format('append with concat(%s, ...), or coalesce(%s, '''') || ...', tok[i - 2], tok[i - 2]));
+            END IF;
+            assigned := assigned || pg_catalog.jsonb_build_object(tok[i - 2], true);
+        ELSIF tok[i] = 'into' AND cls[i + 1] = 'IDENT' THEN
+            j := i + 1;
+            WHILE cls[j] = 'IDENT' LOOP
+                assigned := assigned || pg_catalog.jsonb_build_object(tok[j], true);
+                EXIT WHEN tok[j + 1] <> ',';
+                j := j + 2;
+            END LOOP;
+        END IF;
+
+        -- divisions: integer by integer, not exact
+        IF tok[i] = '/' AND cls[i] = 'OTHERS' THEN
+            lk := CASE WHEN cls[i - 1] = 'NCONST' AND mods[i - 1] = 'i' THEN 'integer'
+                       WHEN cls[i - 1] = 'IDENT' AND tok[i - 2] NOT IN ('.', '::') THEN var_kind ->> tok[i - 1] END;
+            rk := CASE WHEN cls[i + 1] = 'NCONST' AND mods[i + 1] = 'i' THEN 'integer'
+                       WHEN cls[i + 1] = 'IDENT' AND tok[i + 2] NOT IN ('.', '::', '(') THEN var_kind ->> tok[i + 1] END;
+            IF lk = 'integer' AND rk = 'integer' AND tok[i + 2] <> '::' AND tok[i - 2] NOT IN ('*', '/', '::')
+               AND NOT (cls[i - 1] = 'NCONST' AND cls[i + 1] = 'NCONST'
+                        AND (tok[i + 1]::pg_catalog.numeric = 0
+                             OR tok[i - 1]::pg_catalog.numeric % tok[i + 1]::pg_catalog.numeric = 0)) THEN
+                hits := hits || pg_catalog.jsonb_build_object('i', i, 'rule', 'integer_division',
+                    'message', pg_catalog.format('%s/%s divides integers, so PostgreSQL drops the fraction; Oracle keeps it%s',
+                        tok[i - 1], tok[i + 1],
+                        CASE WHEN velmic_check.operand_kind(tok, cls, mate, var_kind, i - 3, false) IN ('date', 'timestamp')
+                                  AND tok[i - 2] IN ('+', '-')
+                             THEN ' (in date arithmetic this adds whole days only)' ELSE '' END),
+                    'hint', pg_catalog.format('make one side numeric: %s/%s.0, or ::numeric', tok[i - 1], tok[i + 1]));
+            END IF;
+        END IF;
+
+        -- subtraction of two dates or timestamps used as a number
+        IF tok[i] = '-' AND cls[i] = 'OTHERS' THEN
+            lk := velmic_check.operand_kind(tok, cls, mate, var_kind, i - 1, false);
+            rk := velmic_check.operand_kind(tok, cls, mate, var_kind, i + 1, true);
+            IF lk IN ('date', 'timestamp') AND rk IN ('date', 'timestamp') AND 'timestamp' IN (lk, rk) THEN
+                s := velmic_check.operand_edge(tok, cls, mate, i - 1, false);
+                e := velmic_check.operand_edge(tok, cls, mate, i + 1, true);
+                -- widen over enclosing parentheses; a numeric function around them counts as use
+                LOOP
+                    EXIT WHEN NOT (tok[s - 1] = '(' AND mate[s - 1] = e + 1);
+                    IF tok[s - 2] IN ('round', 'trunc', 'floor', 'ceil', 'ceiling', 'abs', 'sign') THEN
+                        s := -1;
+                        EXIT;
+                    END IF;
+                    s := s - 1;
+                    e := e + 1;
+                END LOOP;
+                IF s = -1
+                   OR tok[e + 1] IN ('*', '/') OR tok[s - 1] IN ('*', '/')
+                   OR (tok[e + 1] IN ('<', '>', '<=', '>=', '=', '<>', '!=', '+', '-') AND cls[e + 2] = 'NCONST')
+                   OR (tok[s - 1] IN ('<', '>', '<=', '>=', '=', '<>', '!=', '+', '-') AND cls[s - 2] = 'NCONST')
+                   OR (tok[s - 1] = '=' AND tok[s - 2] = ':' AND COALESCE(var_kind ->> tok[s - 3], '') IN ('integer', 'number')) THEN
+                    hits := hits || pg_catalog.jsonb_build_object('i', i, 'rule', 'timestamp_difference',
+                        'message', 'the difference of two timestamps is an interval in PostgreSQL, not a number of days as in Oracle',
+                        'hint', 'extract days with extract(epoch FROM (a - b)) / 86400, or subtract dates for whole days (a::date - b::date)');
+                END IF;
+            END IF;
+        END IF;
+    END LOOP;
+
+    IF pg_catalog.cardinality(hits) = 0 THEN
+        RETURN;
+    END IF;
+
+    -- byte offsets to line and column (columns count characters)
+    lines := pg_catalog.string_to_array(source, E'\n');
+    line_start := ARRAY[0];
+    FOR k IN 1 .. pg_catalog.array_length(lines, 1) LOOP
+        line_start := line_start || (line_start[k] + pg_catalog.octet_length(lines[k]) + 1);
+    END LOOP;
+    ln := 1;
+    FOR h IN SELECT x FROM pg_catalog.unnest(hits) AS x ORDER BY (x ->> 'i')::pg_catalog.int4 LOOP
+        j := pos[(h ->> 'i')::pg_catalog.int4];
+        WHILE line_start[ln + 1] <= j LOOP
+            ln := ln + 1;
+        END LOOP;
+        line := ln;
+        "column" := pg_catalog.length(pg_catalog.convert_from(pg_catalog.substr(
+                        pg_catalog.convert_to(lines[ln], enc), 1, j - line_start[ln]), enc)) + 1;
+        rule := h ->> 'rule';
+        SELECT r.severity INTO severity FROM velmic_check.rules r WHERE r.rule = check_body.rule;
+        message := h ->> 'message';
+        hint := h ->> 'hint';
+        RETURN NEXT;
+    END LOOP;
+END
+$body$;
+COMMENT ON FUNCTION velmic_check.check_body(pg_catalog.text, pg_catalog.text, pg_catalog.text, pg_catalog.text[], pg_catalog.text[]) IS 'Checks one body for places where PostgreSQL differs from Oracle, given its parameters and search_path';
+
+-- Index of the far end of the operand that ends (forward false) or starts
+-- (forward true) at token i: a call, a parenthesised group, a typed literal
+-- or a cast are taken whole.
+CREATE FUNCTION velmic_check.operand_edge(tok pg_catalog.text[], cls pg_catalog.text[], mate integer[], i integer, forward boolean)
+RETURNS integer
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+    IF forward THEN
+        IF tok[i] IN ('timestamp', 'date') AND cls[i + 1] = 'SCONST' THEN
+            i := i + 1;
+        ELSIF tok[i] = '(' AND mate[i] > 0 THEN
+            i := mate[i];
+        ELSIF tok[i + 1] = '(' AND mate[i + 1] > 0 THEN
+            i := mate[i + 1];
+        END IF;
+        WHILE tok[i + 1] = '::' LOOP
+            i := i + 2;
+        END LOOP;
+        RETURN i;
+    END IF;
+    WHILE tok[i - 1] = '::' LOOP
+        i := i - 2;
+    END LOOP;
+    IF tok[i] = ')' AND mate[i] > 0 THEN
+        i := mate[i];
+        IF cls[i - 1] IN ('IDENT', 'KEYWORD') AND tok[i - 1] NOT IN ('and', 'or', 'not', 'select', 'where', 'then', 'else', 'when', 'return', 'in') THEN
+            i := i - 1;
+        END IF;
+    ELSIF cls[i] = 'SCONST' AND tok[i - 1] IN ('timestamp', 'date') THEN
+        i := i - 1;
+    END IF;
+    RETURN i;
+END
+$$;
+COMMENT ON FUNCTION velmic_check.operand_edge(pg_catalog.text[], pg_catalog.text[], integer[], integer, boolean) IS 'Finds the far end of an operand for velmic_check';
+
+-- Kind (date, timestamp, integer, number, text or NULL) of the operand that
+-- ends (forward false) or starts (forward true) at token i.
+CREATE FUNCTION velmic_check.operand_kind(tok pg_catalog.text[], cls pg_catalog.text[], mate integer[], var_kind jsonb,
+                                          i integer, forward boolean)
+RETURNS pg_catalog.text
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE
+SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+    s integer;
+    e integer;
+BEGIN
+    IF forward THEN
+        s := i;
+        e := velmic_check.operand_edge(tok, cls, mate, i, true);
+    ELSE
+        e := i;
+        s := velmic_check.operand_edge(tok, cls, mate, i, false);
+    END IF;
+    IF s < 1 OR e < 1 OR tok[s] = '' THEN
+        RETURN NULL;
+    END IF;
+    -- a cast decides
+    IF e >= s + 2 AND tok[e - 1] = '::' THEN
+        RETURN velmic_check.type_kind(tok[e]);
+    END IF;
+    IF tok[s] IN ('timestamp', 'date') AND cls[s + 1] = 'SCONST' AND e = s + 1 THEN
+        RETURN tok[s];
+    END IF;
+    IF tok[s] IN ('current_timestamp', 'localtimestamp', 'sysdate', 'systimestamp') THEN
+        RETURN 'timestamp';
+    END IF;
+    IF tok[s] = 'current_date' THEN
+        RETURN 'date';
+    END IF;
+    IF tok[s + 1] = '(' AND mate[s + 1] = e THEN
+        IF tok[s] IN ('now', 'clock_timestamp', 'statement_timestamp', 'transaction_timestamp',
+                      'to_timestamp', 'sysdate', 'systimestamp', 'add_months', 'last_day', 'next_day') THEN
+            RETURN 'timestamp';
+        END IF;
+        RETURN NULL;
+    END IF;
+    IF tok[s] = '(' AND mate[s] = e THEN
+        RETURN NULL;
+    END IF;
+    IF s = e AND cls[s] = 'IDENT' AND tok[s - 1] <> '.' AND tok[e + 1] <> '.' THEN
+        RETURN var_kind ->> tok[s];
+    END IF;
+    RETURN NULL;
+END
+$$;
+COMMENT ON FUNCTION velmic_check.operand_kind(pg_catalog.text[], pg_catalog.text[], integer[], jsonb, integer, boolean) IS 'Guesses the kind of an operand from the code around it for velmic_check';
+
+-- Checks source text as a body in dialect plpgsql or sql, under the given
+-- search_path (the session's when NULL).
+CREATE FUNCTION velmic_check.code(source pg_catalog.text, dialect pg_catalog.text DEFAULT 'plpgsql', search_path pg_catalog.text DEFAULT NULL,
+                                  OUT line integer, OUT "column" integer, OUT rule pg_catalog.text,
+                                  OUT severity pg_catalog.text, OUT message pg_catalog.text, OUT hint pg_catalog.text)
+RETURNS SETOF pg_catalog.record
+LANGUAGE sql STABLE PARALLEL SAFE
+SET search_path = pg_catalog, pg_temp
+AS $$
+    SELECT c.line, c."column", c.rule, c.severity, c.message, c.hint
+    FROM velmic_check.check_body($1, $2, COALESCE($3, pg_catalog.current_setting('search_path')),
+                                 NULL::pg_catalog.text[], NULL::pg_catalog.text[]) AS c
+$$;
+COMMENT ON FUNCTION velmic_check.code(pg_catalog.text, pg_catalog.text, pg_catalog.text) IS 'Reports where code would behave differently in PostgreSQL than in Oracle';
+
+-- Checks the body of one SQL or PL/pgSQL function or procedure, under its own
+-- search_path setting (the session's when it has none); lines count from the
+-- start of the body as PL/pgSQL's error context counts them.
+CREATE FUNCTION velmic_check.function(fn pg_catalog.regprocedure,
+                                      OUT routine pg_catalog.regprocedure, OUT line integer, OUT "column" integer,
+                                      OUT rule pg_catalog.text, OUT severity pg_catalog.text, OUT message pg_catalog.text, OUT hint pg_catalog.text)
+RETURNS SETOF pg_catalog.record
+LANGUAGE sql STABLE PARALLEL SAFE
+SET search_path = pg_catalog, pg_temp
+AS $$
+    SELECT p.oid::pg_catalog.regprocedure, c.line, c."column", c.rule, c.severity, c.message, c.hint
+    FROM pg_catalog.pg_proc p
+    JOIN pg_catalog.pg_language l ON l.oid = p.prolang
+    CROSS JOIN LATERAL (
+        SELECT pg_catalog.substr(cfg, 13) AS path
+        FROM pg_catalog.unnest(p.proconfig) AS cfg
+        WHERE cfg OPERATOR(pg_catalog.~~) 'search_path=%'
+        UNION ALL SELECT NULL
+        LIMIT 1) sp
+    CROSS JOIN LATERAL velmic_check.check_body(
+        CASE WHEN p.prosqlbody IS NULL THEN p.prosrc ELSE pg_catalog.pg_get_functiondef(p.oid) END,
+        l.lanname, COALESCE(sp.path, pg_catalog.current_setting('search_path')),
+        ARRAY(SELECT a.name FROM pg_catalog.unnest(p.proargnames) WITH ORDINALITY AS a(name, n) ORDER BY a.n),
+        ARRAY(SELECT pg_catalog.format_type(t.type, NULL)
+              FROM pg_catalog.unnest(COALESCE(p.proallargtypes, p.proargtypes::pg_catalog.oid[]))
+                   WITH ORDINALITY AS t(type, n) ORDER BY t.n)) AS c
+    WHERE p.oid OPERATOR(pg_catalog.=) $1 AND l.lanname OPERATOR(pg_catalog.=) ANY (ARRAY['plpgsql', 'sql'])
+$$;
+COMMENT ON FUNCTION velmic_check.function(pg_catalog.regprocedure) IS 'Reports where the body of a SQL or PL/pgSQL routine would behave differently than in Oracle';
+
+-- Checks every SQL and PL/pgSQL routine of a schema that belongs to no extension.
+CREATE FUNCTION velmic_check.schema(schema_name pg_catalog.name,
+                                    OUT routine pg_catalog.regprocedure, OUT line integer, OUT "column" integer,
+                                    OUT rule pg_catalog.text, OUT severity pg_catalog.text, OUT message pg_catalog.text, OUT hint pg_catalog.text)
+RETURNS SETOF pg_catalog.record
+LANGUAGE sql STABLE PARALLEL SAFE
+SET search_path = pg_catalog, pg_temp
+AS $$
+    SELECT c.routine, c.line, c."column", c.rule, c.severity, c.message, c.hint
+    FROM pg_catalog.pg_proc p
+    CROSS JOIN LATERAL velmic_check.function(p.oid::pg_catalog.regprocedure) AS c
+    WHERE p.pronamespace OPERATOR(pg_catalog.=) (SELECT n.oid FROM pg_catalog.pg_namespace n WHERE n.nspname OPERATOR(pg_catalog.=) $1)
+      AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_depend d
+                      WHERE d.classid OPERATOR(pg_catalog.=) 'pg_catalog.pg_proc'::pg_catalog.regclass
+                        AND d.objid OPERATOR(pg_catalog.=) p.oid AND d.deptype OPERATOR(pg_catalog.=) 'e')
+    ORDER BY c.routine::pg_catalog.text, c.line, c."column"
+$$;
+COMMENT ON FUNCTION velmic_check.schema(pg_catalog.name) IS 'Reports the places in a schema''s SQL and PL/pgSQL routines that would behave differently than in Oracle';
+
+-- A report over the given schemas (every schema of the database but the
+-- system's and the extensions' when NULL): one line per finding, as
+-- "routine:line:column rule message", then a count per rule.
+CREATE FUNCTION velmic_check.report(schemas pg_catalog.name[] DEFAULT NULL)
+RETURNS SETOF pg_catalog.text
+LANGUAGE sql STABLE PARALLEL SAFE
+SET search_path = pg_catalog, pg_temp
+AS $$
+    WITH targets AS (
+        SELECT n.nspname
+        FROM pg_catalog.pg_namespace n
+        WHERE (CASE WHEN $1 IS NULL
+                    THEN n.nspname OPERATOR(pg_catalog.!~) '^(pg_|information_schema$)'
+                         AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_depend d
+                                         WHERE d.classid OPERATOR(pg_catalog.=) 'pg_catalog.pg_namespace'::pg_catalog.regclass
+                                           AND d.objid OPERATOR(pg_catalog.=) n.oid AND d.deptype OPERATOR(pg_catalog.=) 'e')
+                    ELSE n.nspname OPERATOR(pg_catalog.=) ANY ($1) END)),
+    found AS (
+        SELECT f.*
+        FROM targets t CROSS JOIN LATERAL velmic_check.schema(t.nspname) AS f)
+    SELECT x.text FROM (
+        SELECT 1 AS part, f.routine::pg_catalog.text AS k1, f.line AS k2, f."column" AS k3,
+               pg_catalog.format('%s:%s:%s %s %s: %s (%s)', f.routine, f.line, f."column", f.severity, f.rule, f.message, f.hint) AS text
+        FROM found f
+        UNION ALL
+        SELECT 2, f.rule, pg_catalog.count(*)::pg_catalog.int4, 0,
+               pg_catalog.format('%s: %s', f.rule, pg_catalog.count(*))
+        FROM found f GROUP BY f.rule
+        UNION ALL
+        SELECT 3, '', 0, 0, pg_catalog.format('%s findings in %s routines', pg_catalog.count(*), pg_catalog.count(DISTINCT f.routine))
+        FROM found f) x
+    ORDER BY x.part, x.k1, x.k2, x.k3
+$$;
+COMMENT ON FUNCTION velmic_check.report(pg_catalog.name[]) IS 'Prints the velmic_check findings of whole schemas as routine:line:column lines with a count per rule';

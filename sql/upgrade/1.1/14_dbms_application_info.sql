@@ -1,1 +1,0 @@
-../../14_dbms_application_info.sql

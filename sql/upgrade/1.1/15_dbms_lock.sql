@@ -1,1 +1,0 @@
-../../15_dbms_lock.sql

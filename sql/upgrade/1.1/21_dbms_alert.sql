@@ -1,1 +1,0 @@
-COMMENT ON SCHEMA dbms_alert IS 'Named alerts signalled in a transaction and delivered to registered sessions at commit';

@@ -1,1 +1,0 @@
-COMMENT ON SCHEMA plvlex IS 'Token scanner for SQL text';

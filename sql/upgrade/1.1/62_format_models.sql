@@ -1,1 +1,0 @@
-../../62_format_models.sql

@@ -1,1 +1,0 @@
-COMMENT ON SCHEMA plvsubst IS 'Template substitution with a per-session keyword';

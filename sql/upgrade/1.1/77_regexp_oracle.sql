@@ -1,1 +1,0 @@
-../../77_regexp_oracle.sql

@@ -1,1 +1,0 @@
-../../81_oracle_functions.sql

@@ -1,1 +1,0 @@
-COMMENT ON SCHEMA dbms_random IS 'A seedable random generator per session';

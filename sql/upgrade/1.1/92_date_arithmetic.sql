@@ -1,1 +1,0 @@
-../../92_date_arithmetic.sql

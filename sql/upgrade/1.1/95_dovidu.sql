@@ -1,1 +1,0 @@
-COMMENT ON SCHEMA dovidu IS 'Unit-test assertions';

@@ -1,1 +1,0 @@
-../../98_velmic_check.sql
