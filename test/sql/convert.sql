@@ -2,7 +2,7 @@
 -- Right after CREATE EXTENSION, and with oracle first in search_path.
 SELECT to_char(123.45) AS num, to_number('12.5') AS tonum, unistr('\00e9') AS uni,
        oracle.to_char(7) AS qualified;
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 
 -- to_char with one argument, for every numeric type and for literals.
 SELECT to_char(123.45) AS num, to_number('12.5') AS tonum, unistr('\00e9') AS uni;

@@ -6,7 +6,7 @@ CREATE DATABASE convert_encodings_latin1 ENCODING 'LATIN1' LC_COLLATE 'C' LC_CTY
 \c convert_encodings_eucjp
 SET client_encoding = 'UTF8';
 CREATE EXTENSION velmic;
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 -- The JIS table: every printable ASCII character, in order.
 SELECT encode(convert_to(to_multi_byte(string_agg(chr(c), '' ORDER BY c)), 'EUC_JP'), 'hex') AS jis
 FROM generate_series(32, 126) c;

@@ -95,7 +95,7 @@ SELECT oracle.to_date('2024-13-01');
 \set VERBOSITY default
 SELECT oracle.to_date('06.05.2024 10:11', 'DD.MM.YYYY HH24:MI'), oracle.to_date('', 'DD.MM.YYYY');
 -- with oracle first in search_path, to_date keeps the time of day
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 SELECT to_date('06.05.2024 10:11', 'DD.MM.YYYY HH24:MI'), to_date('2024-05-06');
 RESET search_path;
 

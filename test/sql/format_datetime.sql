@@ -3,7 +3,7 @@
 -- "Datetime Format Models" (tables "Datetime Format Elements" and
 -- "Datetime Format Element Suffixes"), "Format Model Modifiers" and
 -- "TO_CHAR (datetime)".
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 SET datestyle = 'ISO, YMD';
 SET timezone = 'UTC';
 

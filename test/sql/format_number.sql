@@ -3,7 +3,7 @@
 -- "Number Format Models" (table "Number Format Elements", and the table
 -- "Results of Number Conversions" of its format model examples),
 -- "TO_CHAR (number)" and "TO_NUMBER".
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 
 -- One table of numeric values and models; '|' marks the ends of the result.
 SELECT v, model, '|' || to_char(v, model) || '|' AS result

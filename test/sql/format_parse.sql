@@ -4,7 +4,7 @@
 -- Matching", "The RR Datetime Format Element"), "Format Model Modifiers"
 -- (FX, and the table "Matching Character Data and Format Models with the
 -- FX Format Model Modifier"), "TO_DATE" and "TO_TIMESTAMP".
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 SET datestyle = 'ISO, YMD';
 SET timezone = 'UTC';
 

@@ -8,7 +8,7 @@ INSERT INTO general_t VALUES
     ('y', NULL, NULL, 3, 'ww', '2024-03-01');
 
 -- the literal-resolution list, with the search_path the README recommends
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 SELECT nvl(NULL, 1) AS a, nvl(1, 2.5) AS b, nvl('a', 'b') AS c,
        pg_typeof(nvl(NULL, 1)) AS ta, pg_typeof(nvl(1, 2.5)) AS tb, pg_typeof(nvl('a', 'b')) AS tc,
        oracle.greatest(1, 2.5, 3) AS g, pg_typeof(oracle.greatest(1, 2.5, 3)) AS tg;
@@ -58,7 +58,7 @@ SELECT nvl2(1, NULL, 3) IS NULL AS chosen_null, nvl2(NULL, 2, 3) AS else_, nvl2(
 
 -- concat lives in oracle: the built-in keeps its meaning unless oracle is in search_path
 SELECT concat(NULL, NULL) = '' AS builtin_unchanged;
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 SELECT concat('a', 'b') AS ab, concat(NULL, 'b') AS b, concat('a', NULL) AS a,
        concat(NULL, NULL) IS NULL AS both_null, concat('', '') = '' AS empty,
        concat(col_text, s) AS cols

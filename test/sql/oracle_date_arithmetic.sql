@@ -6,7 +6,7 @@
 SELECT timestamp '2024-01-31 10:00' + 1;
 SELECT timestamp '2024-01-31 10:00' + interval '1 day' AS ts_interval, date '2024-01-31' + 1 AS date_int;
 
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 
 -- (SQL Language Reference, "Datetime/Interval Arithmetic": a number
 -- added to a date is a number of days, fractions are parts of a day)

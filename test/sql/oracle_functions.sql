@@ -1,6 +1,6 @@
 -- dual, bitand, nanvl, lengthb, vsize, sys_context, userenv and the number
 -- forms of the text functions, with the Oracle search_path.
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 
 -- dual: one row, also from dynamic SQL under this search_path
 -- (SQL Language Reference, "Selecting from the DUAL Table")

@@ -1,7 +1,7 @@
 -- Oracle's regexp_substr, regexp_count, regexp_like, regexp_replace with
 -- two arguments or a NULL replacement, and replace, under the Oracle
 -- search_path (so these shadow the built-ins of the same names).
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 
 -- regexp_substr (SQL Language Reference, "REGEXP_SUBSTR", examples), and
 -- a NULL match parameter meaning none

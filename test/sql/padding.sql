@@ -1,5 +1,5 @@
 -- lpad and rpad by display width, and length of char values.
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 
 -- '日' and '本' take two columns; results are shown with their width.
 SELECT s, n, f, lpad(s, n, f) AS l, rpad(s, n, f) AS r,

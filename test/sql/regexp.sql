@@ -69,7 +69,7 @@ SELECT oracle.regexp_replace('aaa', 'a', 'b', 1, 1, 'g');
 SELECT oracle.regexp_replace('aaa', 'a', 'b', 1, 1, 'gz');
 
 -- Oracle semantics through search_path
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 SELECT regexp_instr('abcabc', 'b', 1, 2), regexp_replace('aaa', 'a', 'b');
 RESET search_path;
 SELECT regexp_replace('aaa', 'a', 'b') AS builtin_first_only;

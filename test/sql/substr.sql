@@ -27,7 +27,7 @@ RESET velmic.using_substring_zero_width_in_substr;
 
 -- Oracle semantics through search_path, the built-in otherwise
 SELECT substr('abcdef', -2) AS builtin;
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 SELECT substr('abcdef', -2) AS oracle, substr('abcdef', 0, 2) AS oracle_zero_start, instr('abcabc', 'c', -1);
 RESET search_path;
 

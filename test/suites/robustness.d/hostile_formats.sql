@@ -1,6 +1,6 @@
 -- Format models with hostile sizes: every call ends, with a result, its
 -- own error, or cancellation by statement_timeout within a second.
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 SET statement_timeout = '1s';
 
 -- A model longer than the limit is refused before it is compiled.
