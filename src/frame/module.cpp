@@ -33,6 +33,7 @@ int using_substring_zero_width_in_substr = static_cast<int>(SubstrZeroWidth::war
 int compatibility = static_cast<int>(Compatibility::velmic);
 bool varchar2_null_safe_concat_explicit = false;
 bool substr_zero_width_explicit = false;
+bool sys_guid_source_explicit = false;
 
 } // namespace velmic::settings
 
@@ -84,9 +85,12 @@ void velmic_shmem_request()
         RequestAddinShmemSpace(shmem_requests[i]());
 }
 
+bool note_explicit(void **extra, GucSource source);
+
 // Accepts the four generator names in any case and stores the canonical
-// lower-case spelling, so readers can compare with plain strcmp.
-bool check_sys_guid_source(char **newval, [[maybe_unused]] void **extra, [[maybe_unused]] GucSource source)
+// lower-case spelling, so readers can compare with plain strcmp; notes
+// whether the value is the built-in default.
+bool check_sys_guid_source(char **newval, void **extra, GucSource source)
 {
     if (*newval == nullptr)
         return false;
@@ -107,7 +111,7 @@ bool check_sys_guid_source(char **newval, [[maybe_unused]] void **extra, [[maybe
         free(*newval);
 #endif
         *newval = canonical;
-        return true;
+        return note_explicit(extra, source);
     }
     return false;
 }
@@ -180,10 +184,11 @@ void _PG_init(void)
                              &velmic::settings::varchar2_null_safe_concat, false, PGC_USERSET, 0, check_explicit<bool>,
                              assign_explicit<bool, &velmic::settings::varchar2_null_safe_concat_explicit>, nullptr);
 
-    DefineCustomStringVariable("velmic.sys_guid_source",
-                               "Specify function from uuid-ossp extension used for making result.", nullptr,
-                               &velmic::settings::sys_guid_source, "uuid_generate_v1", PGC_USERSET, 0,
-                               check_sys_guid_source, nullptr, nullptr);
+    DefineCustomStringVariable(
+        "velmic.sys_guid_source", "Specify function from uuid-ossp extension used for making result.",
+        "Left at its default, sys_guid uses gen_random_uuid when uuid-ossp is not installed.",
+        &velmic::settings::sys_guid_source, "uuid_generate_v1", PGC_USERSET, 0, check_sys_guid_source,
+        assign_explicit<const char *, &velmic::settings::sys_guid_source_explicit>, nullptr);
 
     DefineCustomEnumVariable("velmic.using_substring_zero_width_in_substr",
                              "behaviour of substr function when substring_length argument is zero", nullptr,

@@ -276,6 +276,7 @@ constexpr std::size_t guid_name_size = 32;
 Oid guid_func = InvalidOid;
 char guid_func_name[guid_name_size];
 LocalTransactionId guid_lxid = InvalidLocalTransactionId;
+Oid guid_user = InvalidOid;
 FmgrInfo *guid_finfo = nullptr;
 
 // Finds the generator named by velmic.sys_guid_source: the server's own
@@ -287,6 +288,10 @@ Oid get_uuid_generate_func_oid(const char *name)
         return fmgr_internal_function("gen_random_uuid");
 
     const Oid ext = get_extension_oid("uuid-ossp", true);
+    // a stock server has no uuid-ossp: the default falls back to the
+    // built-in generator; a generator that was asked for is required
+    if (!OidIsValid(ext) && !velmic::settings::sys_guid_source_explicit)
+        return fmgr_internal_function("gen_random_uuid");
     if (!OidIsValid(ext))
         ereport(ERROR, (errcode(ERRCODE_UNDEFINED_OBJECT), errmsg("extension \"uuid-ossp\" is not installed"),
                         errhint("the extension \"uuid-ossp\" should be installed before using \"sys_guid\" function")));
@@ -303,6 +308,9 @@ Oid get_uuid_generate_func_oid(const char *name)
         }
     }
     ReleaseSysCacheList(list);
+    // velmic runs the function for the caller, who must be allowed to
+    if (OidIsValid(result) && velmic::pg::function_aclcheck(result, GetUserId()) != ACLCHECK_OK)
+        aclcheck_error(ACLCHECK_NO_PRIV, OBJECT_FUNCTION, name);
     return result;
 }
 
@@ -474,7 +482,8 @@ VELMIC_FUNCTION(ora_nlssort)
 VELMIC_FUNCTION(velmic_sys_guid)
 {
     const char *source = velmic::settings::sys_guid_source;
-    if (!(OidIsValid(guid_func) && guid_lxid == velmic::pg::my_lxid() && strcmp(guid_func_name, source) == 0)) {
+    if (!(OidIsValid(guid_func) && guid_lxid == velmic::pg::my_lxid() && guid_user == GetUserId() &&
+          strcmp(guid_func_name, source) == 0)) {
         guid_func = InvalidOid;
         const Oid func = get_uuid_generate_func_oid(source);
         if (!OidIsValid(func))
@@ -483,6 +492,7 @@ VELMIC_FUNCTION(velmic_sys_guid)
         fmgr_info_cxt(func, guid_finfo, TopTransactionContext);
         strlcpy(guid_func_name, source, guid_name_size);
         guid_lxid = velmic::pg::my_lxid();
+        guid_user = GetUserId();
         guid_func = func;
     }
 

@@ -53,6 +53,17 @@ const char *get(const Item<Limit> &item)
     return item.value[0] == '\0' ? nullptr : item.value;
 }
 
+// Replaces every byte but printable ASCII by '?', the server's own rule for
+// application_name: what other sessions and databases read from
+// pg_stat_activity is then never invalid in their encoding, nor a terminal
+// escape.
+void clean_ascii(char *s)
+{
+    for (; *s != '\0'; s++)
+        if (*s < 32 || *s > 126)
+            *s = '?';
+}
+
 // Shows module and action as the session's application name in
 // pg_stat_activity; with neither set, the application_name setting again.
 void report_application()
@@ -65,6 +76,7 @@ void report_application()
         return;
     }
     char *shown = a == nullptr ? pstrdup(m) : psprintf("%s - %s", m != nullptr ? m : "", a);
+    clean_ascii(shown);
     pgstat_report_appname(shown);
     pfree(shown);
 }
