@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frame/callconv.hpp"
+#include "frame/subsystem.hpp"
 #include "frame/pgversion.hpp"
 #include "frame/settings.hpp"
 
@@ -178,6 +179,14 @@ void appendDatum(StringInfo out, Oid typid, Datum value, int format)
 
 // Session sort locale for nlssort; NULL until set_nls_sort is called.
 char *session_sort_locale = nullptr;
+
+// After DISCARD ALL the sort locale is the database's again.
+void forget_sort_locale()
+{
+    if (session_sort_locale != nullptr)
+        pfree(session_sort_locale);
+    session_sort_locale = nullptr;
+}
 
 // Expected sort-key bytes per input byte, learnt from earlier keys.
 uint64 key_multiplier = 1;
@@ -447,6 +456,7 @@ VELMIC_FUNCTION(ora_set_nls_sort)
     char *name = MemoryContextStrdup(TopMemoryContext, text_to_cstring(PG_GETARG_TEXT_PP(0)));
     if (session_sort_locale != nullptr)
         pfree(session_sort_locale);
+    velmic::frame::on_discard_all(forget_sort_locale);
     session_sort_locale = name;
     PG_RETURN_VOID();
 }

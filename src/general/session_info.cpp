@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "frame/callconv.hpp"
+#include "frame/subsystem.hpp"
 #include "general/session_info.hpp"
 
 extern "C" {
@@ -32,11 +33,14 @@ Item<32> action_item;
 Item<64> client_info_item;
 Item<64> client_identifier_item;
 
+void forget_items();
+
 // Stores argument n (NULL clears) cut to the item's limit at a character
 // boundary.
 template <int Limit>
 void store(Item<Limit> &item, FunctionCallInfo fcinfo, int n)
 {
+    velmic::frame::on_discard_all(forget_items);
     item.value[0] = '\0';
     if (PG_ARGISNULL(n))
         return;
@@ -79,6 +83,17 @@ void report_application()
     clean_ascii(shown);
     pgstat_report_appname(shown);
     pfree(shown);
+}
+
+// After DISCARD ALL: module, action, client info and identifier unset, and
+// the application_name setting shown again.
+void forget_items()
+{
+    module_item.value[0] = '\0';
+    action_item.value[0] = '\0';
+    client_info_item.value[0] = '\0';
+    client_identifier_item.value[0] = '\0';
+    report_application();
 }
 
 // Returns a text datum for an item, NULL when it is not set.

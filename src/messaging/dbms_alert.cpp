@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/callconv.hpp"
+#include "frame/subsystem.hpp"
 #include "frame/pgversion.hpp"
 #include "frame/settings.hpp"
 #include "messaging/segment.hpp"
@@ -663,6 +664,30 @@ Datum waitone_row(FunctionCallInfo fcinfo, const Taken &r)
     return frame::return_row(fcinfo, values, nulls);
 }
 
+// Unregisters the session from every event, drops its queued alerts and
+// frees its slot.
+void remove_all()
+{
+    velmic::shmem::lock_shmem();
+    velmic::shmem::begin_free_batch();
+    AlertLock *lk = find_lock(session.sid, false);
+    for (int i = 0; i < session.event_slots; i++) {
+        if (session.events[i].name == nullptr)
+            continue;
+        if (lk != nullptr)
+            drop_event_entries(lk, i);
+        remove_receiver(i, session.sid);
+    }
+    if (lk != nullptr) {
+        lk->sid = -1;
+        lk->pid = 0;
+        lk->echo = nullptr;
+    }
+    session_lock = nullptr;
+    velmic::shmem::end_free_batch();
+    velmic::shmem::unlock_shmem();
+}
+
 } // namespace
 
 // Delivers the alerts signalled in the committing transaction.
@@ -700,10 +725,13 @@ void xact_callback(XactEvent event, [[maybe_unused]] void *arg)
 using namespace velmic::alert;
 using velmic::shmem::session;
 
-// dbms_alert.register(name): registers the session for an event.
+// dbms_alert.register(name): registers the session for an event; after
+// DISCARD ALL the session is unregistered from everything, as removeall
+// does.
 VELMIC_FUNCTION(dbms_alert_register)
 {
     text *name = alert_name(PG_GETARG_TEXT_P(0));
+    velmic::frame::on_discard_all(remove_all);
     velmic::shmem::lock_shmem();
     register_event(name);
     velmic::shmem::unlock_shmem();
@@ -729,24 +757,7 @@ VELMIC_FUNCTION(dbms_alert_remove)
 // dbms_alert.removeall(): unregisters from everything and frees the slot.
 VELMIC_FUNCTION(dbms_alert_removeall)
 {
-    velmic::shmem::lock_shmem();
-    velmic::shmem::begin_free_batch();
-    AlertLock *lk = find_lock(session.sid, false);
-    for (int i = 0; i < session.event_slots; i++) {
-        if (session.events[i].name == nullptr)
-            continue;
-        if (lk != nullptr)
-            drop_event_entries(lk, i);
-        remove_receiver(i, session.sid);
-    }
-    if (lk != nullptr) {
-        lk->sid = -1;
-        lk->pid = 0;
-        lk->echo = nullptr;
-    }
-    session_lock = nullptr;
-    velmic::shmem::end_free_batch();
-    velmic::shmem::unlock_shmem();
+    remove_all();
     PG_RETURN_VOID();
 }
 

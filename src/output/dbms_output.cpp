@@ -2,6 +2,7 @@
 // get_lines or sent to the client line by line with server output on.
 
 #include "frame/callconv.hpp"
+#include "frame/subsystem.hpp"
 #include "frame/settings.hpp"
 
 extern "C" {
@@ -50,9 +51,12 @@ int largest_size = 0;
 constexpr long flush_interval_ms = 1000;
 TimestampTz last_flush = 0;
 
+void reset_session();
+
 // Sets the buffer's allocation to capacity + 2 bytes.
 void allocate(int capacity)
 {
+    velmic::frame::on_discard_all(reset_session);
     if (buffer == nullptr)
         buffer = static_cast<char *>(MemoryContextAlloc(TopMemoryContext, capacity + 2));
     else
@@ -94,6 +98,15 @@ void free_buffer()
         pfree(buffer);
     buffer = nullptr;
     buffer_limit = buffer_capacity = buffer_len = read_pos = line_start = 0;
+}
+
+// After DISCARD ALL: no buffer, no server output, no size asked for, as in
+// a new session.
+void reset_session()
+{
+    free_buffer();
+    server_output = false;
+    largest_size = 0;
 }
 
 // Appends bytes; the first write after reading has started discards what
