@@ -452,7 +452,8 @@ void link(Pending *a)
     bool anyone = false;
     for (int i = 0; i < r.count; i++) {
         AlertEcho *e = r.echoes[i];
-        AlertLock *lk = r.receivers[i] != -1 && still_registered(ev, r.receivers[i]) ? lock_of(r.receivers[i]) : nullptr;
+        AlertLock *lk =
+            r.receivers[i] != -1 && still_registered(ev, r.receivers[i]) ? lock_of(r.receivers[i]) : nullptr;
         if (e == nullptr || lk == nullptr) {
             // A receiver without a lock slot can never take it.
             r.receivers[i] = -1;
