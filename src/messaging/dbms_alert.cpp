@@ -13,6 +13,7 @@
 #include "messaging/shared_structs.hpp"
 
 extern "C" {
+#include "storage/ipc.h"
 #include "catalog/pg_collation.h"
 #include "commands/trigger.h"
 #include "mb/pg_wchar.h"
@@ -356,6 +357,7 @@ void release(Reservation *r)
 // counts as registered after the commit.
 bool reserve(Pending *a)
 {
+    Assert(LWLockHeldByMeInMode(session.lock, LW_EXCLUSIVE));
     AlertEcho **echoes = a->res.echoes;
     a->res = {};
     a->res.echoes = echoes;
@@ -419,6 +421,7 @@ bool reserve(Pending *a)
 // skipped; the blocks no one needs go back to the segment.
 void link(Pending *a)
 {
+    Assert(LWLockHeldByMeInMode(session.lock, LW_EXCLUSIVE));
     Reservation &r = a->res;
     if (!r.held)
         return;
@@ -768,6 +771,13 @@ void xact_callback(XactEvent event, [[maybe_unused]] void *arg)
                             errmsg("cannot PREPARE a transaction that has signalled alerts")));
         break;
     case XACT_EVENT_COMMIT:
+        // The commit holds interrupts once around its callbacks (once more
+        // while the process exits); a velmic call that took a hold-off and
+        // did not give it back (or gave back one it did not take) shows
+        // here, and so does a segment lock left held, before cancel stops
+        // working for the session.
+        Assert(proc_exit_inprogress || (InterruptHoldoffCount == 1 && CritSectionCount == 0));
+        Assert(session.lock == nullptr || !LWLockHeldByMe(session.lock));
         if (pending_head != nullptr)
             deliver_pending();
         forget_pending();

@@ -640,6 +640,7 @@ bool fast_send(const text *name, const Message *msg, bool has_limit, int16 limit
         if (joined.active) {
             // With a message queued the pipe stays.
             joined.active = false;
+            Assert(q(p).waiters > 0);
             q(p).waiters--;
         }
     } else {
@@ -683,6 +684,7 @@ bool fast_receive(const text *name, int32 *pipe_id, bool join, Attempt *a)
         a->done = true;
         if (joined.active) {
             joined.active = false;
+            Assert(q(p).waiters > 0);
             q(p).waiters--;
         }
     } else {

@@ -113,6 +113,8 @@ void reset_session()
 // was stored.
 void add_str(const char *str, int n)
 {
+    Assert(buffer != nullptr && line_start <= buffer_len && buffer_len <= buffer_capacity &&
+           buffer[buffer_len] == '\0');
     if (read_pos > 0) {
         read_pos = 0;
         buffer_len = 0;
@@ -184,6 +186,7 @@ void send_buffer()
         pq_endmessage(&msg);
         p = nul + 1;
     }
+    buffer[0] = '\0';
     const TimestampTz now = GetCurrentTimestamp();
     if (TimestampDifferenceExceeds(last_flush, now, flush_interval_ms)) {
         pq_flush();
@@ -206,6 +209,7 @@ void end_line()
 // Takes the next stored line, or returns false when none is left.
 bool next_line(std::string_view *line)
 {
+    Assert(buffer != nullptr && buffer_len <= buffer_capacity && buffer[buffer_len] == '\0');
     if (read_pos >= buffer_len)
         return false;
     const char *start = buffer + read_pos;
