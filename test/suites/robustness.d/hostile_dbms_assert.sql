@@ -59,7 +59,7 @@ DO $$
 BEGIN
     PERFORM hostile_assert_defs.hostile_assert_object('pg_class;ALTER ROLE hostile_assert_rob SUPERUSER');
     RAISE EXCEPTION 'object_name passed a name list that is not an SQL name';
-EXCEPTION WHEN SQLSTATE '44002' THEN
+EXCEPTION WHEN SQLSTATE '44002' OR SQLSTATE '42602' THEN
     NULL;
 END
 $$;
