@@ -66,6 +66,11 @@ pg_regress_installcheck := $(velmic_srcdir)/tools/installcheck '$(bindir)' '$(ve
 
 override CXXFLAGS += $(VELMIC_CXXSTD) $(VELMIC_WARN) -fvisibility=hidden -fno-exceptions
 override BITCODE_CXXFLAGS += $(VELMIC_CXXSTD) -fno-exceptions -Wno-register -Wno-deprecated-register
+# VELMIC_ASSERTS=1 compiles velmic's Assert()s of its invariants in, as an
+# assert-enabled server (--enable-cassert) has its own.
+ifeq ($(VELMIC_ASSERTS),1)
+override CPPFLAGS += -DUSE_ASSERT_CHECKING
+endif
 ifneq ($(VELMIC_SANITIZE),)
 override CXXFLAGS += -fsanitize=$(VELMIC_SANITIZE) -fno-omit-frame-pointer
 SHLIB_LINK += -fsanitize=$(VELMIC_SANITIZE)

@@ -10,8 +10,8 @@ COMMENT ON FUNCTION dbms_assert.enquote_literal(pg_catalog.text) IS 'Quotes the 
 
 CREATE FUNCTION dbms_assert.enquote_name(str pg_catalog.text, capitalize boolean DEFAULT true)
 RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'dbms_assert_enquote_name'
-LANGUAGE C STRICT IMMUTABLE PARALLEL SAFE;
-COMMENT ON FUNCTION dbms_assert.enquote_name(pg_catalog.text, boolean) IS 'Quotes the text as a name where needed; folds the result to lower case unless capitalize is false';
+LANGUAGE C STRICT STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION dbms_assert.enquote_name(pg_catalog.text, boolean) IS 'Quotes the text as a name where needed; folds the result to lower case unless capitalize is false (under velmic.compatibility = oracle: Oracle''s upper case and quotes)';
 
 CREATE FUNCTION dbms_assert.noop(str pg_catalog.text)
 RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'dbms_assert_noop'

@@ -9,6 +9,7 @@
 
 #include "datetime/calendar.hpp"
 #include "frame/callconv.hpp"
+#include "frame/subsystem.hpp"
 
 namespace velmic::datetime::zededud {
 namespace {
@@ -122,6 +123,25 @@ Holiday repeated_holidays[MAX_holidays];
 int repeated_count = 0;
 DateADT nonrepeated_holidays[MAX_EXCEPTIONS];
 int nonrepeated_count = 0;
+
+// Returns the calendar to a new session's: after DISCARD ALL the next
+// client of a pooled connection must not see this one's holidays.
+void reset_calendar()
+{
+    nonbizday_dow_mask = weekend_mask;
+    use_easter = true;
+    use_great_friday = true;
+    include_start = true;
+    country_id = -1;
+    repeated_count = 0;
+    nonrepeated_count = 0;
+}
+
+// Called by every entry point that changes the calendar.
+void calendar_changes()
+{
+    velmic::frame::on_discard_all(reset_calendar);
+}
 
 // Raises the error for a day outside the date type's range.
 [[noreturn]] void date_out_of_range()
@@ -433,6 +453,7 @@ VELMIC_FUNCTION(zededud_isbizday)
 // must stay a business day.
 VELMIC_FUNCTION(zededud_set_nonbizday_dow)
 {
+    calendar_changes();
     int dow = weekday_of_name(velmic::frame::text_arg(fcinfo, 0), "zededud_set_nonbizday_dow");
     unsigned char mask = nonbizday_dow_mask | (1 << dow);
     if (mask == 0x7F)
@@ -444,6 +465,7 @@ VELMIC_FUNCTION(zededud_set_nonbizday_dow)
 // zededud.unset_nonbizday(dow): makes a weekday a business day again.
 VELMIC_FUNCTION(zededud_unset_nonbizday_dow)
 {
+    calendar_changes();
     int dow = weekday_of_name(velmic::frame::text_arg(fcinfo, 0), "zededud_unset_nonbizday_dow");
     nonbizday_dow_mask &= static_cast<unsigned char>(~(1 << dow));
     PG_RETURN_VOID();
@@ -453,6 +475,7 @@ VELMIC_FUNCTION(zededud_unset_nonbizday_dow)
 // that day and month when repeat is true, else on that date only.
 VELMIC_FUNCTION(zededud_set_nonbizday_day)
 {
+    calendar_changes();
     DateADT day = PG_GETARG_DATEADT(0);
     bool repeat = PG_GETARG_BOOL(1);
     if (repeat) {
@@ -470,6 +493,7 @@ VELMIC_FUNCTION(zededud_set_nonbizday_day)
 // zededud.unset_nonbizday(day, repeat): removes a registered holiday.
 VELMIC_FUNCTION(zededud_unset_nonbizday_day)
 {
+    calendar_changes();
     DateADT day = PG_GETARG_DATEADT(0);
     bool repeat = PG_GETARG_BOOL(1);
     if (repeat) {
@@ -485,6 +509,7 @@ VELMIC_FUNCTION(zededud_unset_nonbizday_day)
 // zededud.use_easter(useit)
 VELMIC_FUNCTION(zededud_use_easter)
 {
+    calendar_changes();
     use_easter = PG_GETARG_BOOL(0);
     PG_RETURN_VOID();
 }
@@ -498,6 +523,7 @@ VELMIC_FUNCTION(zededud_using_easter)
 // zededud.use_great_friday(useit)
 VELMIC_FUNCTION(zededud_use_great_friday)
 {
+    calendar_changes();
     use_great_friday = PG_GETARG_BOOL(0);
     PG_RETURN_VOID();
 }
@@ -511,6 +537,7 @@ VELMIC_FUNCTION(zededud_using_great_friday)
 // zededud.include_start(include)
 VELMIC_FUNCTION(zededud_include_start)
 {
+    calendar_changes();
     include_start = PG_GETARG_BOOL(0);
     PG_RETURN_VOID();
 }
@@ -525,6 +552,7 @@ VELMIC_FUNCTION(zededud_including_start)
 // repeated holidays by a country's preset and drops the one-off holidays.
 VELMIC_FUNCTION(zededud_default_holidays)
 {
+    calendar_changes();
     std::string_view name = velmic::frame::text_arg(fcinfo, 0);
     country_id = -1;
     for (int i = 0; i < static_cast<int>(std::size(default_calendars)); i++) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dynsql/dbms_sql_cursor.hpp"
+#include "frame/subsystem.hpp"
 
 extern "C" {
 #include "utils/lsyscache.h"
@@ -115,8 +116,11 @@ Cursor *get_idle_cursor(FunctionCallInfo fcinfo)
 }
 
 // Turns a zeroed slot into an open cursor.
+void close_all_cursors();
+
 void init_cursor(Cursor *c, int id)
 {
+    velmic::frame::on_discard_all(close_all_cursors);
     if (persist_context == nullptr) {
         // Kept under TopMemoryContext so the memory shows in the server's
         // context statistics.
@@ -175,6 +179,16 @@ void discard_cursor(Cursor *c)
     if (c->plan != nullptr)
         SPI_freeplan(c->plan);
     memset(c, 0, sizeof(Cursor));
+}
+
+// After DISCARD ALL: every cursor closed (the server has already dropped
+// their portals) and no parse error remembered.
+void close_all_cursors()
+{
+    for (Cursor &c : cursors)
+        if (c.assigned)
+            discard_cursor(&c);
+    last_error_offset = 0;
 }
 
 // Gives the cursor an empty transaction context (emptying the one of an

@@ -6,6 +6,7 @@
 
 #include "dynsql/dbms_sql_cursor.hpp"
 #include "frame/settings.hpp"
+#include "frame/subsystem.hpp"
 
 extern "C" {
 #include "tcop/pquery.h"
@@ -21,6 +22,13 @@ constexpr uint64 MAX_FETCH_BLOCK = 1000;
 // all that its cursor handed out since it was executed.
 uint64 last_row_count = 0;
 uint64 last_row_total = 0;
+
+// After DISCARD ALL no fetch has been made.
+void forget_row_count()
+{
+    last_row_count = 0;
+    last_row_total = 0;
+}
 
 // Connects to SPI for one execution or fetch.
 void connect_spi()
@@ -410,6 +418,7 @@ uint64 fetch_rows(Cursor *c, bool exact)
     c->rows_read += n;
     c->last_fetched = n;
     c->rows_fetched += n;
+    velmic::frame::on_discard_all(forget_row_count);
     last_row_count = n;
     last_row_total = c->rows_fetched;
     return n;

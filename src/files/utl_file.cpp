@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "frame/callconv.hpp"
+#include "frame/subsystem.hpp"
 #include "frame/settings.hpp"
 
 extern "C" {
@@ -693,6 +694,21 @@ int close_entry(FileHandleEntry *e)
     return err;
 }
 
+// After DISCARD ALL every file of the session is closed; a file whose
+// last writes fail to reach the disk is reported once all are closed.
+void close_all_files()
+{
+    int first_err = 0;
+    for (auto &e : file_handle_table)
+        if (e.id != 0) {
+            const int err = close_entry(&e);
+            if (first_err == 0)
+                first_err = err;
+        }
+    if (first_err != 0)
+        RAISE_CLOSE_ERROR(first_err);
+}
+
 // Writes all n bytes to a descriptor; false with errno on failure.
 bool write_all(int fd, const char *p, std::size_t n)
 {
@@ -839,6 +855,7 @@ static Datum open_file(FunctionCallInfo fcinfo, bool nchar)
         next = 1;
     last_handle_id = static_cast<int32>(next);
 
+    velmic::frame::on_discard_all(close_all_files);
     slot->stream = f;
     slot->max_linesize = max_linesize;
     slot->encoding = encoding;

@@ -8,7 +8,9 @@
 
 extern "C" {
 #include "miscadmin.h"
+#include "nodes/parsenodes.h"
 #include "storage/ipc.h"
+#include "tcop/utility.h"
 #include "storage/shmem.h"
 #include "utils/guc.h"
 #include "utils/plancache.h"
@@ -33,6 +35,7 @@ int using_substring_zero_width_in_substr = static_cast<int>(SubstrZeroWidth::war
 int compatibility = static_cast<int>(Compatibility::velmic);
 bool varchar2_null_safe_concat_explicit = false;
 bool substr_zero_width_explicit = false;
+bool sys_guid_source_explicit = false;
 
 } // namespace velmic::settings
 
@@ -45,6 +48,14 @@ shmem_request_hook_type prev_shmem_request_hook = nullptr;
 constexpr int max_shmem_requests = 4;
 velmic::frame::ShmemRequest shmem_requests[max_shmem_requests] = {};
 int shmem_request_count = 0;
+
+ProcessUtility_hook_type prev_process_utility_hook = nullptr;
+
+// The subsystems' DISCARD ALL resets, in the order they registered; each
+// subsystem has at most a few.
+constexpr int max_session_resets = 24;
+velmic::frame::SessionReset session_resets[max_session_resets] = {};
+int session_reset_count = 0;
 
 // Called by _PG_init in this order.
 constexpr void (*subsystem_inits[])() = {
@@ -84,9 +95,12 @@ void velmic_shmem_request()
         RequestAddinShmemSpace(shmem_requests[i]());
 }
 
+bool note_explicit(void **extra, GucSource source);
+
 // Accepts the four generator names in any case and stores the canonical
-// lower-case spelling, so readers can compare with plain strcmp.
-bool check_sys_guid_source(char **newval, [[maybe_unused]] void **extra, [[maybe_unused]] GucSource source)
+// lower-case spelling, so readers can compare with plain strcmp; notes
+// whether the value is the built-in default.
+bool check_sys_guid_source(char **newval, void **extra, GucSource source)
 {
     if (*newval == nullptr)
         return false;
@@ -107,7 +121,7 @@ bool check_sys_guid_source(char **newval, [[maybe_unused]] void **extra, [[maybe
         free(*newval);
 #endif
         *newval = canonical;
-        return true;
+        return note_explicit(extra, source);
     }
     return false;
 }
@@ -159,6 +173,29 @@ void assign_compatibility(int newval, [[maybe_unused]] void *extra)
         ResetPlanCache();
 }
 
+// Runs the statement as the server would, then, after DISCARD ALL, every
+// subsystem's reset: the server has by then dropped its own session state
+// (portals, prepared statements, settings, temporary tables), and velmic's
+// follows. The other kinds of DISCARD concern nothing velmic keeps: the
+// plans velmic saves are in the server's plan cache, which DISCARD PLANS
+// resets.
+void velmic_process_utility(PlannedStmt *pstmt, const char *query_string, bool read_only_tree,
+                            ProcessUtilityContext context, ParamListInfo params, QueryEnvironment *query_env,
+                            DestReceiver *dest, QueryCompletion *qc)
+{
+    const Node *stmt = pstmt->utilityStmt;
+    const bool discard_all =
+        stmt != nullptr && IsA(stmt, DiscardStmt) && reinterpret_cast<const DiscardStmt *>(stmt)->target == DISCARD_ALL;
+    if (prev_process_utility_hook != nullptr)
+        prev_process_utility_hook(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+    else
+        standard_ProcessUtility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+    if (discard_all) {
+        for (int i = 0; i < session_reset_count; i++)
+            session_resets[i]();
+    }
+}
+
 } // namespace
 
 // Registers the request hook and the settings, lets each subsystem set up
@@ -168,6 +205,8 @@ void _PG_init(void)
 {
     prev_shmem_request_hook = shmem_request_hook;
     shmem_request_hook = velmic_shmem_request;
+    prev_process_utility_hook = ProcessUtility_hook;
+    ProcessUtility_hook = velmic_process_utility;
 
     DefineCustomStringVariable("velmic.nls_date_format", "Specify date format for the date output functions.", nullptr,
                                &velmic::settings::nls_date_format, nullptr, PGC_USERSET, 0, nullptr, nullptr, nullptr);
@@ -180,10 +219,11 @@ void _PG_init(void)
                              &velmic::settings::varchar2_null_safe_concat, false, PGC_USERSET, 0, check_explicit<bool>,
                              assign_explicit<bool, &velmic::settings::varchar2_null_safe_concat_explicit>, nullptr);
 
-    DefineCustomStringVariable("velmic.sys_guid_source",
-                               "Specify function from uuid-ossp extension used for making result.", nullptr,
-                               &velmic::settings::sys_guid_source, "uuid_generate_v1", PGC_USERSET, 0,
-                               check_sys_guid_source, nullptr, nullptr);
+    DefineCustomStringVariable(
+        "velmic.sys_guid_source", "Specify function from uuid-ossp extension used for making result.",
+        "Left at its default, sys_guid uses gen_random_uuid when uuid-ossp is not installed.",
+        &velmic::settings::sys_guid_source, "uuid_generate_v1", PGC_USERSET, 0, check_sys_guid_source,
+        assign_explicit<const char *, &velmic::settings::sys_guid_source_explicit>, nullptr);
 
     DefineCustomEnumVariable("velmic.using_substring_zero_width_in_substr",
                              "behaviour of substr function when substring_length argument is zero", nullptr,
@@ -213,6 +253,18 @@ void request_shared_memory(ShmemRequest request)
     if (shmem_request_count == max_shmem_requests)
         elog(ERROR, "too many shared-memory requests");
     shmem_requests[shmem_request_count++] = request;
+}
+
+// Keeps the reset for the utility hook; more resets than there is room for
+// is a fault of this library.
+void on_discard_all(SessionReset reset)
+{
+    for (int i = 0; i < session_reset_count; i++)
+        if (session_resets[i] == reset)
+            return;
+    if (session_reset_count == max_session_resets)
+        elog(ERROR, "too many session resets");
+    session_resets[session_reset_count++] = reset;
 }
 
 // The server keeps the list of transaction callbacks.

@@ -6,6 +6,10 @@
 
 extern "C" {
 #include "storage/proc.h"
+#include "utils/acl.h"
+#if PG_VERSION_NUM >= 160000
+#include "catalog/pg_proc.h"
+#endif
 }
 
 namespace velmic::pg {
@@ -17,6 +21,16 @@ inline LocalTransactionId my_lxid()
     return MyProc->vxid.lxid;
 #else
     return MyProc->lxid;
+#endif
+}
+
+// Whether role may execute the function: one catalog-generic check from 16.
+inline AclResult function_aclcheck(Oid func, Oid role)
+{
+#if PG_VERSION_NUM >= 160000
+    return object_aclcheck(ProcedureRelationId, func, role, ACL_EXECUTE);
+#else
+    return pg_proc_aclcheck(func, role, ACL_EXECUTE);
 #endif
 }
 

@@ -30,6 +30,10 @@ extern int compatibility;
 extern bool varchar2_null_safe_concat_explicit;
 extern bool substr_zero_width_explicit;
 
+// Whether velmic.sys_guid_source was set by anything but its built-in
+// default: only then must sys_guid use uuid-ossp's generator.
+extern bool sys_guid_source_explicit;
+
 // True under velmic.compatibility = oracle.
 [[nodiscard]] inline bool oracle_mode()
 {

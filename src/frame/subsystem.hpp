@@ -24,6 +24,15 @@ void request_shared_memory(ShmemRequest request);
 // Registers a callback the server calls at every transaction event.
 void on_transaction(XactCallback callback);
 
+// Returns a subsystem's session state to what a new session has.
+using SessionReset = void (*)();
+
+// Has reset run after each DISCARD ALL of this session (which connection
+// poolers send before they hand the connection to another client). A
+// subsystem registers when it first makes session state; registering the
+// same function again does nothing, so callers need not remember.
+void on_discard_all(SessionReset reset);
+
 } // namespace velmic::frame
 
 // The init functions of the subsystems that set something up at load time,

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frame/callconv.hpp"
+#include "frame/subsystem.hpp"
 #include "frame/pgversion.hpp"
 #include "frame/settings.hpp"
 
@@ -179,6 +180,14 @@ void appendDatum(StringInfo out, Oid typid, Datum value, int format)
 // Session sort locale for nlssort; NULL until set_nls_sort is called.
 char *session_sort_locale = nullptr;
 
+// After DISCARD ALL the sort locale is the database's again.
+void forget_sort_locale()
+{
+    if (session_sort_locale != nullptr)
+        pfree(session_sort_locale);
+    session_sort_locale = nullptr;
+}
+
 // Expected sort-key bytes per input byte, learnt from earlier keys.
 uint64 key_multiplier = 1;
 
@@ -276,6 +285,7 @@ constexpr std::size_t guid_name_size = 32;
 Oid guid_func = InvalidOid;
 char guid_func_name[guid_name_size];
 LocalTransactionId guid_lxid = InvalidLocalTransactionId;
+Oid guid_user = InvalidOid;
 FmgrInfo *guid_finfo = nullptr;
 
 // Finds the generator named by velmic.sys_guid_source: the server's own
@@ -287,6 +297,10 @@ Oid get_uuid_generate_func_oid(const char *name)
         return fmgr_internal_function("gen_random_uuid");
 
     const Oid ext = get_extension_oid("uuid-ossp", true);
+    // a stock server has no uuid-ossp: the default falls back to the
+    // built-in generator; a generator that was asked for is required
+    if (!OidIsValid(ext) && !velmic::settings::sys_guid_source_explicit)
+        return fmgr_internal_function("gen_random_uuid");
     if (!OidIsValid(ext))
         ereport(ERROR, (errcode(ERRCODE_UNDEFINED_OBJECT), errmsg("extension \"uuid-ossp\" is not installed"),
                         errhint("the extension \"uuid-ossp\" should be installed before using \"sys_guid\" function")));
@@ -303,6 +317,9 @@ Oid get_uuid_generate_func_oid(const char *name)
         }
     }
     ReleaseSysCacheList(list);
+    // velmic runs the function for the caller, who must be allowed to
+    if (OidIsValid(result) && velmic::pg::function_aclcheck(result, GetUserId()) != ACLCHECK_OK)
+        aclcheck_error(ACLCHECK_NO_PRIV, OBJECT_FUNCTION, name);
     return result;
 }
 
@@ -439,6 +456,7 @@ VELMIC_FUNCTION(ora_set_nls_sort)
     char *name = MemoryContextStrdup(TopMemoryContext, text_to_cstring(PG_GETARG_TEXT_PP(0)));
     if (session_sort_locale != nullptr)
         pfree(session_sort_locale);
+    velmic::frame::on_discard_all(forget_sort_locale);
     session_sort_locale = name;
     PG_RETURN_VOID();
 }
@@ -474,7 +492,8 @@ VELMIC_FUNCTION(ora_nlssort)
 VELMIC_FUNCTION(velmic_sys_guid)
 {
     const char *source = velmic::settings::sys_guid_source;
-    if (!(OidIsValid(guid_func) && guid_lxid == velmic::pg::my_lxid() && strcmp(guid_func_name, source) == 0)) {
+    if (!(OidIsValid(guid_func) && guid_lxid == velmic::pg::my_lxid() && guid_user == GetUserId() &&
+          strcmp(guid_func_name, source) == 0)) {
         guid_func = InvalidOid;
         const Oid func = get_uuid_generate_func_oid(source);
         if (!OidIsValid(func))
@@ -483,6 +502,7 @@ VELMIC_FUNCTION(velmic_sys_guid)
         fmgr_info_cxt(func, guid_finfo, TopTransactionContext);
         strlcpy(guid_func_name, source, guid_name_size);
         guid_lxid = velmic::pg::my_lxid();
+        guid_user = GetUserId();
         guid_func = func;
     }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "frame/callconv.hpp"
+#include "frame/subsystem.hpp"
 #include "general/session_info.hpp"
 
 extern "C" {
@@ -32,11 +33,14 @@ Item<32> action_item;
 Item<64> client_info_item;
 Item<64> client_identifier_item;
 
+void forget_items();
+
 // Stores argument n (NULL clears) cut to the item's limit at a character
 // boundary.
 template <int Limit>
 void store(Item<Limit> &item, FunctionCallInfo fcinfo, int n)
 {
+    velmic::frame::on_discard_all(forget_items);
     item.value[0] = '\0';
     if (PG_ARGISNULL(n))
         return;
@@ -53,6 +57,17 @@ const char *get(const Item<Limit> &item)
     return item.value[0] == '\0' ? nullptr : item.value;
 }
 
+// Replaces every byte but printable ASCII by '?', the server's own rule for
+// application_name: what other sessions and databases read from
+// pg_stat_activity is then never invalid in their encoding, nor a terminal
+// escape.
+void clean_ascii(char *s)
+{
+    for (; *s != '\0'; s++)
+        if (*s < 32 || *s > 126)
+            *s = '?';
+}
+
 // Shows module and action as the session's application name in
 // pg_stat_activity; with neither set, the application_name setting again.
 void report_application()
@@ -65,8 +80,20 @@ void report_application()
         return;
     }
     char *shown = a == nullptr ? pstrdup(m) : psprintf("%s - %s", m != nullptr ? m : "", a);
+    clean_ascii(shown);
     pgstat_report_appname(shown);
     pfree(shown);
+}
+
+// After DISCARD ALL: module, action, client info and identifier unset, and
+// the application_name setting shown again.
+void forget_items()
+{
+    module_item.value[0] = '\0';
+    action_item.value[0] = '\0';
+    client_info_item.value[0] = '\0';
+    client_identifier_item.value[0] = '\0';
+    report_application();
 }
 
 // Returns a text datum for an item, NULL when it is not set.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/callconv.hpp"
+#include "frame/subsystem.hpp"
 #include "frame/pgversion.hpp"
 #include "frame/settings.hpp"
 #include "messaging/segment.hpp"
@@ -12,6 +13,7 @@
 #include "messaging/shared_structs.hpp"
 
 extern "C" {
+#include "storage/ipc.h"
 #include "catalog/pg_collation.h"
 #include "commands/trigger.h"
 #include "mb/pg_wchar.h"
@@ -28,13 +30,24 @@ namespace {
 using namespace velmic::messaging;
 using shmem::session;
 
+// What delivering one alert takes in the segment, reserved before the
+// commit; echoes (in transaction memory) has one place per lock slot.
+struct Reservation {
+    char *message;
+    AlertItem *item;
+    int32 *receivers;
+    AlertEcho **echoes;
+    int count;
+    bool held;
+};
+
 // An alert signalled in the current transaction and not yet delivered.
 struct Pending {
     text *name;
     text *message;
     Pending *next;
     SubTransactionId subid;
-    bool failed;
+    Reservation res;
     // Signalled under Oracle's rule: it replaces the occurrences of its
     // alert that receivers have not taken yet.
     bool latest_only;
@@ -320,15 +333,104 @@ void register_event(const text *name)
     return nullptr;
 }
 
-// Delivers one alert to every registered session, without raising: false
-// when the segment has no room, with nothing changed.
-bool deliver(const Pending *a, AlertEcho **echoes, AlertLock **targets)
+// Gives back the blocks of a reservation (under the segment lock).
+void release(Reservation *r)
 {
+    for (int i = 0; r->echoes != nullptr && i < r->count; i++)
+        if (r->echoes[i] != nullptr)
+            shmem::ora_sfree(r->echoes[i]);
+    if (r->receivers != nullptr)
+        shmem::ora_sfree(r->receivers);
+    if (r->item != nullptr)
+        shmem::ora_sfree(r->item);
+    if (r->message != nullptr)
+        shmem::ora_sfree(r->message);
+    AlertEcho **echoes = r->echoes;
+    *r = {};
+    r->echoes = echoes;
+}
+
+// Reserves, before the commit, what delivering one alert needs: the
+// message, the item, the receivers registered now and an echo for each of
+// them that has a lock slot. Without raising: false when the segment has
+// no room, with nothing kept. A session that registers after this point
+// counts as registered after the commit.
+bool reserve(Pending *a)
+{
+    Assert(LWLockHeldByMeInMode(session.lock, LW_EXCLUSIVE));
+    AlertEcho **echoes = a->res.echoes;
+    a->res = {};
+    a->res.echoes = echoes;
     int index = 0;
     AlertEvent *ev = find_event(a->name, false, &index);
     if (ev == nullptr || ev->receivers_number <= 0)
         return true;
+    Reservation &r = a->res;
+    r.count = static_cast<int>(ev->receivers_number);
+    bool ok = true;
+    if (a->message != nullptr) {
+        const std::size_t len = VARSIZE_ANY_EXHDR(a->message);
+        r.message = static_cast<char *>(shmem::try_reserve(len + 1));
+        if (r.message != nullptr) {
+            std::memcpy(r.message, VARDATA_ANY(a->message), len);
+            r.message[len] = '\0';
+        }
+        ok = r.message != nullptr;
+    }
+    if (ok)
+        r.item = static_cast<AlertItem *>(shmem::try_reserve(sizeof(AlertItem)));
+    if (r.item != nullptr)
+        r.receivers = static_cast<int32 *>(shmem::try_reserve(sizeof(int32) * r.count));
+    ok = r.receivers != nullptr;
+    int n = 0;
+    for (unsigned i = 0; ok && i < ev->max_receivers && n < r.count; i++) {
+        if (ev->receivers[i] == -1)
+            continue;
+        r.receivers[n] = ev->receivers[i];
+        r.echoes[n] = nullptr;
+        if (lock_of(ev->receivers[i]) != nullptr) {
+            r.echoes[n] = static_cast<AlertEcho *>(shmem::try_reserve(sizeof(AlertEcho)));
+            ok = r.echoes[n] != nullptr;
+        }
+        n++;
+    }
+    if (ok) {
+        for (int i = n; i < r.count; i++) {
+            r.receivers[i] = -1;
+            r.echoes[i] = nullptr;
+        }
+        r.held = true;
+        return true;
+    }
+    r.count = n;
+    release(&r);
+    return false;
+}
 
+// True when the session is still among the event's receivers.
+[[nodiscard]] bool still_registered(const AlertEvent *ev, int32 sid)
+{
+    for (unsigned i = 0; i < ev->max_receivers; i++)
+        if (ev->receivers[i] == sid)
+            return true;
+    return false;
+}
+
+// Delivers one alert at commit from what was reserved for it; allocates
+// nothing and cannot fail. Receivers that left since the reservation are
+// skipped; the blocks no one needs go back to the segment.
+void link(Pending *a)
+{
+    Assert(LWLockHeldByMeInMode(session.lock, LW_EXCLUSIVE));
+    Reservation &r = a->res;
+    if (!r.held)
+        return;
+    int index = 0;
+    AlertEvent *ev = find_event(a->name, false, &index);
+    if (ev == nullptr) {
+        release(&r);
+        return;
+    }
     // Merge only with an alert that every present receiver still has
     // pending; otherwise a receiver that already took it would miss this one.
     for (AlertItem *item = a->latest_only ? nullptr : ev->messages; item != nullptr; item = item->next) {
@@ -338,74 +440,50 @@ bool deliver(const Pending *a, AlertEcho **echoes, AlertLock **targets)
         for (unsigned i = 0; i < ev->max_receivers && all; i++)
             if (ev->receivers[i] != -1 && !item_pending_for(item, ev->receivers[i]))
                 all = false;
-        if (all)
-            return true;
-    }
-
-    char *message = nullptr;
-    if (a->message != nullptr) {
-        const std::size_t len = VARSIZE_ANY_EXHDR(a->message);
-        message = static_cast<char *>(shmem::try_reserve(len + 1));
-        if (message == nullptr)
-            return false;
-        std::memcpy(message, VARDATA_ANY(a->message), len);
-        message[len] = '\0';
-    }
-    auto *item = static_cast<AlertItem *>(shmem::try_reserve(sizeof(AlertItem)));
-    auto *receivers = static_cast<int32 *>(shmem::try_reserve(sizeof(int32) * ev->receivers_number));
-    int n = 0;
-    bool ok = item != nullptr && receivers != nullptr;
-    for (unsigned i = 0; ok && i < ev->max_receivers; i++) {
-        if (ev->receivers[i] == -1 || n >= ev->receivers_number)
-            continue;
-        AlertLock *lk = lock_of(ev->receivers[i]);
-        receivers[n] = ev->receivers[i];
-        targets[n] = lk;
-        echoes[n] = nullptr;
-        if (lk != nullptr) {
-            echoes[n] = static_cast<AlertEcho *>(shmem::try_reserve(sizeof(AlertEcho)));
-            ok = echoes[n] != nullptr;
+        if (all) {
+            release(&r);
+            return;
         }
-        n++;
     }
-    if (!ok) {
-        for (int i = 0; i < n; i++)
-            if (echoes[i] != nullptr)
-                shmem::ora_sfree(echoes[i]);
-        if (receivers != nullptr)
-            shmem::ora_sfree(receivers);
-        if (item != nullptr)
-            shmem::ora_sfree(item);
-        if (message != nullptr)
-            shmem::ora_sfree(message);
-        return false;
-    }
-    for (int i = n; i < ev->receivers_number; i++)
-        receivers[i] = -1;
-    item->message = message;
+    AlertItem *item = r.item;
+    item->message = r.message;
     item->encoding = GetDatabaseEncoding();
     item->event_id = index;
-    item->receivers = receivers;
-    item->receivers_number = ev->receivers_number;
+    item->receivers = r.receivers;
+    item->receivers_number = r.count;
     item->next = nullptr;
-    for (int i = 0; i < n; i++) {
-        AlertEcho *e = echoes[i];
-        if (e == nullptr) {
+    bool anyone = false;
+    for (int i = 0; i < r.count; i++) {
+        AlertEcho *e = r.echoes[i];
+        AlertLock *lk =
+            r.receivers[i] != -1 && still_registered(ev, r.receivers[i]) ? lock_of(r.receivers[i]) : nullptr;
+        if (e == nullptr || lk == nullptr) {
             // A receiver without a lock slot can never take it.
-            receivers[i] = -1;
+            r.receivers[i] = -1;
+            if (e != nullptr)
+                shmem::ora_sfree(e);
             continue;
         }
         // Every receiver gets this occurrence, so the ones it has not
         // taken yet can go: it loses only their messages.
         if (a->latest_only)
-            drop_event_entries(targets[i], index);
+            drop_event_entries(lk, index);
         e->item = item;
-        e->event_id = item->event_id;
+        e->event_id = index;
         e->next = nullptr;
-        AlertEcho **tail = &targets[i]->echo;
+        AlertEcho **tail = &lk->echo;
         while (*tail != nullptr)
             tail = &(*tail)->next;
         *tail = e;
+        anyone = true;
+    }
+    r.held = false;
+    if (!anyone) {
+        if (item->message != nullptr)
+            shmem::ora_sfree(item->message);
+        shmem::ora_sfree(item->receivers);
+        shmem::ora_sfree(item);
+        return;
     }
     AlertItem **tail = &ev->messages;
     AlertItem *prev = nullptr;
@@ -415,78 +493,65 @@ bool deliver(const Pending *a, AlertEcho **echoes, AlertLock **targets)
     }
     item->prev = prev;
     *tail = item;
-    return true;
 }
 
-// Reports the alerts that could not be delivered after a commit.
-void warn_undelivered(const Pending *a, const char *reason)
+// Reserves, before the commit, what delivering every pending alert needs,
+// as the server's NOTIFY reserves its queue space: when the segment has no
+// room the COMMIT fails, with nothing delivered and nothing kept, and the
+// transaction rolls back.
+void reserve_pending()
 {
-    ereport(WARNING, (errcode(ERRCODE_OUT_OF_MEMORY),
-                      errmsg("alert \"%s\" could not be delivered", text_to_cstring(a->name)), errdetail("%s", reason),
-                      errhint("The transaction that signalled it has committed; signal it again once receivers have "
-                              "taken their alerts.")));
+    shmem::attach_shmem();
+    // Room for each alert's echoes, taken before the lock.
+    for (Pending *a = pending_head; a != nullptr; a = a->next) {
+        a->res = {};
+        a->res.echoes = static_cast<AlertEcho **>(
+            MemoryContextAlloc(pending_context, sizeof(AlertEcho *) * Max(session.lock_slots, 1)));
+    }
+    if (settings::test_fail_alert_delivery)
+        ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY), errmsg("alert delivery failed"),
+                        errdetail("Injected by velmic.test_fail_alert_delivery.")));
+    shmem::lock_shmem();
+    cleanup_dead_sessions();
+    const Pending *failed = nullptr;
+    for (Pending *a = pending_head; a != nullptr && failed == nullptr; a = a->next)
+        if (!reserve(a))
+            failed = a;
+    if (failed != nullptr)
+        for (Pending *a = pending_head; a != nullptr; a = a->next)
+            release(&a->res);
+    shmem::unlock_shmem();
+    if (failed != nullptr)
+        ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY),
+                        errmsg("alert \"%s\" cannot be delivered", text_to_cstring(failed->name)),
+                        errdetail("The shared memory segment has no room for it; the transaction is rolled back."),
+                        errhint("Signal it again once receivers have taken their alerts.")));
 }
 
-// Delivers the pending list after the commit. Nothing may raise here: an
-// error is turned into a WARNING, the locks are let go and the session
-// goes on.
+// Delivers the pending alerts after the commit from their reservations.
+// Nothing here can raise: everything was reserved before the commit.
 void deliver_pending()
 {
-    Pending *volatile current = pending_head;
-    MemoryContext old = CurrentMemoryContext;
-    volatile bool any_failed = false;
-    // The commit holds interrupts around its callbacks; the error machinery
-    // zeroes these counts, and the commit's own resume would then wrap them.
-    const uint32 holdoff = InterruptHoldoffCount;
-    const uint32 cancel_holdoff = QueryCancelHoldoffCount;
-    PG_TRY();
-    {
-        shmem::attach_shmem();
-        // Room to gather one alert's receivers, taken before the lock.
-        auto *echoes = static_cast<AlertEcho **>(palloc(sizeof(AlertEcho *) * session.lock_slots));
-        auto *targets = static_cast<AlertLock **>(palloc(sizeof(AlertLock *) * session.lock_slots));
-        shmem::lock_shmem();
-        if (settings::test_fail_alert_delivery)
-            elog(ERROR, "alert delivery failed (injected by velmic.test_fail_alert_delivery)");
-        cleanup_dead_sessions();
-        while (current != nullptr) {
-            if (!deliver(current, echoes, targets)) {
-                current->failed = true;
-                any_failed = true;
-            }
-            current = current->next;
-        }
-        shmem::unlock_shmem();
-    }
-    PG_CATCH();
-    {
-        MemoryContextSwitchTo(old);
-        ErrorData *edata = CopyErrorData();
-        FlushErrorState();
-        // errfinish cleared the interrupt holdoff the lock acquisition set;
-        // set it again for the release to undo (HOLD_INTERRUPTS, spelled
-        // out for C++20's volatile rules).
-        if (session.lock != nullptr && LWLockHeldByMe(session.lock)) {
-            InterruptHoldoffCount = InterruptHoldoffCount + 1;
-            LWLockRelease(session.lock);
-        }
-        if (LWLockHeldByMe(AddinShmemInitLock)) {
-            InterruptHoldoffCount = InterruptHoldoffCount + 1;
-            LWLockRelease(AddinShmemInitLock);
-        }
-        InterruptHoldoffCount = holdoff;
-        QueryCancelHoldoffCount = cancel_holdoff;
-        for (Pending *a = current; a != nullptr; a = a->next)
-            warn_undelivered(a, edata->message);
-        FreeErrorData(edata);
-    }
-    PG_END_TRY();
-    if (any_failed)
-        for (Pending *a = pending_head; a != nullptr; a = a->next)
-            if (a->failed)
-                warn_undelivered(a, "The shared memory segment has no room for it.");
+    shmem::lock_shmem();
+    for (Pending *a = pending_head; a != nullptr; a = a->next)
+        link(a);
+    shmem::unlock_shmem();
     if (session.alert_cv != nullptr)
         ConditionVariableBroadcast(session.alert_cv);
+}
+
+// Gives back the reservations of a transaction that aborted after them.
+void release_pending()
+{
+    bool any = false;
+    for (const Pending *a = pending_head; a != nullptr && !any; a = a->next)
+        any = a->res.held;
+    if (!any)
+        return;
+    shmem::lock_shmem();
+    for (Pending *a = pending_head; a != nullptr; a = a->next)
+        release(&a->res);
+    shmem::unlock_shmem();
 }
 
 // Drops the pending list; its memory goes with the transaction.
@@ -663,6 +728,30 @@ Datum waitone_row(FunctionCallInfo fcinfo, const Taken &r)
     return frame::return_row(fcinfo, values, nulls);
 }
 
+// Unregisters the session from every event, drops its queued alerts and
+// frees its slot.
+void remove_all()
+{
+    velmic::shmem::lock_shmem();
+    velmic::shmem::begin_free_batch();
+    AlertLock *lk = find_lock(session.sid, false);
+    for (int i = 0; i < session.event_slots; i++) {
+        if (session.events[i].name == nullptr)
+            continue;
+        if (lk != nullptr)
+            drop_event_entries(lk, i);
+        remove_receiver(i, session.sid);
+    }
+    if (lk != nullptr) {
+        lk->sid = -1;
+        lk->pid = 0;
+        lk->echo = nullptr;
+    }
+    session_lock = nullptr;
+    velmic::shmem::end_free_batch();
+    velmic::shmem::unlock_shmem();
+}
+
 } // namespace
 
 // Delivers the alerts signalled in the committing transaction.
@@ -672,6 +761,8 @@ void xact_callback(XactEvent event, [[maybe_unused]] void *arg)
     case XACT_EVENT_PRE_COMMIT:
         if (pending_lxid != velmic::pg::my_lxid())
             forget_pending();
+        if (pending_head != nullptr)
+            reserve_pending();
         break;
     case XACT_EVENT_PRE_PREPARE:
         // A prepared transaction has no commit callback to deliver from.
@@ -680,11 +771,22 @@ void xact_callback(XactEvent event, [[maybe_unused]] void *arg)
                             errmsg("cannot PREPARE a transaction that has signalled alerts")));
         break;
     case XACT_EVENT_COMMIT:
+        // The commit holds interrupts once around its callbacks (once more
+        // while the process exits); a velmic call that took a hold-off and
+        // did not give it back (or gave back one it did not take) shows
+        // here, and so does a segment lock left held, before cancel stops
+        // working for the session.
+        Assert(proc_exit_inprogress || (InterruptHoldoffCount == 1 && CritSectionCount == 0));
+        Assert(session.lock == nullptr || !LWLockHeldByMe(session.lock));
         if (pending_head != nullptr)
             deliver_pending();
         forget_pending();
         break;
     case XACT_EVENT_ABORT:
+        if (pending_head != nullptr && pending_lxid == velmic::pg::my_lxid())
+            release_pending();
+        forget_pending();
+        break;
     case XACT_EVENT_PREPARE:
     case XACT_EVENT_PARALLEL_ABORT:
     case XACT_EVENT_PARALLEL_COMMIT:
@@ -700,10 +802,13 @@ void xact_callback(XactEvent event, [[maybe_unused]] void *arg)
 using namespace velmic::alert;
 using velmic::shmem::session;
 
-// dbms_alert.register(name): registers the session for an event.
+// dbms_alert.register(name): registers the session for an event; after
+// DISCARD ALL the session is unregistered from everything, as removeall
+// does.
 VELMIC_FUNCTION(dbms_alert_register)
 {
     text *name = alert_name(PG_GETARG_TEXT_P(0));
+    velmic::frame::on_discard_all(remove_all);
     velmic::shmem::lock_shmem();
     register_event(name);
     velmic::shmem::unlock_shmem();
@@ -729,24 +834,7 @@ VELMIC_FUNCTION(dbms_alert_remove)
 // dbms_alert.removeall(): unregisters from everything and frees the slot.
 VELMIC_FUNCTION(dbms_alert_removeall)
 {
-    velmic::shmem::lock_shmem();
-    velmic::shmem::begin_free_batch();
-    AlertLock *lk = find_lock(session.sid, false);
-    for (int i = 0; i < session.event_slots; i++) {
-        if (session.events[i].name == nullptr)
-            continue;
-        if (lk != nullptr)
-            drop_event_entries(lk, i);
-        remove_receiver(i, session.sid);
-    }
-    if (lk != nullptr) {
-        lk->sid = -1;
-        lk->pid = 0;
-        lk->echo = nullptr;
-    }
-    session_lock = nullptr;
-    velmic::shmem::end_free_batch();
-    velmic::shmem::unlock_shmem();
+    remove_all();
     PG_RETURN_VOID();
 }
 
@@ -809,7 +897,7 @@ VELMIC_FUNCTION(dbms_alert_signal)
     node->message = message != nullptr ? static_cast<text *>(PG_DETOAST_DATUM_COPY(PointerGetDatum(message))) : nullptr;
     node->next = nullptr;
     node->subid = subid;
-    node->failed = false;
+    node->res = {};
     node->latest_only = latest_only;
     MemoryContextSwitchTo(old);
     if (pending_tail != nullptr)

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/callconv.hpp"
+#include "frame/subsystem.hpp"
 #include "frame/settings.hpp"
 #include "messaging/segment.hpp"
 #include "messaging/shared_structs.hpp"
@@ -68,11 +69,21 @@ void init_buffer(Message *buf)
     buf->next = first_item(buf);
 }
 
+// After DISCARD ALL: neither a packed nor a received message is left.
+void reset_buffers()
+{
+    if (output_buffer != nullptr)
+        pfree(output_buffer);
+    output_buffer = nullptr;
+    input_buffer = nullptr;
+}
+
 // The output buffer, created on first use.
 Message *check_buffer()
 {
     if (output_buffer != nullptr)
         return output_buffer;
+    frame::on_discard_all(reset_buffers);
     auto *buf = static_cast<Message *>(MemoryContextAllocExtended(TopMemoryContext, LOCALMSGSZ, MCXT_ALLOC_NO_OOM));
     if (buf == nullptr)
         ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY), errmsg("out of memory"),
@@ -629,6 +640,7 @@ bool fast_send(const text *name, const Message *msg, bool has_limit, int16 limit
         if (joined.active) {
             // With a message queued the pipe stays.
             joined.active = false;
+            Assert(q(p).waiters > 0);
             q(p).waiters--;
         }
     } else {
@@ -672,6 +684,7 @@ bool fast_receive(const text *name, int32 *pipe_id, bool join, Attempt *a)
         a->done = true;
         if (joined.active) {
             joined.active = false;
+            Assert(q(p).waiters > 0);
             q(p).waiters--;
         }
     } else {
@@ -727,8 +740,10 @@ Attempt try_send(const text *name, Message *msg, bool has_limit, int16 limit, in
 Attempt try_receive(const text *name, int32 *pipe_id, bool join)
 {
     Attempt a = {false, false, false, session.pipe_cv};
-    if (input_storage == nullptr)
+    if (input_storage == nullptr) {
+        frame::on_discard_all(reset_buffers);
         input_storage = static_cast<Message *>(MemoryContextAlloc(TopMemoryContext, LOCALMSGSZ));
+    }
     if (session.pipes == nullptr || !fast_receive(name, pipe_id, join, &a)) {
         a = {false, false, false, session.pipe_cv};
         bool created = false;

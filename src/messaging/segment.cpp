@@ -346,6 +346,7 @@ bool reclaim_stashes()
 // more after taking back the blocks pipes keep.
 void *ora_sreserve(std::size_t size)
 {
+    Assert(LWLockHeldByMeInMode(session.lock, LW_EXCLUSIVE));
     const std::size_t aligned = align_size(size);
     for (int repeat = 0; repeat < 3; repeat++) {
         if (repeat == 2 && !reclaim_stashes())
@@ -447,6 +448,7 @@ void end_free_batch()
 // Marks the block free; neighbours are merged only by defragmentation.
 void ora_sfree(void *ptr)
 {
+    Assert(LWLockHeldByMeInMode(session.lock, LW_EXCLUSIVE));
     auto *p = static_cast<char *>(ptr);
     if (batching && p >= arena && p < arena_end && (p - arena) % granule == 0) {
         const std::size_t g = static_cast<std::size_t>(p - arena) / granule;

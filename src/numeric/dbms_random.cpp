@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "frame/callconv.hpp"
+#include "frame/subsystem.hpp"
 #include "frame/settings.hpp"
 
 extern "C" {
@@ -34,9 +35,17 @@ static_assert(letters.size() == 52 && lower_letters.size() == 26 && upper_alnum.
 // False until the session seeds the generator or first draws from it.
 bool seeded = false;
 
+// After DISCARD ALL the generator is unseeded again: the next client does
+// not continue the previous client's sequence.
+void forget_seed()
+{
+    seeded = false;
+}
+
 // Seeds the generator.
 void seed_with(unsigned int seed)
 {
+    velmic::frame::on_discard_all(forget_seed);
     srand(seed);
     seeded = true;
 }

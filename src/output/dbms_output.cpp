@@ -2,6 +2,7 @@
 // get_lines or sent to the client line by line with server output on.
 
 #include "frame/callconv.hpp"
+#include "frame/subsystem.hpp"
 #include "frame/settings.hpp"
 
 extern "C" {
@@ -50,9 +51,12 @@ int largest_size = 0;
 constexpr long flush_interval_ms = 1000;
 TimestampTz last_flush = 0;
 
+void reset_session();
+
 // Sets the buffer's allocation to capacity + 2 bytes.
 void allocate(int capacity)
 {
+    velmic::frame::on_discard_all(reset_session);
     if (buffer == nullptr)
         buffer = static_cast<char *>(MemoryContextAlloc(TopMemoryContext, capacity + 2));
     else
@@ -96,10 +100,21 @@ void free_buffer()
     buffer_limit = buffer_capacity = buffer_len = read_pos = line_start = 0;
 }
 
+// After DISCARD ALL: no buffer, no server output, no size asked for, as in
+// a new session.
+void reset_session()
+{
+    free_buffer();
+    server_output = false;
+    largest_size = 0;
+}
+
 // Appends bytes; the first write after reading has started discards what
 // was stored.
 void add_str(const char *str, int n)
 {
+    Assert(buffer != nullptr && line_start <= buffer_len && buffer_len <= buffer_capacity &&
+           buffer[buffer_len] == '\0');
     if (read_pos > 0) {
         read_pos = 0;
         buffer_len = 0;
@@ -133,32 +148,45 @@ void add_text(std::string_view s)
     add_str(s.data(), n);
 }
 
-// Sends everything stored as one notice carrying only a message field.
-// The notice joins the connection's send buffer rather than being flushed
+// Sends everything stored, one notice per line, with the fields the
+// protocol says every notice carries: severity (localized and not) and
+// SQLSTATE, as the server's own INFO messages have them (INFO, because the
+// lines go out whatever client_min_messages says). Clients print them as
+// "INFO:  line"; relaying servers and coordinators read the fields.
+// The notices join the connection's send buffer rather than being flushed
 // per line: a loop of many lines then costs one send per buffer, not one
 // per line, and nothing is lost, since an error, the end of the statement
 // and the end of the session all flush that buffer.
 void send_buffer()
 {
-    buffer_len -= 1;
-    // memchr keeps this quick even for an unlimited buffer of lines stored
-    // before server output was on
-    for (char *p = buffer, *stop = buffer + buffer_len; (p = static_cast<char *>(memchr(p, '\0', stop - p))) != nullptr;
-         p++)
-        *p = '\n';
-    const int end = buffer_len;
+    const int end = buffer_len - 1;
     buffer_len = 0;
     line_start = 0;
-    if (buffer[end] != '\0')
+    if (end < 0 || buffer[end] != '\0')
         ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("internal error"),
                         errdetail("Wrong message format detected")));
 
-    StringInfoData msg;
-    pq_beginmessage(&msg, 'N');
-    pq_sendbyte(&msg, PG_DIAG_MESSAGE_PRIMARY);
-    pq_sendstring(&msg, buffer);
-    pq_sendbyte(&msg, '\0');
-    pq_endmessage(&msg);
+    const char *severity = _("INFO");
+    // memchr keeps this quick even for an unlimited buffer of lines stored
+    // before server output was on
+    for (const char *p = buffer, *stop = buffer + end + 1; p < stop;) {
+        const char *nul = static_cast<const char *>(memchr(p, '\0', stop - p));
+        Assert(nul != nullptr);
+        StringInfoData msg;
+        pq_beginmessage(&msg, 'N');
+        pq_sendbyte(&msg, PG_DIAG_SEVERITY);
+        pq_sendstring(&msg, severity);
+        pq_sendbyte(&msg, PG_DIAG_SEVERITY_NONLOCALIZED);
+        pq_sendstring(&msg, "INFO");
+        pq_sendbyte(&msg, PG_DIAG_SQLSTATE);
+        pq_sendstring(&msg, "00000");
+        pq_sendbyte(&msg, PG_DIAG_MESSAGE_PRIMARY);
+        pq_sendstring(&msg, p);
+        pq_sendbyte(&msg, '\0');
+        pq_endmessage(&msg);
+        p = nul + 1;
+    }
+    buffer[0] = '\0';
     const TimestampTz now = GetCurrentTimestamp();
     if (TimestampDifferenceExceeds(last_flush, now, flush_interval_ms)) {
         pq_flush();
@@ -181,6 +209,7 @@ void end_line()
 // Takes the next stored line, or returns false when none is left.
 bool next_line(std::string_view *line)
 {
+    Assert(buffer != nullptr && buffer_len <= buffer_capacity && buffer[buffer_len] == '\0');
     if (read_pos >= buffer_len)
         return false;
     const char *start = buffer + read_pos;

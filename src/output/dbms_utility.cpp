@@ -8,10 +8,17 @@
 #include <sys/time.h>
 
 #include "frame/callconv.hpp"
+#include "frame/settings.hpp"
 
 extern "C" {
+#include "catalog/pg_proc.h"
 #include "catalog/pg_type.h"
 #include "common/hashfn.h"
+#include "common/keywords.h"
+#include "mb/pg_wchar.h"
+#include "parser/scanner.h"
+#include "utils/builtins.h"
+#include "utils/lsyscache.h"
 #include "utils/array.h"
 #include "utils/guc.h"
 #include "utils/regproc.h"
@@ -54,78 +61,155 @@ void append_frame(StringInfo out, Layout layout, Oid handle, const char *lineno,
     }
 }
 
-// Reads one context line: the function it names (signature and identifier,
-// or a quoted name) and its line number.
-void parse_frame(std::string_view line, Oid *handle, char **lineno, char **name)
+// Oracle cuts the texts of format_call_stack and format_error_stack to
+// this many bytes.
+constexpr int oracle_stack_limit = 2000;
+
+// The length of the function signature at the start of s as the server
+// writes it in a context line (names quoted where needed, then the argument
+// types in parentheses), or 0 when s does not start with one. Quoted names
+// may hold anything, parentheses and blanks included.
+[[nodiscard]] std::size_t signature_length(std::string_view s)
 {
-    constexpr std::string_view plpgsql = "PL/pgSQL function ";
-    constexpr std::string_view quoted = "function \"";
-    constexpr std::string_view function = "function ";
-    constexpr std::string_view line_word = "line ";
-
-    *handle = InvalidOid;
-    *lineno = pstrdup("");
-    *name = pstrdup("anonymous object");
-    if (!line.starts_with(plpgsql))
-        return;
-
-    std::size_t scan = 0;
-    if (std::size_t q = line.find(quoted); q != std::string_view::npos) {
-        const std::size_t start = q + quoted.size();
-        const std::size_t end = line.find('"', start);
-        if (end != std::string_view::npos) {
-            *name = pnstrdup(line.data() + start, end - start);
-            scan = end + 1;
-        }
-    } else if (std::size_t f = line.find(function); f != std::string_view::npos) {
-        const std::size_t start = f + function.size();
-        const std::size_t close = line.find(')', start);
-        if (close != std::string_view::npos) {
-            *name = pnstrdup(line.data() + start, close + 1 - start);
-            *handle = DatumGetObjectId(DirectFunctionCall1(regprocedurein, CStringGetDatum(*name)));
-            scan = close + 1;
+    int depth = 0;
+    for (std::size_t i = 0; i < s.size(); i++) {
+        const char c = s[i];
+        if (c == '"') {
+            for (i++; i < s.size(); i++) {
+                if (s[i] != '"')
+                    continue;
+                if (i + 1 < s.size() && s[i + 1] == '"')
+                    i++;
+                else
+                    break;
+            }
+            if (i >= s.size())
+                return 0;
+        } else if (c == '(') {
+            depth++;
+        } else if (c == ')') {
+            if (--depth == 0)
+                return i + 1;
+            if (depth < 0)
+                return 0;
+        } else if (c == ' ' && depth == 0) {
+            return 0;
         }
     }
-
-    if (std::size_t l = line.find(line_word, scan); l != std::string_view::npos) {
-        const std::size_t start = l + line_word.size();
-        std::size_t end = start;
-        while (end < line.size() && line[end] >= '0' && line[end] <= '9')
-            end++;
-        *lineno = pnstrdup(line.data() + start, end - start);
-    }
+    return 0;
 }
 
-// Formats the current call stack in the chosen layout.
+// The function a signature names, or InvalidOid when none does (it may
+// have been dropped while it runs); never an error.
+[[nodiscard]] Oid function_oid(const char *signature)
+{
+    LOCAL_FCINFO(call, 1);
+    InitFunctionCallInfoData(*call, nullptr, 1, InvalidOid, nullptr, nullptr);
+    call->args[0].value = PointerGetDatum(cstring_to_text(signature));
+    call->args[0].isnull = false;
+    const Datum result = to_regprocedure(call);
+    return call->isnull ? InvalidOid : DatumGetObjectId(result);
+}
+
+// One frame of the call stack as read from a context line.
+struct Frame {
+    bool plpgsql;
+    Oid handle;
+    char *lineno;
+    char *name;
+};
+
+// Reads one context line: the function it names (its signature and
+// identifier) and its line number.
+Frame parse_frame(std::string_view line, bool oracle)
+{
+    constexpr std::string_view plpgsql = "PL/pgSQL function ";
+    constexpr std::string_view line_word = " line ";
+
+    Frame f = {false, InvalidOid, pstrdup(""), pstrdup("anonymous object")};
+    if (!line.starts_with(plpgsql))
+        return f;
+    f.plpgsql = true;
+    const std::string_view rest(line.data() + plpgsql.size(), line.size() - plpgsql.size());
+    std::size_t scan = 0;
+    if (const std::size_t n = signature_length(rest); n > 0) {
+        f.name = pnstrdup(rest.data(), n);
+        f.handle = function_oid(f.name);
+        scan = n;
+        // velmic's layouts show a name that starts quoted as the text
+        // inside its first quotes, without a handle
+        if (!oracle && rest[0] == '"') {
+            f.name = pnstrdup(rest.data() + 1, rest.find('"', 1) - 1);
+            f.handle = InvalidOid;
+        }
+    }
+    if (std::size_t l = rest.find(line_word, scan); l != std::string_view::npos) {
+        const std::size_t start = l + line_word.size();
+        std::size_t end = start;
+        while (end < rest.size() && rest[end] >= '0' && rest[end] <= '9')
+            end++;
+        f.lineno = pnstrdup(rest.data() + start, end - start);
+    }
+    return f;
+}
+
+// Appends a frame as Oracle prints it: handle, line number in a field of
+// ten, and the kind and name of the unit.
+void append_oracle_frame(StringInfo out, const Frame &f)
+{
+    appendStringInfo(out, "0x%x%10s  ", f.handle, f.lineno);
+    if (!OidIsValid(f.handle)) {
+        appendStringInfoString(out, "anonymous block\n");
+        return;
+    }
+    const char *nsp = get_namespace_name(get_func_namespace(f.handle));
+    const char *name = get_func_name(f.handle);
+    appendStringInfo(out, "%s %s.%s\n", get_func_prokind(f.handle) == PROKIND_PROCEDURE ? "procedure" : "function",
+                     nsp != nullptr ? nsp : "", name != nullptr ? name : "");
+}
+
+// Formats the current call stack in the chosen layout. Under
+// velmic.compatibility = oracle the default layout is Oracle's: its header,
+// PL/pgSQL frames only, each line ended, at most 2000 bytes.
 text *format_call_stack(Layout layout)
 {
+    const bool oracle = layout == Layout::o && velmic::settings::oracle_mode();
     StringInfoData out;
     initStringInfo(&out);
-    if (layout == Layout::o)
+    if (oracle)
+        appendStringInfoString(&out, "----- PL/SQL Call Stack -----\n"
+                                     "  object      line  object\n"
+                                     "  handle    number  name\n");
+    else if (layout == Layout::o)
         appendStringInfoString(&out, "----- PL/pgSQL Call Stack -----\n"
                                      "  object     line  object\n"
                                      "  handle   number  name\n");
 
     const char *context = collect_context();
-    if (context == nullptr || context[0] == '\0')
-        return velmic::frame::make_text({out.data, static_cast<std::size_t>(out.len)});
-
-    std::string_view rest(context);
-    for (;;) {
-        const std::size_t nl = rest.find('\n');
-        std::string_view line(rest.data(), nl == std::string_view::npos ? rest.size() : nl);
-        Oid handle;
-        char *lineno;
-        char *name;
-        parse_frame(line, &handle, &lineno, &name);
-        append_frame(&out, layout, handle, lineno, name);
-        if (nl == std::string_view::npos)
-            break;
-        appendStringInfoChar(&out, '\n');
-        rest.remove_prefix(nl + 1);
-        if (rest.empty())
-            break;
+    if (context != nullptr && context[0] != '\0') {
+        std::string_view rest(context);
+        for (bool first = true;; first = false) {
+            CHECK_FOR_INTERRUPTS();
+            const std::size_t nl = rest.find('\n');
+            std::string_view line(rest.data(), nl == std::string_view::npos ? rest.size() : nl);
+            const Frame f = parse_frame(line, oracle);
+            if (oracle) {
+                if (f.plpgsql)
+                    append_oracle_frame(&out, f);
+            } else {
+                if (!first)
+                    appendStringInfoChar(&out, '\n');
+                append_frame(&out, layout, f.handle, f.lineno, f.name);
+            }
+            if (nl == std::string_view::npos)
+                break;
+            rest.remove_prefix(nl + 1);
+            if (rest.empty())
+                break;
+        }
     }
+    if (oracle && out.len > oracle_stack_limit)
+        out.len = pg_mbcliplen(out.data, out.len, oracle_stack_limit);
     return velmic::frame::make_text({out.data, static_cast<std::size_t>(out.len)});
 }
 
@@ -148,16 +232,30 @@ text *format_call_stack(Layout layout)
                                        : errmsg("comma-separated list invalid near %s", list + near)));
 }
 
+// True when the bytes are one of the server's reserved words, which
+// Oracle's name lists refuse as names.
+[[nodiscard]] bool is_reserved_word(const char *start, std::size_t len)
+{
+    char *word = pnstrdup(start, len);
+    const int kw = ScanKeywordLookup(word, &ScanKeywords);
+    pfree(word);
+    return kw >= 0 && ScanKeywordCategories[kw] == RESERVED_KEYWORD;
+}
+
 // Checks one entry of a name list: blanks, then one to three names joined
 // by full stops, optionally @ and a database link name, then blanks; a
-// name is unquoted or in double quotes. Returns the position after the
-// entry (at a comma or the end).
+// name is unquoted or in double quotes. Under velmic.compatibility =
+// oracle, as Oracle's name lists: unquoted names of ASCII characters only,
+// and an entry that is only a reserved word is refused. Returns the
+// position after the entry (at a comma or the end).
 [[nodiscard]] std::size_t check_entry(const char *list, std::size_t len, std::size_t pos)
 {
+    const bool oracle = velmic::settings::oracle_mode();
     auto skip_blanks = [&] {
         while (pos < len && (list[pos] == ' ' || list[pos] == '\t' || list[pos] == '\n' || list[pos] == '\r'))
             pos++;
     };
+    // returns whether the name was unquoted
     auto one_name = [&] {
         if (pos < len && list[pos] == '"') {
             const std::size_t start = ++pos;
@@ -166,20 +264,28 @@ text *format_call_stack(Layout layout)
             if (pos >= len || pos == start)
                 list_invalid(list, start - 1);
             pos++;
-            return;
+            return false;
         }
         if (pos >= len || !name_start(static_cast<unsigned char>(list[pos])))
             list_invalid(list, pos);
-        while (pos < len && name_part(static_cast<unsigned char>(list[pos])))
+        while (pos < len && name_part(static_cast<unsigned char>(list[pos]))) {
+            if (oracle && static_cast<unsigned char>(list[pos]) >= 0x80)
+                list_invalid(list, pos);
             pos++;
+        }
+        return true;
     };
     skip_blanks();
-    one_name();
+    const std::size_t first = pos;
+    const bool unquoted = one_name();
+    const std::size_t first_end = pos;
+    bool single = true;
     for (int parts = 1; pos < len && list[pos] == '.'; parts++) {
         if (parts == 3)
             list_invalid(list, pos);
         pos++;
         one_name();
+        single = false;
     }
     if (pos < len && list[pos] == '@') {
         pos++;
@@ -188,7 +294,10 @@ text *format_call_stack(Layout layout)
             pos++;
             one_name();
         }
+        single = false;
     }
+    if (oracle && single && unquoted && is_reserved_word(list + first, first_end - first))
+        list_invalid(list, first);
     skip_blanks();
     if (pos < len && list[pos] != ',')
         list_invalid(list, pos);

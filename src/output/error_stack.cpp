@@ -12,9 +12,11 @@
 #include <string_view>
 
 #include "frame/callconv.hpp"
+#include "frame/settings.hpp"
 
 extern "C" {
 #include "executor/spi.h"
+#include "mb/pg_wchar.h"
 #include "plpgsql.h"
 }
 
@@ -175,13 +177,17 @@ using namespace velmic::error_stack;
 
 // dbms_utility.format_error_stack(): "SQLSTATE: message" of the handled
 // error, ending in a line feed; NULL outside an exception handler.
+// Under velmic.compatibility = oracle it is cut to 2000 bytes, as Oracle's.
 VELMIC_FUNCTION(dbms_utility_format_error_stack)
 {
     return format_handled(fcinfo, [](StringInfo out, const ErrorData *edata, int) {
+        constexpr int oracle_limit = 2000;
         appendStringInfo(out, "%s: %s\n", unpack_sql_state(edata->sqlerrcode),
                          edata->message != nullptr ? edata->message : "");
         if (edata->detail != nullptr)
             appendStringInfo(out, "DETAIL: %s\n", edata->detail);
+        if (velmic::settings::oracle_mode() && out->len > oracle_limit)
+            out->len = pg_mbcliplen(out->data, out->len, oracle_limit);
     });
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frame/callconv.hpp"
+#include "frame/subsystem.hpp"
 
 extern "C" {
 #include "catalog/pg_collation.h"
@@ -24,15 +25,26 @@ constexpr const char *default_keyword = "%s";
 // so it lives as long as the session, and not undone by a rollback.
 text *keyword = nullptr;
 
+void forget_keyword();
+
 // Replaces the session keyword by a copy of the given bytes.
 void store_keyword(std::string_view kw)
 {
+    velmic::frame::on_discard_all(forget_keyword);
     text *copy = static_cast<text *>(MemoryContextAlloc(TopMemoryContext, VARHDRSZ + kw.size()));
     SET_VARSIZE(copy, VARHDRSZ + kw.size());
     memcpy(VARDATA(copy), kw.data(), kw.size());
     if (keyword != nullptr)
         pfree(keyword);
     keyword = copy;
+}
+
+// After DISCARD ALL the keyword is the default again, as in a new session.
+void forget_keyword()
+{
+    if (keyword != nullptr)
+        pfree(keyword);
+    keyword = nullptr;
 }
 
 // The session keyword, set to the default on first use.

@@ -18,3 +18,23 @@ SELECT length(nlssort(repeat('a', 100000000), 'en_US.utf8'));
 RESET statement_timeout;
 -- the session goes on, the collation untouched
 SELECT nlssort('abc', 'C') AS c_key, 'a' < 'b' AS ordered;
+
+-- After calls that take velmic's segment lock, wait, deliver alerts at
+-- commit, fail while waiting or hold a file open, the session still
+-- answers cancel: a hold-off of interrupts taken and not given back (or
+-- given back twice) would leave it deaf to every later time-out.
+SELECT dbms_alert.register('cancel_check');
+SELECT dbms_alert.signal('cancel_check', 'delivered at commit');
+SELECT message, status FROM dbms_alert.waitone('cancel_check', 0);
+SELECT dbms_pipe.pack_message('x'), dbms_pipe.send_message('cancel_check_pipe', 0),
+       dbms_pipe.receive_message('cancel_check_pipe', 0), dbms_pipe.unpack_message_text();
+SELECT dbms_pipe.receive_message('cancel_check_pipe', 0.2) AS timed_out;
+BEGIN;
+SELECT dbms_alert.signal('cancel_check', 'rolled back');
+ROLLBACK;
+SET statement_timeout = '200ms';
+SELECT status FROM dbms_alert.waitone('cancel_check', 60);
+SELECT dbms_pipe.receive_message('cancel_check_pipe', 60);
+SELECT pg_sleep(5);
+RESET statement_timeout;
+SELECT dbms_alert.removeall(), dbms_pipe.remove_pipe('cancel_check_pipe');

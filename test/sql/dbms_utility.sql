@@ -94,3 +94,19 @@ $$;
 
 DROP FUNCTION dbms_utility_outer(text), dbms_utility_inner(integer, text),
     dbms_utility_names(text), dbms_utility_query(), "Dbms_Utility_Quoted"();
+
+-- every frame is printed whatever its name holds: parentheses, quotes and
+-- blanks in function names (a name that starts quoted shows as its first
+-- quoted part)
+CREATE SCHEMA dbms_utility_s;
+CREATE FUNCTION dbms_utility_s."g)("() RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+    RETURN dbms_utility.format_call_stack('s');
+END $$;
+CREATE FUNCTION "a "" b(x"(i integer) RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+    RETURN dbms_utility_s."g)("();
+END $$;
+SELECT regexp_replace("a "" b(x"(1), '^\d+,', 'N,', 'gn');
+DROP FUNCTION "a "" b(x"(integer);
+DROP SCHEMA dbms_utility_s CASCADE;

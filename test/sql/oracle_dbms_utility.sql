@@ -153,3 +153,49 @@ FROM (SELECT dbms_utility.get_hash_value('name' || i, 100, 10) AS h FROM generat
 SELECT dbms_utility.get_hash_value('x', 1, 0);
 SELECT dbms_utility.get_hash_value('x', 2147483647, 1000);
 SELECT dbms_utility.get_hash_value(NULL, 1, 10) IS NULL AS null_name;
+
+-- Under velmic.compatibility = oracle ("FORMAT_CALL_STACK Function",
+-- "FORMAT_ERROR_STACK Function", "COMMA_TO_TABLE Procedures"): the call
+-- stack has Oracle's header and frames (handle, line, procedure or
+-- function and its name, anonymous block), newest first, each line
+-- ended; both stacks are cut to 2000 bytes; a name list refuses reserved
+-- words and multi-byte characters in unquoted names.
+SET velmic.compatibility = oracle;
+CREATE FUNCTION ocs_f() RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+    RETURN dbms_utility.format_call_stack();
+END $$;
+CREATE PROCEDURE ocs_p(INOUT r text) LANGUAGE plpgsql AS $$
+BEGIN
+    r := ocs_f();
+END $$;
+DO $$
+DECLARE
+    r text;
+BEGIN
+    CALL ocs_p(r);
+    RAISE NOTICE '%', regexp_replace(r, '^0x[0-9a-f]+', '0xH', 'gn');
+END $$;
+CREATE FUNCTION "ocs_(deep)"(n integer) RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+    IF n = 0 THEN
+        RETURN dbms_utility.format_call_stack();
+    END IF;
+    RETURN "ocs_(deep)"(n - 1);
+END $$;
+SELECT octet_length("ocs_(deep)"(60)) AS cut_to, right("ocs_(deep)"(60), 1) = E'\n' AS ends_a_line;
+CREATE FUNCTION ocs_error() RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION '%', repeat('é', 1500);
+EXCEPTION WHEN OTHERS THEN
+    RETURN dbms_utility.format_error_stack();
+END $$;
+SELECT octet_length(ocs_error()) AS cut_to, ocs_error() LIKE 'P0001: éé%' AS starts;
+SELECT * FROM dbms_utility.comma_to_table('a, "select", x.select, b');
+SELECT * FROM dbms_utility.comma_to_table('a,select');
+SELECT * FROM dbms_utility.comma_to_table('a, Täble');
+RESET velmic.compatibility;
+SELECT tablen FROM dbms_utility.comma_to_table('a,select,Täble');
+SELECT octet_length(ocs_error()) AS not_cut;
+DROP FUNCTION ocs_f(), "ocs_(deep)"(integer), ocs_error();
+DROP PROCEDURE ocs_p(text);

@@ -26,6 +26,11 @@ SELECT dbms_application_info.set_client_info('');
 ROLLBACK;
 SELECT m.*, dbms_application_info.read_client_info() IS NULL AS client_info_cleared, a.application_name
 FROM dbms_application_info.read_module() m, pg_stat_activity a WHERE a.pid = pg_backend_pid();
+-- what other sessions read is printable ASCII, as the server makes
+-- application_name: other bytes (multi-byte characters, escapes) are '?'
+SELECT dbms_application_info.set_module(E'modé\x1b[2J', E'act\ttab');
+SELECT m.module_name = E'modé\x1b[2J' AS kept_as_given, a.application_name
+FROM dbms_application_info.read_module() m, pg_stat_activity a WHERE a.pid = pg_backend_pid();
 -- with neither set, the application_name setting shows again
 SET application_name = 'oracle_session_test';
 SELECT dbms_application_info.set_module(NULL, NULL);

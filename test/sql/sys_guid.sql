@@ -15,7 +15,15 @@ SET velmic.sys_guid_source = 'gen_random_uuid';
 SELECT length(sys_guid()) AS len, sys_guid() <> sys_guid() AS fresh, sys_guid_version() AS version;
 SELECT count(DISTINCT sys_guid()) AS distinct_of_1000 FROM generate_series(1, 1000);
 
--- the uuid-ossp generators need the extension
+-- left at its default, the setting falls back to the built-in generator
+-- while uuid-ossp is not installed, also when set back to its default
+RESET velmic.sys_guid_source;
+SELECT sys_guid_version() AS version, current_setting('velmic.sys_guid_source') AS source;
+SET velmic.sys_guid_source = 'uuid_generate_v1';
+RESET velmic.sys_guid_source;
+SELECT sys_guid_version() AS version;
+
+-- a uuid-ossp generator that is set explicitly needs the extension
 SET velmic.sys_guid_source = 'uuid_generate_v1';
 SELECT sys_guid_try();
 SELECT sys_guid();
@@ -34,6 +42,24 @@ SET LOCAL velmic.sys_guid_source = 'uuid_generate_v4';
 SELECT sys_guid_version() AS v4;
 COMMIT;
 SHOW velmic.sys_guid_source;
+
+-- with the extension the default is its v1 generator again; a role the DBA
+-- denied the generator does not reach it through sys_guid
+RESET velmic.sys_guid_source;
+SELECT sys_guid_version() AS v1;
+CREATE ROLE sys_guid_user;
+REVOKE EXECUTE ON FUNCTION sys_guid_ossp.uuid_generate_v1() FROM PUBLIC;
+GRANT USAGE ON SCHEMA sys_guid_ossp TO sys_guid_user;
+SET ROLE sys_guid_user;
+SELECT sys_guid_try();
+RESET ROLE;
+GRANT EXECUTE ON FUNCTION sys_guid_ossp.uuid_generate_v1() TO sys_guid_user;
+SET ROLE sys_guid_user;
+SELECT sys_guid_try();
+RESET ROLE;
+REVOKE ALL ON SCHEMA sys_guid_ossp FROM sys_guid_user;
+REVOKE ALL ON FUNCTION sys_guid_ossp.uuid_generate_v1() FROM sys_guid_user;
+DROP ROLE sys_guid_user;
 
 -- only the extension's own functions are used, whatever search_path finds first
 SET velmic.sys_guid_source = 'uuid_generate_v4';

@@ -1,7 +1,7 @@
 # Delivery at commit: sessions that ended while registered do not fill the
 # shared segment, and a commit whose alerts find no room (or whose delivery
-# raises) still commits, warns about each undelivered alert and leaves the
-# segment usable and the session cancellable.
+# fails) fails cleanly, rolls back, delivers none of its alerts and leaves
+# the segment usable and the session cancellable.
 use strict;
 use warnings;
 use PostgreSQL::Test::Utils;
@@ -29,7 +29,8 @@ is($live->query_safe(
 	join(',', map { "m$_" } 1 .. 40), 'the live receiver gets all forty, in order');
 
 # the live receiver holds what it does not take; a commit whose alerts do
-# not fit is still a commit
+# not fit fails cleanly, as the room is reserved before the commit: the
+# transaction rolls back and no alert of it is delivered
 ($ret, $out, $err) = $node->psql('postgres', q{
 CREATE TABLE tap_committed (a integer);
 BEGIN;
@@ -39,41 +40,41 @@ SELECT dbms_alert.signal('tap_dead', repeat('b', 3000));
 SELECT dbms_alert.signal('tap_dead', repeat('c', 3000));
 COMMIT;
 SELECT count(*) FROM tap_committed;
-});
-is($ret, 0, 'the commit succeeds');
+}, on_error_stop => 0);
 note $err;
-like($err, qr/WARNING:  alert "tap_dead" could not be delivered/, 'the undelivered alert is named');
-is(scalar(() = $err =~ /could not be delivered/g), 1, 'only the alert that found no room');
-like($out, qr/\n1\z/, 'the session goes on after the warning and the row is committed');
+like($err, qr/ERROR:  alert "tap_dead" cannot be delivered/, 'the COMMIT fails and names the alert');
+unlike($err, qr/WARNING/, 'nothing is reported after the fact');
+like($out, qr/\n0\z/, 'the session goes on and the row was rolled back');
 
-# the segment lock was released: pipes and alerts work for everyone
+# the segment lock was released and the reservations given back: pipes and
+# alerts work for everyone
 is($node->safe_psql('postgres',
 	"SELECT dbms_pipe.pack_message('ok'); SELECT dbms_pipe.send_message('tap_p', 1); SELECT dbms_pipe.receive_message('tap_p', 1); SELECT dbms_pipe.unpack_message_text()"),
-	"\n0\n0\nok", 'pipes work after the failed delivery');
+	"\n0\n0\nok", 'pipes work after the failed commit');
+is($live->query_safe("SELECT status FROM dbms_alert.waitany(0)"), '1', 'no alert of the failed commit was delivered');
+$node->safe_psql('postgres', "SELECT dbms_alert.signal('tap_dead', repeat('a', 3000)); SELECT dbms_alert.signal('tap_dead', repeat('b', 3000))");
 is($live->query_safe("SELECT left(message, 1) FROM dbms_alert.waitany(0) UNION ALL SELECT left(message, 1) FROM dbms_alert.waitany(0)"),
-	"a\nb", 'the receiver gets the alerts that were delivered');
-is($live->query_safe("SELECT status FROM dbms_alert.waitany(0)"), '1', 'and nothing else');
+	"a\nb", 'what fits is delivered: the failed commit kept nothing');
 
 # with room again, delivery works
 $node->safe_psql('postgres', "SELECT dbms_alert.signal('tap_dead', 'again')");
 is($live->query_safe("SELECT message FROM dbms_alert.waitany(0)"), 'again', 'delivery works again');
-$live->quit;
 
-# a delivery that raises (injected) is reported, and the session still
-# answers cancellation afterwards: the error inside the commit must not
-# leave interrupts held
+# a delivery that fails (injected) fails the COMMIT, and the session still
+# answers cancellation afterwards
 my $t0 = time;
 ($ret, $out, $err) = $node->psql('postgres', q{
 SET velmic.test_fail_alert_delivery = on;
 SELECT dbms_alert.signal('tap_dead', 'injected');
 SET statement_timeout = '1s';
 SELECT pg_sleep(10);
-});
+}, on_error_stop => 0);
 my $took = time - $t0;
-like($err, qr/WARNING:  alert "tap_dead" could not be delivered/, 'the failed delivery is reported');
+like($err, qr/ERROR:  alert delivery failed/, 'the failed delivery fails the commit');
 like($err, qr/canceling statement due to statement timeout/, 'the session is cancelled after it');
 cmp_ok($took, '<', 8, 'the sleep did not run to its end');
 is($live->query_safe("SELECT status FROM dbms_alert.waitany(0)"), '1', 'the failed alert was not delivered');
+$live->quit;
 
 ok(slurp_file($node->logfile) !~ /PANIC|was terminated by signal/, 'no crash in the server log');
 $node->stop;
