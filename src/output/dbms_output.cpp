@@ -133,7 +133,7 @@ void add_text(std::string_view s)
     add_str(s.data(), n);
 }
 
-// Sends everything stored as one notice carrying only a message field.
+// Sends everything stored as one NOTICE.
 // The notice joins the connection's send buffer rather than being flushed
 // per line: a loop of many lines then costs one send per buffer, not one
 // per line, and nothing is lost, since an error, the end of the statement
@@ -153,8 +153,17 @@ void send_buffer()
         ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("internal error"),
                         errdetail("Wrong message format detected")));
 
+    // Severity and SQLSTATE are fields every notice carries: a client that
+    // relays notices (a distributed coordinator) reads them unchecked. NOTICE
+    // is the level Citus relays from its workers by default.
     StringInfoData msg;
     pq_beginmessage(&msg, 'N');
+    pq_sendbyte(&msg, PG_DIAG_SEVERITY);
+    pq_sendstring(&msg, "NOTICE");
+    pq_sendbyte(&msg, PG_DIAG_SEVERITY_NONLOCALIZED);
+    pq_sendstring(&msg, "NOTICE");
+    pq_sendbyte(&msg, PG_DIAG_SQLSTATE);
+    pq_sendstring(&msg, "00000");
     pq_sendbyte(&msg, PG_DIAG_MESSAGE_PRIMARY);
     pq_sendstring(&msg, buffer);
     pq_sendbyte(&msg, '\0');
