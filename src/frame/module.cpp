@@ -49,6 +49,7 @@ int shmem_request_count = 0;
 // Called by _PG_init in this order.
 constexpr void (*subsystem_inits[])() = {
     velmic::messaging::init,
+    velmic::cluster::init,
 };
 
 constexpr const char *guid_sources[] = {

@@ -32,3 +32,6 @@ void on_transaction(XactCallback callback);
 namespace velmic::messaging {
 void init();
 } // namespace velmic::messaging
+namespace velmic::cluster {
+void init();
+} // namespace velmic::cluster

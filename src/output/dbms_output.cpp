@@ -1,6 +1,7 @@
 // dbms_output: the session's output buffer, read back with get_line and
 // get_lines or sent to the client line by line with server output on.
 
+#include "cluster/citus.hpp"
 #include "frame/callconv.hpp"
 #include "frame/settings.hpp"
 
@@ -254,6 +255,8 @@ VELMIC_FUNCTION(dbms_output_serveroutput)
 // dbms_output.put(item): appends text to the current line.
 VELMIC_FUNCTION(dbms_output_put)
 {
+    if (!server_output)
+        velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_output);
     if (buffer != nullptr && !PG_ARGISNULL(0)) {
         add_text(text_arg(fcinfo, 0));
     }
@@ -264,6 +267,8 @@ VELMIC_FUNCTION(dbms_output_put)
 // gives an empty line, as in Oracle.
 VELMIC_FUNCTION(dbms_output_put_line)
 {
+    if (!server_output)
+        velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_output);
     if (buffer != nullptr) {
         if (!PG_ARGISNULL(0))
             add_text(text_arg(fcinfo, 0));
@@ -275,6 +280,8 @@ VELMIC_FUNCTION(dbms_output_put_line)
 // dbms_output.new_line(): ends the current line.
 VELMIC_FUNCTION(dbms_output_new_line)
 {
+    if (!server_output)
+        velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_output);
     if (buffer != nullptr)
         end_line();
     PG_RETURN_VOID();
