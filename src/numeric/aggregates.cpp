@@ -1,7 +1,13 @@
-// Transition, final, combine, serial and deserial functions of listagg,
-// wm_concat and median. Every state can be split and merged, so that the
-// server's parallel aggregation and a distributed database's partial
-// aggregation (Citus) run them next to the data.
+// Transition, combine and final functions of listagg, wm_concat and median.
+//
+// Their transition state is a bytea, so that it can leave the process: the
+// server's parallel aggregation passes it between processes and Citus's
+// partial aggregation (which takes no state of type internal) ships it from
+// the workers to the coordinator. While a group is aggregated the state is
+// an expanded object of the aggregate's memory context, changed in place, so
+// a row costs a store, not a copy; it is flattened only when it travels.
+// A flat state may come from anywhere (a crafted bytea), so reading one
+// checks it fully.
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +23,8 @@ extern "C" {
 #include "miscadmin.h"
 #include "port.h"
 #include "utils/datum.h"
+#include "utils/expandeddatum.h"
+#include "utils/memutils.h"
 #include "utils/numeric.h"
 }
 
@@ -25,6 +33,74 @@ namespace {
 
 constexpr int32 first_capacity = 1024;
 constexpr int32 second_capacity = 2048;
+
+// What a state holds; the first word of its flat form, which tells the
+// aggregates' states apart.
+enum class Kind : int32 {
+    text = 0x56414731,
+    float4 = 0x56414732,
+    float8 = 0x56414733,
+    numeric = 0x56414734,
+};
+
+// A state in its expanded form. Text: the concatenation (text) and the length
+// of the separator before its first value (cursor). Medians: count values,
+// room for capacity; a numeric median keeps each value as its own copy and
+// builds its flat form (text, as numeric's binary form) when it travels.
+struct State {
+    ExpandedObjectHeader hdr;
+    Kind kind;
+    int32 cursor;
+    int32 count;
+    int32 capacity;
+    int32 next_capacity;
+    void *values;
+    bool flat_ready;
+    StringInfoData text;
+};
+
+// Flat form: the varlena header, the kind, then for text the cursor and the
+// concatenation; for medians the count and the values (floats as the
+// machine stores them, numerics in their binary send form).
+constexpr Size flat_header = VARHDRSZ + 2 * sizeof(int32);
+
+std::size_t value_size(Kind kind)
+{
+    return kind == Kind::float4 ? sizeof(float4) : kind == Kind::float8 ? sizeof(float8) : sizeof(Datum);
+}
+
+void build_numeric_flat(State *s);
+
+Size state_flat_size(ExpandedObjectHeader *eoh)
+{
+    auto *s = reinterpret_cast<State *>(eoh);
+    switch (s->kind) {
+    case Kind::text:
+        return flat_header + static_cast<Size>(s->text.len);
+    case Kind::numeric:
+        build_numeric_flat(s);
+        return flat_header + static_cast<Size>(s->text.len);
+    default:
+        return flat_header + value_size(s->kind) * static_cast<Size>(s->count);
+    }
+}
+
+void state_flatten(ExpandedObjectHeader *eoh, void *result, Size size)
+{
+    auto *s = reinterpret_cast<State *>(eoh);
+    char *out = static_cast<char *>(result);
+    SET_VARSIZE(out, size);
+    const int32 kind = static_cast<int32>(s->kind);
+    const int32 second = s->kind == Kind::text ? s->cursor : s->count;
+    memcpy(out + VARHDRSZ, &kind, sizeof(int32));
+    memcpy(out + VARHDRSZ + sizeof(int32), &second, sizeof(int32));
+    if (s->kind == Kind::text || s->kind == Kind::numeric)
+        memcpy(out + flat_header, s->text.data, size - flat_header);
+    else
+        memcpy(out + flat_header, s->values, size - flat_header);
+}
+
+constexpr ExpandedObjectMethods state_methods = {state_flat_size, state_flatten};
 
 // The aggregate's memory context; an internal error outside an aggregate.
 MemoryContext aggregate_context(FunctionCallInfo fcinfo, const char *name)
@@ -35,191 +111,278 @@ MemoryContext aggregate_context(FunctionCallInfo fcinfo, const char *name)
     return aggcontext;
 }
 
-// A concatenation state is a StringInfo whose text starts with the separator
-// that went before its first value; cursor holds that separator's length.
-// The result skips it; merging two states appends the second one whole, so
-// the separator between their values is the one the second group used.
-StringInfo make_concat_state(MemoryContext context)
+[[noreturn]] void bad_state(Kind kind)
 {
-    MemoryContext old = MemoryContextSwitchTo(context);
-    StringInfo state = makeStringInfo();
-    MemoryContextSwitchTo(old);
-    return state;
+    ereport(ERROR, (errcode(ERRCODE_INVALID_BINARY_REPRESENTATION),
+                    errmsg("invalid %s state", kind == Kind::text ? "listagg" : "median")));
 }
 
-// The concatenation state passed in argument n, or NULL when there is none.
-StringInfo string_state(FunctionCallInfo fcinfo, int n)
+// An empty state in a memory context of its own under parent.
+State *make_state(MemoryContext parent, Kind kind)
 {
-    return PG_ARGISNULL(n) ? nullptr : reinterpret_cast<StringInfo>(PG_GETARG_POINTER(n));
+    MemoryContext context = AllocSetContextCreate(parent, "velmic aggregate state", ALLOCSET_SMALL_SIZES);
+    auto *s = static_cast<State *>(MemoryContextAllocZero(context, sizeof(State)));
+    EOH_init_header(&s->hdr, &state_methods, context);
+    s->kind = kind;
+    if (kind == Kind::text || kind == Kind::numeric) {
+        MemoryContext old = MemoryContextSwitchTo(context);
+        initStringInfo(&s->text);
+        MemoryContextSwitchTo(old);
+    }
+    return s;
+}
+
+// Makes room for extra more values; capacities grow by the sum of the two
+// before (1024, 2048, 3072, 5120, ...) or to what is needed.
+void reserve_values(State *s, int32 extra)
+{
+    if (extra <= s->capacity - s->count)
+        return;
+    // Huge allocations let a group outgrow 1 GB; the count stops at the
+    // largest an int32 can hold.
+    if (extra > PG_INT32_MAX - s->count)
+        ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("too many values for median")));
+    int32 grown = first_capacity;
+    if (s->capacity == 0) {
+        s->next_capacity = second_capacity;
+    } else {
+        grown = s->next_capacity;
+        s->next_capacity = grown > PG_INT32_MAX - s->capacity ? PG_INT32_MAX : grown + s->capacity;
+    }
+    grown = std::max(grown, s->count + extra);
+    const Size bytes = value_size(s->kind) * static_cast<Size>(grown);
+    s->values =
+        s->values == nullptr ? MemoryContextAllocHuge(s->hdr.eoh_context, bytes) : repalloc_huge(s->values, bytes);
+    s->capacity = grown;
+}
+
+// Stores a copy of one numeric in a numeric median state.
+void add_numeric(State *s, Datum value)
+{
+    reserve_values(s, 1);
+    MemoryContext old = MemoryContextSwitchTo(s->hdr.eoh_context);
+    static_cast<Datum *>(s->values)[s->count++] = datumCopy(value, false, -1);
+    MemoryContextSwitchTo(old);
+    s->flat_ready = false;
+}
+
+// The numeric values in numeric's binary form, kept in text until the next
+// value comes.
+void build_numeric_flat(State *s)
+{
+    if (s->flat_ready)
+        return;
+    resetStringInfo(&s->text);
+    const auto *values = static_cast<const Datum *>(s->values);
+    for (int32 i = 0; i < s->count; i++) {
+        if ((i & 0xFFFF) == 0)
+            CHECK_FOR_INTERRUPTS();
+        bytea *one = DatumGetByteaPP(DirectFunctionCall1(numeric_send, values[i]));
+        MemoryContext old = MemoryContextSwitchTo(s->hdr.eoh_context);
+        appendBinaryStringInfo(&s->text, VARDATA_ANY(one), static_cast<int>(VARSIZE_ANY_EXHDR(one)));
+        MemoryContextSwitchTo(old);
+        pfree(one);
+    }
+    s->flat_ready = true;
+}
+
+// The expanded state a datum points to, or nullptr when it is a flat one.
+State *expanded_state(Datum d, Kind kind)
+{
+    if (!VARATT_IS_EXTERNAL_EXPANDED(DatumGetPointer(d)))
+        return nullptr;
+    ExpandedObjectHeader *eoh = DatumGetEOHP(d);
+    if (eoh->eoh_methods != &state_methods)
+        bad_state(kind);
+    auto *s = reinterpret_cast<State *>(eoh);
+    if (s->kind != kind)
+        bad_state(kind);
+    return s;
+}
+
+// Appends what another state holds (expanded or flat) to s; for text, returns
+// the length of the separator before the appended part's first value.
+int32 append_state(State *s, Datum from)
+{
+    if (const State *other = expanded_state(from, s->kind)) {
+        // a state merged into itself only comes from a crafted aggregate
+        if (other == s)
+            bad_state(s->kind);
+        if (s->kind == Kind::text) {
+            MemoryContext old = MemoryContextSwitchTo(s->hdr.eoh_context);
+            appendBinaryStringInfo(&s->text, other->text.data, other->text.len);
+            MemoryContextSwitchTo(old);
+        } else if (s->kind == Kind::numeric) {
+            for (int32 i = 0; i < other->count; i++) {
+                if ((i & 0xFFFF) == 0)
+                    CHECK_FOR_INTERRUPTS();
+                add_numeric(s, static_cast<const Datum *>(other->values)[i]);
+            }
+        } else if (other->count > 0) {
+            reserve_values(s, other->count);
+            const std::size_t size = value_size(s->kind);
+            memcpy(static_cast<char *>(s->values) + size * static_cast<Size>(s->count), other->values,
+                   size * static_cast<Size>(other->count));
+            s->count += other->count;
+        }
+        return other->cursor;
+    }
+
+    bytea *flat = DatumGetByteaP(from);
+    const Size len = VARSIZE(flat) - VARHDRSZ;
+    const char *data = VARDATA(flat);
+    int32 kind;
+    int32 second;
+    if (len < 2 * sizeof(int32))
+        bad_state(s->kind);
+    memcpy(&kind, data, sizeof(int32));
+    memcpy(&second, data + sizeof(int32), sizeof(int32));
+    const char *payload = data + 2 * sizeof(int32);
+    const Size payload_len = len - 2 * sizeof(int32);
+    if (kind != static_cast<int32>(s->kind) || second < 0)
+        bad_state(s->kind);
+    switch (s->kind) {
+    case Kind::text: {
+        if (static_cast<Size>(second) > payload_len)
+            bad_state(s->kind);
+        MemoryContext old = MemoryContextSwitchTo(s->hdr.eoh_context);
+        appendBinaryStringInfo(&s->text, payload, static_cast<int>(payload_len));
+        MemoryContextSwitchTo(old);
+        break;
+    }
+    case Kind::numeric: {
+        // numeric's binary input checks every value
+        StringInfoData buf;
+        buf.data = const_cast<char *>(payload);
+        buf.len = static_cast<int>(payload_len);
+        buf.maxlen = buf.len;
+        buf.cursor = 0;
+        for (int32 i = 0; i < second; i++) {
+            if ((i & 0xFFFF) == 0)
+                CHECK_FOR_INTERRUPTS();
+            Datum v = DirectFunctionCall3(numeric_recv, PointerGetDatum(&buf), ObjectIdGetDatum(InvalidOid),
+                                          Int32GetDatum(-1));
+            add_numeric(s, v);
+            pfree(DatumGetPointer(v));
+        }
+        if (buf.cursor != buf.len)
+            bad_state(s->kind);
+        break;
+    }
+    default: {
+        const std::size_t size = value_size(s->kind);
+        if (payload_len != size * static_cast<Size>(second))
+            bad_state(s->kind);
+        if (second > 0) {
+            reserve_values(s, second);
+            memcpy(static_cast<char *>(s->values) + size * static_cast<Size>(s->count), payload, payload_len);
+            s->count += second;
+        }
+        break;
+    }
+    }
+    if (reinterpret_cast<Pointer>(flat) != DatumGetPointer(from))
+        pfree(flat);
+    return s->kind == Kind::text ? second : 0;
+}
+
+// The state of argument 0 to change in place: the expanded state the
+// aggregate already keeps, or a new one under the aggregate's context
+// (holding a copy of argument 0 when that is a state from elsewhere).
+State *own_state(FunctionCallInfo fcinfo, Kind kind, MemoryContext aggcontext)
+{
+    if (!PG_ARGISNULL(0)) {
+        const Datum d = PG_GETARG_DATUM(0);
+        State *s = expanded_state(d, kind);
+        if (s != nullptr && VARATT_IS_EXTERNAL_EXPANDED_RW(DatumGetPointer(d)) &&
+            MemoryContextGetParent(s->hdr.eoh_context) == aggcontext)
+            return s;
+    }
+    State *s = make_state(aggcontext, kind);
+    // the first state's separator is the one the result skips
+    if (!PG_ARGISNULL(0))
+        s->cursor = append_state(s, PG_GETARG_DATUM(0));
+    return s;
+}
+
+// The state of argument 0 to read: the expanded one, or one made from the
+// flat form in the current memory context.
+State *read_state(FunctionCallInfo fcinfo, Kind kind)
+{
+    const Datum d = PG_GETARG_DATUM(0);
+    if (State *s = expanded_state(d, kind))
+        return s;
+    State *s = make_state(CurrentMemoryContext, kind);
+    s->cursor = append_state(s, d);
+    return s;
+}
+
+[[nodiscard]] Datum state_datum(State *s)
+{
+    return EOHPGetRWDatum(&s->hdr);
 }
 
 // Appends the text of argument 1 (if any) after the separator.
 Datum concat_step(FunctionCallInfo fcinfo, std::string_view separator)
 {
-    StringInfo state = string_state(fcinfo, 0);
-    if (!PG_ARGISNULL(1)) {
-        std::string_view value = velmic::frame::text_arg(fcinfo, 1);
-        if (state == nullptr) {
-            state = make_concat_state(aggregate_context(fcinfo, "listagg_transfn"));
-            state->cursor = static_cast<int>(separator.size());
-        }
-        appendBinaryStringInfo(state, separator.data(), static_cast<int>(separator.size()));
-        appendBinaryStringInfo(state, value.data(), static_cast<int>(value.size()));
+    MemoryContext aggcontext = aggregate_context(fcinfo, "listagg_transfn");
+    if (PG_ARGISNULL(1)) {
+        if (PG_ARGISNULL(0))
+            PG_RETURN_NULL();
+        PG_RETURN_DATUM(PG_GETARG_DATUM(0));
     }
-    PG_RETURN_POINTER(state);
+    const bool first = PG_ARGISNULL(0);
+    State *s = own_state(fcinfo, Kind::text, aggcontext);
+    if (first)
+        s->cursor = static_cast<int32>(separator.size());
+    std::string_view value = velmic::frame::text_arg(fcinfo, 1);
+    MemoryContext old = MemoryContextSwitchTo(s->hdr.eoh_context);
+    appendBinaryStringInfo(&s->text, separator.data(), static_cast<int>(separator.size()));
+    appendBinaryStringInfo(&s->text, value.data(), static_cast<int>(value.size()));
+    MemoryContextSwitchTo(old);
+    PG_RETURN_DATUM(state_datum(s));
 }
 
-// Values of one median group; capacities grow by the sum of the two before.
-template <typename T>
-struct MedianAccumulator {
-    int32 capacity;
-    int32 next_capacity;
-    int32 count;
-    T *values;
-};
-
-// An empty median state able to hold capacity values, in context.
-template <typename T>
-MedianAccumulator<T> *make_median_state(MemoryContext context, int32 capacity)
+// Merges the state in argument 1 into the one in argument 0.
+Datum combine_step(FunctionCallInfo fcinfo, Kind kind, const char *name)
 {
-    auto *state = static_cast<MedianAccumulator<T> *>(MemoryContextAlloc(context, sizeof(MedianAccumulator<T>)));
-    state->capacity = capacity;
-    state->next_capacity = capacity > PG_INT32_MAX / 2 ? PG_INT32_MAX : capacity * 2;
-    state->count = 0;
-    state->values =
-        static_cast<T *>(MemoryContextAllocHuge(context, sizeof(T) * static_cast<Size>(std::max(capacity, 1))));
-    return state;
+    MemoryContext aggcontext = aggregate_context(fcinfo, name);
+    if (PG_ARGISNULL(1)) {
+        if (PG_ARGISNULL(0))
+            PG_RETURN_NULL();
+        PG_RETURN_DATUM(state_datum(own_state(fcinfo, kind, aggcontext)));
+    }
+    if (PG_ARGISNULL(0)) {
+        // the second state becomes the first: its separator leads
+        State *s = make_state(aggcontext, kind);
+        s->cursor = append_state(s, PG_GETARG_DATUM(1));
+        PG_RETURN_DATUM(state_datum(s));
+    }
+    State *s = own_state(fcinfo, kind, aggcontext);
+    append_state(s, PG_GETARG_DATUM(1));
+    PG_RETURN_DATUM(state_datum(s));
 }
 
-// Makes room for extra more values in a median state.
-template <typename T>
-void reserve_values(MedianAccumulator<T> *state, int32 extra)
-{
-    if (extra <= state->capacity - state->count)
-        return;
-    // Huge allocations let a group outgrow 1 GB; the count stops at the
-    // largest an int32 can hold.
-    if (extra > PG_INT32_MAX - state->count)
-        ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("too many values for median")));
-    const int32 needed = state->count + extra;
-    int32 grown = state->next_capacity;
-    state->next_capacity = grown > PG_INT32_MAX - state->capacity ? PG_INT32_MAX : grown + state->capacity;
-    grown = std::max(grown, needed);
-    state->capacity = grown;
-    state->values = static_cast<T *>(repalloc_huge(state->values, sizeof(T) * static_cast<Size>(grown)));
-}
-
-template <typename T>
-MedianAccumulator<T> *median_state(FunctionCallInfo fcinfo, int n)
-{
-    return PG_ARGISNULL(n) ? nullptr : reinterpret_cast<MedianAccumulator<T> *>(PG_GETARG_POINTER(n));
-}
-
-// Stores one value of a median group, creating or growing the state.
+// Stores one value of a median group.
 template <typename T>
 Datum median_step(FunctionCallInfo fcinfo, const char *name)
 {
+    constexpr Kind kind = std::is_same_v<T, float4> ? Kind::float4 : Kind::float8;
     MemoryContext aggcontext = aggregate_context(fcinfo, name);
-    auto *state = median_state<T>(fcinfo, 0);
-    if (PG_ARGISNULL(1))
-        PG_RETURN_POINTER(state);
-
-    if (state == nullptr) {
-        state = make_median_state<T>(aggcontext, first_capacity);
-        state->next_capacity = second_capacity;
-    } else {
-        reserve_values(state, 1);
+    if (PG_ARGISNULL(1)) {
+        if (PG_ARGISNULL(0))
+            PG_RETURN_NULL();
+        PG_RETURN_DATUM(PG_GETARG_DATUM(0));
     }
-
+    State *s = own_state(fcinfo, kind, aggcontext);
+    reserve_values(s, 1);
     T value;
-    if constexpr (sizeof(T) == sizeof(float4))
+    if constexpr (std::is_same_v<T, float4>)
         value = PG_GETARG_FLOAT4(1);
     else
         value = PG_GETARG_FLOAT8(1);
-    state->values[state->count++] = value;
-    PG_RETURN_POINTER(state);
-}
-
-// Merges the values of the state in argument 1 into the one in argument 0.
-template <typename T>
-Datum median_combine(FunctionCallInfo fcinfo, const char *name)
-{
-    MemoryContext aggcontext = aggregate_context(fcinfo, name);
-    auto *into = median_state<T>(fcinfo, 0);
-    auto *from = median_state<T>(fcinfo, 1);
-    if (from == nullptr || from->count == 0)
-        PG_RETURN_POINTER(into);
-    // The second state may live in per-row memory: its values are copied.
-    if (into == nullptr)
-        into = make_median_state<T>(aggcontext, std::max(from->count, first_capacity));
-    else
-        reserve_values(into, from->count);
-    memcpy(into->values + into->count, from->values, sizeof(T) * static_cast<Size>(from->count));
-    into->count += from->count;
-    PG_RETURN_POINTER(into);
-}
-
-// The values of a median state as bytea: their count, then each value in
-// network byte order.
-template <typename T>
-Datum median_serialize(FunctionCallInfo fcinfo, const char *name)
-{
-    aggregate_context(fcinfo, name);
-    auto *state = reinterpret_cast<MedianAccumulator<T> *>(PG_GETARG_POINTER(0));
-    StringInfoData buf;
-    pq_begintypsend(&buf);
-    pq_sendint32(&buf, static_cast<uint32>(state->count));
-    for (int32 i = 0; i < state->count; i++) {
-        if ((i & 0xFFFF) == 0)
-            CHECK_FOR_INTERRUPTS();
-        if constexpr (std::is_same_v<T, float4>)
-            pq_sendfloat4(&buf, state->values[i]);
-        else
-            pq_sendfloat8(&buf, state->values[i]);
-    }
-    PG_RETURN_BYTEA_P(pq_endtypsend(&buf));
-}
-
-// Reads a bytea argument as a message buffer (no copy).
-void read_message(FunctionCallInfo fcinfo, StringInfo buf)
-{
-    bytea *data = PG_GETARG_BYTEA_PP(0);
-    buf->data = VARDATA_ANY(data);
-    buf->len = static_cast<int>(VARSIZE_ANY_EXHDR(data));
-    buf->maxlen = buf->len;
-    buf->cursor = 0;
-}
-
-[[noreturn]] void bad_state(const char *name)
-{
-    ereport(ERROR, (errcode(ERRCODE_INVALID_BINARY_REPRESENTATION), errmsg("invalid %s state", name)));
-}
-
-// A median state, in the current memory context, from median_serialize's
-// form; anything else is refused.
-template <typename T>
-Datum median_deserialize(FunctionCallInfo fcinfo, const char *name)
-{
-    aggregate_context(fcinfo, name);
-    StringInfoData buf;
-    read_message(fcinfo, &buf);
-    if (buf.len < 4)
-        bad_state("median");
-    const int32 count = static_cast<int32>(pq_getmsgint(&buf, 4));
-    if (count < 0 || static_cast<Size>(count) != static_cast<Size>(buf.len - 4) / sizeof(T) ||
-        (buf.len - 4) % sizeof(T) != 0)
-        bad_state("median");
-    auto *state = make_median_state<T>(CurrentMemoryContext, count);
-    for (int32 i = 0; i < count; i++) {
-        if ((i & 0xFFFF) == 0)
-            CHECK_FOR_INTERRUPTS();
-        if constexpr (std::is_same_v<T, float4>)
-            state->values[i] = pq_getmsgfloat4(&buf);
-        else
-            state->values[i] = pq_getmsgfloat8(&buf);
-    }
-    state->count = count;
-    PG_RETURN_POINTER(state);
+    static_cast<T *>(s->values)[s->count++] = value;
+    PG_RETURN_DATUM(state_datum(s));
 }
 
 // Orders NaN after every other value, as a strict "less than" for selection.
@@ -238,11 +401,15 @@ bool less_value(T x, T y)
 template <typename T>
 Datum median_final(FunctionCallInfo fcinfo)
 {
-    auto *state = median_state<T>(fcinfo, 0);
-    if (state == nullptr || state->count == 0)
+    constexpr Kind kind = std::is_same_v<T, float4> ? Kind::float4 : Kind::float8;
+    aggregate_context(fcinfo, "median_finalfn");
+    if (PG_ARGISNULL(0))
         PG_RETURN_NULL();
-    const int32 n = state->count;
-    T *v = state->values;
+    State *s = read_state(fcinfo, kind);
+    if (s->count == 0)
+        PG_RETURN_NULL();
+    const int32 n = s->count;
+    T *v = static_cast<T *>(s->values);
     std::nth_element(v, v + n / 2, v + n, less_value<T>);
     T result;
     if (n % 2 == 1)
@@ -253,61 +420,6 @@ Datum median_final(FunctionCallInfo fcinfo)
         PG_RETURN_FLOAT4(result);
     else
         PG_RETURN_FLOAT8(result);
-}
-
-// Values of one numeric median group, kept exactly; the capacity doubles.
-struct NumericMedian {
-    int32 capacity;
-    int32 count;
-    Datum *values;
-};
-
-NumericMedian *make_numeric_state(MemoryContext context, int32 capacity)
-{
-    auto *state = static_cast<NumericMedian *>(MemoryContextAlloc(context, sizeof(NumericMedian)));
-    state->capacity = std::max(capacity, 1);
-    state->count = 0;
-    state->values =
-        static_cast<Datum *>(MemoryContextAllocHuge(context, sizeof(Datum) * static_cast<Size>(state->capacity)));
-    return state;
-}
-
-// Makes room for extra more values in a numeric median state.
-void reserve_numerics(NumericMedian *state, int32 extra)
-{
-    if (extra <= state->capacity - state->count)
-        return;
-    if (extra > PG_INT32_MAX - state->count)
-        ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED), errmsg("too many values for median")));
-    const int32 needed = state->count + extra;
-    int32 grown = state->capacity > PG_INT32_MAX / 2 ? PG_INT32_MAX : state->capacity * 2;
-    grown = std::max(grown, needed);
-    state->values = static_cast<Datum *>(repalloc_huge(state->values, sizeof(Datum) * static_cast<Size>(grown)));
-    state->capacity = grown;
-}
-
-NumericMedian *numeric_state(FunctionCallInfo fcinfo, int n)
-{
-    return PG_ARGISNULL(n) ? nullptr : reinterpret_cast<NumericMedian *>(PG_GETARG_POINTER(n));
-}
-
-// Stores one numeric value of a median group, copied into the aggregate's
-// memory context.
-Datum numeric_median_step(FunctionCallInfo fcinfo)
-{
-    MemoryContext aggcontext = aggregate_context(fcinfo, "median_numeric_transfn");
-    auto *state = numeric_state(fcinfo, 0);
-    if (PG_ARGISNULL(1))
-        PG_RETURN_POINTER(state);
-    if (state == nullptr)
-        state = make_numeric_state(aggcontext, first_capacity);
-    else
-        reserve_numerics(state, 1);
-    Numeric value = PG_GETARG_NUMERIC(1);
-    MemoryContext old = MemoryContextSwitchTo(aggcontext);
-    state->values[state->count++] = datumCopy(NumericGetDatum(value), false, -1);
-    MemoryContextSwitchTo(old);
-    PG_RETURN_POINTER(state);
 }
 
 // Orders numerics as the type's comparison does (NaN above everything).
@@ -367,58 +479,18 @@ VELMIC_FUNCTION(velmic_listagg2_transfn)
 // value's separator.
 VELMIC_FUNCTION(velmic_listagg_finalfn)
 {
-    StringInfo state = string_state(fcinfo, 0);
-    if (state == nullptr)
+    aggregate_context(fcinfo, "listagg_finalfn");
+    if (PG_ARGISNULL(0))
         PG_RETURN_NULL();
-    PG_RETURN_TEXT_P(cstring_to_text_with_len(state->data + state->cursor, state->len - state->cursor));
+    const State *s = read_state(fcinfo, Kind::text);
+    PG_RETURN_TEXT_P(cstring_to_text_with_len(s->text.data + s->cursor, s->text.len - s->cursor));
 }
 
 // Merges two concatenation states: the second one's text follows the
-// first's, separator included.
+// first's, its separator included.
 VELMIC_FUNCTION(velmic_listagg_combinefn)
 {
-    MemoryContext aggcontext = aggregate_context(fcinfo, "listagg_combinefn");
-    StringInfo into = string_state(fcinfo, 0);
-    StringInfo from = string_state(fcinfo, 1);
-    if (from == nullptr)
-        PG_RETURN_POINTER(into);
-    if (into == nullptr) {
-        into = make_concat_state(aggcontext);
-        into->cursor = from->cursor;
-    }
-    appendBinaryStringInfo(into, from->data, from->len);
-    PG_RETURN_POINTER(into);
-}
-
-// A concatenation state as bytea: the separator's length, then the text.
-VELMIC_FUNCTION(velmic_listagg_serialfn)
-{
-    aggregate_context(fcinfo, "listagg_serialfn");
-    StringInfo state = reinterpret_cast<StringInfo>(PG_GETARG_POINTER(0));
-    StringInfoData buf;
-    pq_begintypsend(&buf);
-    pq_sendint32(&buf, static_cast<uint32>(state->cursor));
-    pq_sendbytes(&buf, state->data, state->len);
-    PG_RETURN_BYTEA_P(pq_endtypsend(&buf));
-}
-
-// A concatenation state, in the current memory context, from
-// velmic_listagg_serialfn's form; anything else is refused.
-VELMIC_FUNCTION(velmic_listagg_deserialfn)
-{
-    aggregate_context(fcinfo, "listagg_deserialfn");
-    StringInfoData buf;
-    read_message(fcinfo, &buf);
-    if (buf.len < 4)
-        bad_state("listagg");
-    const int32 cursor = static_cast<int32>(pq_getmsgint(&buf, 4));
-    const int len = buf.len - 4;
-    if (cursor < 0 || cursor > len)
-        bad_state("listagg");
-    StringInfo state = makeStringInfo();
-    appendBinaryStringInfo(state, buf.data + 4, len);
-    state->cursor = cursor;
-    PG_RETURN_POINTER(state);
+    return combine_step(fcinfo, Kind::text, "listagg_combinefn");
 }
 
 // median(real): stores one value.
@@ -433,19 +505,7 @@ VELMIC_ALIAS(velmic_median4_finalfn, median_final<float4>)
 // median(real): merges two groups' values.
 VELMIC_FUNCTION(velmic_median4_combinefn)
 {
-    return median_combine<float4>(fcinfo, "median4_combinefn");
-}
-
-// median(real): the stored values as bytea.
-VELMIC_FUNCTION(velmic_median4_serialfn)
-{
-    return median_serialize<float4>(fcinfo, "median4_serialfn");
-}
-
-// median(real): the stored values from bytea.
-VELMIC_FUNCTION(velmic_median4_deserialfn)
-{
-    return median_deserialize<float4>(fcinfo, "median4_deserialfn");
+    return combine_step(fcinfo, Kind::float4, "median4_combinefn");
 }
 
 // median(double precision): stores one value.
@@ -460,23 +520,28 @@ VELMIC_ALIAS(velmic_median8_finalfn, median_final<float8>)
 // median(double precision): merges two groups' values.
 VELMIC_FUNCTION(velmic_median8_combinefn)
 {
-    return median_combine<float8>(fcinfo, "median8_combinefn");
-}
-
-// median(double precision): the stored values as bytea.
-VELMIC_FUNCTION(velmic_median8_serialfn)
-{
-    return median_serialize<float8>(fcinfo, "median8_serialfn");
-}
-
-// median(double precision): the stored values from bytea.
-VELMIC_FUNCTION(velmic_median8_deserialfn)
-{
-    return median_deserialize<float8>(fcinfo, "median8_deserialfn");
+    return combine_step(fcinfo, Kind::float8, "median8_combinefn");
 }
 
 // median(numeric): stores one value.
-VELMIC_ALIAS(velmic_median_numeric_transfn, numeric_median_step)
+VELMIC_FUNCTION(velmic_median_numeric_transfn)
+{
+    MemoryContext aggcontext = aggregate_context(fcinfo, "median_numeric_transfn");
+    if (PG_ARGISNULL(1)) {
+        if (PG_ARGISNULL(0))
+            PG_RETURN_NULL();
+        PG_RETURN_DATUM(PG_GETARG_DATUM(0));
+    }
+    State *s = own_state(fcinfo, Kind::numeric, aggcontext);
+    add_numeric(s, NumericGetDatum(PG_GETARG_NUMERIC(1)));
+    PG_RETURN_DATUM(EOHPGetRWDatum(&s->hdr));
+}
+
+// median(numeric): merges two groups' values.
+VELMIC_FUNCTION(velmic_median_numeric_combinefn)
+{
+    return combine_step(fcinfo, Kind::numeric, "median_numeric_combinefn");
+}
 
 // median(numeric): the middle value, or the exact mean of the two middle
 // values; under velmic.compatibility = oracle without trailing zeros, as
@@ -484,11 +549,14 @@ VELMIC_ALIAS(velmic_median_numeric_transfn, numeric_median_step)
 // reordered, and selecting again later gives the same answer.
 VELMIC_FUNCTION(velmic_median_numeric_finalfn)
 {
-    auto *state = numeric_state(fcinfo, 0);
-    if (state == nullptr || state->count == 0)
+    aggregate_context(fcinfo, "median_numeric_finalfn");
+    if (PG_ARGISNULL(0))
         PG_RETURN_NULL();
-    const int32 n = state->count;
-    Datum *v = state->values;
+    State *s = read_state(fcinfo, Kind::numeric);
+    if (s->count == 0)
+        PG_RETURN_NULL();
+    const int32 n = s->count;
+    Datum *v = static_cast<Datum *>(s->values);
     std::nth_element(v, v + n / 2, v + n, numeric_less);
     Datum result;
     if (n % 2 == 1)
@@ -498,72 +566,4 @@ VELMIC_FUNCTION(velmic_median_numeric_finalfn)
     if (velmic::settings::oracle_mode())
         result = DirectFunctionCall1(numeric_trim_scale, result);
     return result;
-}
-
-// median(numeric): merges two groups' values, copied into the aggregate's
-// memory context.
-VELMIC_FUNCTION(velmic_median_numeric_combinefn)
-{
-    MemoryContext aggcontext = aggregate_context(fcinfo, "median_numeric_combinefn");
-    auto *into = numeric_state(fcinfo, 0);
-    auto *from = numeric_state(fcinfo, 1);
-    if (from == nullptr || from->count == 0)
-        PG_RETURN_POINTER(into);
-    if (into == nullptr)
-        into = make_numeric_state(aggcontext, std::max(from->count, first_capacity));
-    else
-        reserve_numerics(into, from->count);
-    MemoryContext old = MemoryContextSwitchTo(aggcontext);
-    for (int32 i = 0; i < from->count; i++) {
-        if ((i & 0xFFFF) == 0)
-            CHECK_FOR_INTERRUPTS();
-        into->values[into->count++] = datumCopy(from->values[i], false, -1);
-    }
-    MemoryContextSwitchTo(old);
-    PG_RETURN_POINTER(into);
-}
-
-// median(numeric): the stored values as bytea, their count then each in
-// numeric's binary form.
-VELMIC_FUNCTION(velmic_median_numeric_serialfn)
-{
-    aggregate_context(fcinfo, "median_numeric_serialfn");
-    auto *state = reinterpret_cast<NumericMedian *>(PG_GETARG_POINTER(0));
-    StringInfoData buf;
-    pq_begintypsend(&buf);
-    pq_sendint32(&buf, static_cast<uint32>(state->count));
-    for (int32 i = 0; i < state->count; i++) {
-        if ((i & 0xFFFF) == 0)
-            CHECK_FOR_INTERRUPTS();
-        bytea *one = DatumGetByteaPP(DirectFunctionCall1(numeric_send, state->values[i]));
-        pq_sendbytes(&buf, VARDATA_ANY(one), static_cast<int>(VARSIZE_ANY_EXHDR(one)));
-        pfree(one);
-    }
-    PG_RETURN_BYTEA_P(pq_endtypsend(&buf));
-}
-
-// median(numeric): the stored values from bytea, each checked by numeric's
-// binary input; anything else is refused.
-VELMIC_FUNCTION(velmic_median_numeric_deserialfn)
-{
-    aggregate_context(fcinfo, "median_numeric_deserialfn");
-    StringInfoData buf;
-    read_message(fcinfo, &buf);
-    if (buf.len < 4)
-        bad_state("median");
-    const int32 count = static_cast<int32>(pq_getmsgint(&buf, 4));
-    // A value takes at least 8 bytes (four 16-bit header fields).
-    if (count < 0 || count > (buf.len - 4) / 8)
-        bad_state("median");
-    NumericMedian *state = make_numeric_state(CurrentMemoryContext, count);
-    for (int32 i = 0; i < count; i++) {
-        if ((i & 0xFFFF) == 0)
-            CHECK_FOR_INTERRUPTS();
-        state->values[i] =
-            DirectFunctionCall3(numeric_recv, PointerGetDatum(&buf), ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1));
-    }
-    if (buf.cursor != buf.len)
-        bad_state("median");
-    state->count = count;
-    PG_RETURN_POINTER(state);
 }
