@@ -47,3 +47,34 @@ FROM (SELECT listagg(v, '--') AS l, count(v) AS c FROM aggpar) s;
 
 RESET ALL;
 DROP TABLE aggpar CASCADE;
+
+-- A state that travels may come from anywhere (Citus's coord_combine_agg takes
+-- it as text): an aggregate merging crafted states gets a clean error.
+CREATE AGGREGATE pg_temp.merged_median8(bytea) (
+    SFUNC = velmic_median8_combinefn, STYPE = bytea, FINALFUNC = velmic_median8_finalfn);
+CREATE AGGREGATE pg_temp.merged_median_numeric(bytea) (
+    SFUNC = velmic_median_numeric_combinefn, STYPE = bytea, FINALFUNC = velmic_median_numeric_finalfn);
+CREATE AGGREGATE pg_temp.merged_listagg(bytea) (
+    SFUNC = velmic_listagg_combinefn, STYPE = bytea, FINALFUNC = velmic_listagg_finalfn);
+CREATE FUNCTION pg_temp.merge_error(agg text, state bytea) RETURNS text LANGUAGE plpgsql AS $$
+DECLARE r text;
+BEGIN
+    EXECUTE format('SELECT pg_temp.%s(s)::text FROM (VALUES ($1)) v(s)', agg) INTO r USING state;
+    RETURN coalesce(r, 'NULL');
+EXCEPTION WHEN OTHERS THEN
+    RETURN SQLERRM;
+END $$;
+SELECT agg, what, pg_temp.merge_error(agg, state::bytea)
+FROM (VALUES
+    ('merged_median8', '\x', 'nothing'),
+    ('merged_median8', '\x3347415601000000', 'a count of 1 and no value'),
+    ('merged_median8', '\x3447415600000000', 'a numeric state'),
+    ('merged_median8', '\x33474156ffffffff', 'a negative count'),
+    ('merged_median8', '\x3347415601000000000000000000f03f', '1.0'),
+    ('merged_median_numeric', '\x34474156010000000001000000000000', 'its digit missing'),
+    ('merged_median_numeric', '\x344741560100000000010000000000002710', 'a digit of 10000'),
+    ('merged_median_numeric', '\x34474156010000000001000000000000000700', '7, then a stray byte'),
+    ('merged_median_numeric', '\x344741560100000000010000000000000007', '7'),
+    ('merged_listagg', '\x314741560500000061', 'a separator longer than the text'),
+    ('merged_listagg', '\x31474156010000002c61', '",a"')
+) AS t(agg, state, what);
