@@ -102,6 +102,7 @@ void check_distributed_settings(QueryDesc *desc)
     }
 }
 
+// ExecutorStart hook: the settings check, then the server's own start.
 void velmic_executor_start(QueryDesc *desc, int eflags)
 {
     if ((eflags & EXEC_FLAG_EXPLAIN_ONLY) == 0)
@@ -114,6 +115,7 @@ void velmic_executor_start(QueryDesc *desc, int eflags)
 
 } // namespace
 
+// Citus's internal connections name themselves in application_name.
 bool in_worker_session()
 {
     const char *name = GetConfigOption("application_name", true, false);

@@ -64,6 +64,7 @@ struct State {
 // machine stores them, numerics in their binary send form).
 constexpr Size flat_header = VARHDRSZ + 2 * sizeof(int32);
 
+// Bytes of one stored value of a median state.
 std::size_t value_size(Kind kind)
 {
     return kind == Kind::float4 ? sizeof(float4) : kind == Kind::float8 ? sizeof(float8) : sizeof(Datum);
@@ -71,6 +72,7 @@ std::size_t value_size(Kind kind)
 
 void build_numeric_flat(State *s);
 
+// Size of the flat form, for the server's flattening of an expanded value.
 Size state_flat_size(ExpandedObjectHeader *eoh)
 {
     auto *s = reinterpret_cast<State *>(eoh);
@@ -85,6 +87,7 @@ Size state_flat_size(ExpandedObjectHeader *eoh)
     }
 }
 
+// Writes the flat form into the space the server gives.
 void state_flatten(ExpandedObjectHeader *eoh, void *result, Size size)
 {
     auto *s = reinterpret_cast<State *>(eoh);
@@ -111,6 +114,7 @@ MemoryContext aggregate_context(FunctionCallInfo fcinfo, const char *name)
     return aggcontext;
 }
 
+// The error for a state that is not one of this aggregate's.
 [[noreturn]] void bad_state(Kind kind)
 {
     ereport(ERROR, (errcode(ERRCODE_INVALID_BINARY_REPRESENTATION),
@@ -317,6 +321,7 @@ State *read_state(FunctionCallInfo fcinfo, Kind kind)
     return s;
 }
 
+// The read-write pointer the aggregate keeps as its transition value.
 [[nodiscard]] Datum state_datum(State *s)
 {
     return EOHPGetRWDatum(&s->hdr);
@@ -428,6 +433,7 @@ bool numeric_less(Datum a, Datum b)
     return DatumGetInt32(DirectFunctionCall2(numeric_cmp, a, b)) < 0;
 }
 
+// NaN or an infinity, whose mean needs no scale.
 [[nodiscard]] bool numeric_special(Datum v)
 {
     Numeric n = DatumGetNumeric(v);
