@@ -54,6 +54,11 @@ LocalTransactionId checked_in[3] = {InvalidLocalTransactionId, InvalidLocalTrans
 
 ExecutorStart_hook_type prev_executor_start = nullptr;
 
+// The client statement that last warned (its transaction and start): the
+// distributed statements a function runs for it warn no more.
+LocalTransactionId warned_lxid = InvalidLocalTransactionId;
+TimestampTz warned_statement = 0;
+
 // True when the plan is one Citus distributes: its top node (under a
 // possible Gather or Result) is one of Citus's custom scans.
 bool distributed_plan(const Plan *plan)
@@ -76,16 +81,21 @@ bool set_local_forwarded()
     return mode != nullptr && strcmp(mode, "local") == 0 && IsTransactionBlock();
 }
 
-// Before a distributed statement, warns for each velmic setting whose value
-// in this session differs from the one the session started with (the
-// server's, the database's and the role's settings, which Citus's workers
-// share): the workers run their part of the statement under the other one.
+// Before a distributed statement (once per client statement), warns for each
+// velmic setting whose value in this session differs from the one the session
+// started with (the server's, the database's and the role's settings, which
+// Citus's workers share): the workers run their part under the other one.
 void check_distributed_settings(QueryDesc *desc)
 {
     if (desc == nullptr || desc->plannedstmt == nullptr || !distributed_plan(desc->plannedstmt->planTree))
         return;
     if (set_local_forwarded())
         return;
+    const LocalTransactionId lxid = pg::my_lxid();
+    const TimestampTz statement = GetCurrentStatementStartTimestamp();
+    if (lxid == warned_lxid && statement == warned_statement)
+        return;
+    bool warned = false;
     for (const char *name : result_settings) {
         // a string setting without a value reads as NULL
         const char *now = GetConfigOption(name, true, false);
@@ -99,6 +109,11 @@ void check_distributed_settings(QueryDesc *desc)
                  errdetail("The Citus workers run their part of this statement under %s = '%s'.", name, start),
                  errhint("Set it with ALTER DATABASE or ALTER ROLE ... SET, which Citus sends to the workers, or "
                          "with SET LOCAL inside a transaction under citus.propagate_set_commands = 'local'.")));
+        warned = true;
+    }
+    if (warned) {
+        warned_lxid = lxid;
+        warned_statement = statement;
     }
 }
 
