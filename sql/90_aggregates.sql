@@ -1,99 +1,127 @@
--- listagg, wm_concat and median, as ordinary and window aggregates.
+-- listagg, wm_concat and median, as ordinary and window aggregates. Their
+-- state is a bytea with a combine step, so that parallel workers and Citus's
+-- workers aggregate partially and the leader or coordinator merges.
 
-CREATE FUNCTION velmic_listagg1_transfn(pg_catalog.internal, pg_catalog.text)
-RETURNS pg_catalog.internal AS 'MODULE_PATHNAME', 'velmic_listagg1_transfn'
+CREATE FUNCTION velmic_listagg1_transfn(pg_catalog.bytea, pg_catalog.text)
+RETURNS pg_catalog.bytea AS 'MODULE_PATHNAME', 'velmic_listagg1_transfn'
 LANGUAGE C IMMUTABLE PARALLEL SAFE;
-COMMENT ON FUNCTION @extschema@.velmic_listagg1_transfn(pg_catalog.internal, pg_catalog.text) IS 'Transition step of listagg(text)';
+COMMENT ON FUNCTION @extschema@.velmic_listagg1_transfn(pg_catalog.bytea, pg_catalog.text) IS 'Transition step of listagg(text)';
 
-CREATE FUNCTION velmic_wm_concat_transfn(pg_catalog.internal, pg_catalog.text)
-RETURNS pg_catalog.internal AS 'MODULE_PATHNAME', 'velmic_wm_concat_transfn'
+CREATE FUNCTION velmic_wm_concat_transfn(pg_catalog.bytea, pg_catalog.text)
+RETURNS pg_catalog.bytea AS 'MODULE_PATHNAME', 'velmic_wm_concat_transfn'
 LANGUAGE C IMMUTABLE PARALLEL SAFE;
-COMMENT ON FUNCTION @extschema@.velmic_wm_concat_transfn(pg_catalog.internal, pg_catalog.text) IS 'Transition step of wm_concat(text)';
+COMMENT ON FUNCTION @extschema@.velmic_wm_concat_transfn(pg_catalog.bytea, pg_catalog.text) IS 'Transition step of wm_concat(text)';
 
-CREATE FUNCTION velmic_listagg2_transfn(pg_catalog.internal, pg_catalog.text, pg_catalog.text)
-RETURNS pg_catalog.internal AS 'MODULE_PATHNAME', 'velmic_listagg2_transfn'
+CREATE FUNCTION velmic_listagg2_transfn(pg_catalog.bytea, pg_catalog.text, pg_catalog.text)
+RETURNS pg_catalog.bytea AS 'MODULE_PATHNAME', 'velmic_listagg2_transfn'
 LANGUAGE C IMMUTABLE PARALLEL SAFE;
-COMMENT ON FUNCTION @extschema@.velmic_listagg2_transfn(pg_catalog.internal, pg_catalog.text, pg_catalog.text) IS 'Transition step of listagg(text, text)';
+COMMENT ON FUNCTION @extschema@.velmic_listagg2_transfn(pg_catalog.bytea, pg_catalog.text, pg_catalog.text) IS 'Transition step of listagg(text, text)';
 
-CREATE FUNCTION velmic_listagg_finalfn(pg_catalog.internal)
+CREATE FUNCTION velmic_listagg_combinefn(pg_catalog.bytea, pg_catalog.bytea)
+RETURNS pg_catalog.bytea AS 'MODULE_PATHNAME', 'velmic_listagg_combinefn'
+LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.velmic_listagg_combinefn(pg_catalog.bytea, pg_catalog.bytea) IS 'Combine step of listagg and wm_concat';
+
+CREATE FUNCTION velmic_listagg_finalfn(pg_catalog.bytea)
 RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'velmic_listagg_finalfn'
 LANGUAGE C IMMUTABLE PARALLEL SAFE;
-COMMENT ON FUNCTION @extschema@.velmic_listagg_finalfn(pg_catalog.internal) IS 'Final step of listagg and wm_concat';
+COMMENT ON FUNCTION @extschema@.velmic_listagg_finalfn(pg_catalog.bytea) IS 'Final step of listagg and wm_concat';
 
-CREATE FUNCTION velmic_median4_transfn(pg_catalog.internal, real)
-RETURNS pg_catalog.internal AS 'MODULE_PATHNAME', 'velmic_median4_transfn'
+CREATE FUNCTION velmic_median4_transfn(pg_catalog.bytea, real)
+RETURNS pg_catalog.bytea AS 'MODULE_PATHNAME', 'velmic_median4_transfn'
 LANGUAGE C IMMUTABLE PARALLEL SAFE;
-COMMENT ON FUNCTION @extschema@.velmic_median4_transfn(pg_catalog.internal, real) IS 'Transition step of median(real)';
+COMMENT ON FUNCTION @extschema@.velmic_median4_transfn(pg_catalog.bytea, real) IS 'Transition step of median(real)';
 
-CREATE FUNCTION velmic_median4_finalfn(pg_catalog.internal)
+CREATE FUNCTION velmic_median4_combinefn(pg_catalog.bytea, pg_catalog.bytea)
+RETURNS pg_catalog.bytea AS 'MODULE_PATHNAME', 'velmic_median4_combinefn'
+LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.velmic_median4_combinefn(pg_catalog.bytea, pg_catalog.bytea) IS 'Combine step of median(real)';
+
+CREATE FUNCTION velmic_median4_finalfn(pg_catalog.bytea)
 RETURNS real AS 'MODULE_PATHNAME', 'velmic_median4_finalfn'
 LANGUAGE C IMMUTABLE PARALLEL SAFE;
-COMMENT ON FUNCTION @extschema@.velmic_median4_finalfn(pg_catalog.internal) IS 'Final step of median(real)';
+COMMENT ON FUNCTION @extschema@.velmic_median4_finalfn(pg_catalog.bytea) IS 'Final step of median(real)';
 
-CREATE FUNCTION velmic_median8_transfn(pg_catalog.internal, double precision)
-RETURNS pg_catalog.internal AS 'MODULE_PATHNAME', 'velmic_median8_transfn'
+CREATE FUNCTION velmic_median8_transfn(pg_catalog.bytea, double precision)
+RETURNS pg_catalog.bytea AS 'MODULE_PATHNAME', 'velmic_median8_transfn'
 LANGUAGE C IMMUTABLE PARALLEL SAFE;
-COMMENT ON FUNCTION @extschema@.velmic_median8_transfn(pg_catalog.internal, double precision) IS 'Transition step of median(double precision)';
+COMMENT ON FUNCTION @extschema@.velmic_median8_transfn(pg_catalog.bytea, double precision) IS 'Transition step of median(double precision)';
 
-CREATE FUNCTION velmic_median8_finalfn(pg_catalog.internal)
+CREATE FUNCTION velmic_median8_combinefn(pg_catalog.bytea, pg_catalog.bytea)
+RETURNS pg_catalog.bytea AS 'MODULE_PATHNAME', 'velmic_median8_combinefn'
+LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.velmic_median8_combinefn(pg_catalog.bytea, pg_catalog.bytea) IS 'Combine step of median(double precision)';
+
+CREATE FUNCTION velmic_median8_finalfn(pg_catalog.bytea)
 RETURNS double precision AS 'MODULE_PATHNAME', 'velmic_median8_finalfn'
 LANGUAGE C IMMUTABLE PARALLEL SAFE;
-COMMENT ON FUNCTION @extschema@.velmic_median8_finalfn(pg_catalog.internal) IS 'Final step of median(double precision)';
+COMMENT ON FUNCTION @extschema@.velmic_median8_finalfn(pg_catalog.bytea) IS 'Final step of median(double precision)';
+
+CREATE FUNCTION velmic_median_numeric_transfn(pg_catalog.bytea, numeric)
+RETURNS pg_catalog.bytea AS 'MODULE_PATHNAME', 'velmic_median_numeric_transfn'
+LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.velmic_median_numeric_transfn(pg_catalog.bytea, numeric) IS 'Transition step of median(numeric)';
+
+CREATE FUNCTION velmic_median_numeric_combinefn(pg_catalog.bytea, pg_catalog.bytea)
+RETURNS pg_catalog.bytea AS 'MODULE_PATHNAME', 'velmic_median_numeric_combinefn'
+LANGUAGE C IMMUTABLE PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.velmic_median_numeric_combinefn(pg_catalog.bytea, pg_catalog.bytea) IS 'Combine step of median(numeric)';
+
+CREATE FUNCTION velmic_median_numeric_finalfn(pg_catalog.bytea)
+RETURNS numeric AS 'MODULE_PATHNAME', 'velmic_median_numeric_finalfn'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.velmic_median_numeric_finalfn(pg_catalog.bytea) IS 'Final step of median(numeric)';
 
 CREATE AGGREGATE listagg(pg_catalog.text) (
     SFUNC = @extschema@.velmic_listagg1_transfn,
-    STYPE = pg_catalog.internal,
+    STYPE = pg_catalog.bytea,
     FINALFUNC = @extschema@.velmic_listagg_finalfn,
+    COMBINEFUNC = @extschema@.velmic_listagg_combinefn,
     PARALLEL = SAFE
 );
 COMMENT ON AGGREGATE @extschema@.listagg(pg_catalog.text) IS 'Concatenates the non-NULL values';
 
 CREATE AGGREGATE listagg(pg_catalog.text, pg_catalog.text) (
     SFUNC = @extschema@.velmic_listagg2_transfn,
-    STYPE = pg_catalog.internal,
+    STYPE = pg_catalog.bytea,
     FINALFUNC = @extschema@.velmic_listagg_finalfn,
+    COMBINEFUNC = @extschema@.velmic_listagg_combinefn,
     PARALLEL = SAFE
 );
 COMMENT ON AGGREGATE @extschema@.listagg(pg_catalog.text, pg_catalog.text) IS 'Concatenates the non-NULL values separated by the delimiter';
 
 CREATE AGGREGATE wm_concat(pg_catalog.text) (
     SFUNC = @extschema@.velmic_wm_concat_transfn,
-    STYPE = pg_catalog.internal,
+    STYPE = pg_catalog.bytea,
     FINALFUNC = @extschema@.velmic_listagg_finalfn,
+    COMBINEFUNC = @extschema@.velmic_listagg_combinefn,
     PARALLEL = SAFE
 );
 COMMENT ON AGGREGATE @extschema@.wm_concat(pg_catalog.text) IS 'Concatenates the non-NULL values separated by commas';
 
 CREATE AGGREGATE median(real) (
     SFUNC = @extschema@.velmic_median4_transfn,
-    STYPE = pg_catalog.internal,
+    STYPE = pg_catalog.bytea,
     FINALFUNC = @extschema@.velmic_median4_finalfn,
+    COMBINEFUNC = @extschema@.velmic_median4_combinefn,
     PARALLEL = SAFE
 );
 COMMENT ON AGGREGATE @extschema@.median(real) IS 'Median of the non-NULL values';
 
 CREATE AGGREGATE median(double precision) (
     SFUNC = @extschema@.velmic_median8_transfn,
-    STYPE = pg_catalog.internal,
+    STYPE = pg_catalog.bytea,
     FINALFUNC = @extschema@.velmic_median8_finalfn,
+    COMBINEFUNC = @extschema@.velmic_median8_combinefn,
     PARALLEL = SAFE
 );
 COMMENT ON AGGREGATE @extschema@.median(double precision) IS 'Median of the non-NULL values';
 
-CREATE FUNCTION velmic_median_numeric_transfn(pg_catalog.internal, numeric)
-RETURNS pg_catalog.internal AS 'MODULE_PATHNAME', 'velmic_median_numeric_transfn'
-LANGUAGE C IMMUTABLE PARALLEL SAFE;
-COMMENT ON FUNCTION @extschema@.velmic_median_numeric_transfn(pg_catalog.internal, numeric) IS 'Transition step of median(numeric)';
-
-CREATE FUNCTION velmic_median_numeric_finalfn(pg_catalog.internal)
-RETURNS numeric AS 'MODULE_PATHNAME', 'velmic_median_numeric_finalfn'
-LANGUAGE C IMMUTABLE PARALLEL SAFE;
-COMMENT ON FUNCTION @extschema@.velmic_median_numeric_finalfn(pg_catalog.internal) IS 'Final step of median(numeric)';
-
 CREATE AGGREGATE median(numeric) (
     SFUNC = @extschema@.velmic_median_numeric_transfn,
-    STYPE = pg_catalog.internal,
+    STYPE = pg_catalog.bytea,
     FINALFUNC = @extschema@.velmic_median_numeric_finalfn,
+    COMBINEFUNC = @extschema@.velmic_median_numeric_combinefn,
     PARALLEL = SAFE
 );
 COMMENT ON AGGREGATE @extschema@.median(numeric) IS 'Median of the non-NULL values, computed exactly';

@@ -60,6 +60,7 @@ int session_reset_count = 0;
 // Called by _PG_init in this order.
 constexpr void (*subsystem_inits[])() = {
     velmic::messaging::init,
+    velmic::cluster::init,
 };
 
 constexpr const char *guid_sources[] = {

@@ -41,3 +41,6 @@ void on_discard_all(SessionReset reset);
 namespace velmic::messaging {
 void init();
 } // namespace velmic::messaging
+namespace velmic::cluster {
+void init();
+} // namespace velmic::cluster

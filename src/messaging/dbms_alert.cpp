@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "cluster/citus.hpp"
 #include "frame/callconv.hpp"
 #include "frame/subsystem.hpp"
 #include "frame/pgversion.hpp"
@@ -807,6 +808,7 @@ using velmic::shmem::session;
 // does.
 VELMIC_FUNCTION(dbms_alert_register)
 {
+    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_alert);
     text *name = alert_name(PG_GETARG_TEXT_P(0));
     velmic::frame::on_discard_all(remove_all);
     velmic::shmem::lock_shmem();
@@ -818,6 +820,7 @@ VELMIC_FUNCTION(dbms_alert_register)
 // dbms_alert.remove(name): unregisters and drops that event's queued alerts.
 VELMIC_FUNCTION(dbms_alert_remove)
 {
+    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_alert);
     text *name = alert_name(PG_GETARG_TEXT_P(0));
     velmic::shmem::lock_shmem();
     int index = 0;
@@ -834,6 +837,7 @@ VELMIC_FUNCTION(dbms_alert_remove)
 // dbms_alert.removeall(): unregisters from everything and frees the slot.
 VELMIC_FUNCTION(dbms_alert_removeall)
 {
+    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_alert);
     remove_all();
     PG_RETURN_VOID();
 }
@@ -843,6 +847,7 @@ VELMIC_FUNCTION(dbms_alert_removeall)
 // Oracle's rule every earlier one of the name that shares its fate.
 VELMIC_FUNCTION(dbms_alert_signal)
 {
+    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_alert);
     text *name = event_name_arg(fcinfo);
     text *message = PG_ARGISNULL(1) ? nullptr : PG_GETARG_TEXT_P(1);
     if (!subxact_callback_registered) {
@@ -911,6 +916,7 @@ VELMIC_FUNCTION(dbms_alert_signal)
 // dbms_alert.waitany(timeout): the oldest queued alert of any event.
 VELMIC_FUNCTION(dbms_alert_waitany)
 {
+    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_alert);
     const int32 timeout = timeout_arg(fcinfo, 0);
     return waitany_row(fcinfo, wait_alert(nullptr, timeout));
 }
@@ -918,12 +924,14 @@ VELMIC_FUNCTION(dbms_alert_waitany)
 // dbms_alert.waitany(): waitany with the longest time-out.
 VELMIC_FUNCTION(dbms_alert_waitany_maxwait)
 {
+    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_alert);
     return waitany_row(fcinfo, wait_alert(nullptr, velmic::messaging::MAXWAIT));
 }
 
 // dbms_alert.waitone(name, timeout): the oldest queued alert of one event.
 VELMIC_FUNCTION(dbms_alert_waitone)
 {
+    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_alert);
     text *name = event_name_arg(fcinfo);
     const int32 timeout = timeout_arg(fcinfo, 1);
     return waitone_row(fcinfo, wait_alert(name, timeout));
@@ -932,6 +940,7 @@ VELMIC_FUNCTION(dbms_alert_waitone)
 // dbms_alert.waitone(name): waitone with the longest time-out.
 VELMIC_FUNCTION(dbms_alert_waitone_maxwait)
 {
+    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_alert);
     text *name = event_name_arg(fcinfo);
     return waitone_row(fcinfo, wait_alert(name, velmic::messaging::MAXWAIT));
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "cluster/citus.hpp"
 #include "frame/callconv.hpp"
 #include "frame/subsystem.hpp"
 #include "frame/settings.hpp"
@@ -1088,30 +1089,35 @@ VELMIC_FUNCTION(dbms_pipe_reset_buffer)
 // dbms_pipe.send_message(name, timeout, limit): sends the packed message.
 VELMIC_FUNCTION(dbms_pipe_send_message)
 {
+    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_pipe);
     return send_message(fcinfo, false);
 }
 
 // send_message with a time-out of double precision (or numeric).
 VELMIC_FUNCTION(dbms_pipe_send_message_float)
 {
+    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_pipe);
     return send_message(fcinfo, true);
 }
 
 // dbms_pipe.receive_message(name, timeout): receives the oldest message.
 VELMIC_FUNCTION(dbms_pipe_receive_message)
 {
+    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_pipe);
     return receive_message(fcinfo, false);
 }
 
 // receive_message with a time-out of double precision (or numeric).
 VELMIC_FUNCTION(dbms_pipe_receive_message_float)
 {
+    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_pipe);
     return receive_message(fcinfo, true);
 }
 
 // dbms_pipe.create_pipe(name, limit, private): creates a registered pipe.
 VELMIC_FUNCTION(dbms_pipe_create_pipe)
 {
+    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_pipe);
     text *name = pipe_name_arg(fcinfo);
     const int32 limit = frame::has_arg(fcinfo, 1) ? pipe_limit(PG_GETARG_INT32(1)) : -1;
     const bool is_private = frame::has_arg(fcinfo, 2) && PG_GETARG_BOOL(2);
@@ -1121,6 +1127,7 @@ VELMIC_FUNCTION(dbms_pipe_create_pipe)
 // create_pipe(name, limit): a public registered pipe.
 VELMIC_FUNCTION(dbms_pipe_create_pipe_2)
 {
+    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_pipe);
     text *name = pipe_name_arg(fcinfo);
     const int32 limit = frame::has_arg(fcinfo, 1) ? pipe_limit(PG_GETARG_INT32(1)) : -1;
     create_pipe(name, limit, false);
@@ -1130,6 +1137,7 @@ VELMIC_FUNCTION(dbms_pipe_create_pipe_2)
 // create_pipe(name): a public registered pipe without count limit.
 VELMIC_FUNCTION(dbms_pipe_create_pipe_1)
 {
+    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_pipe);
     text *name = pipe_name_arg(fcinfo);
     create_pipe(name, -1, false);
     PG_RETURN_VOID();
@@ -1139,6 +1147,7 @@ VELMIC_FUNCTION(dbms_pipe_create_pipe_1)
 // Oracle returns. Its waiters give up at their next attempt.
 VELMIC_FUNCTION(dbms_pipe_remove_pipe)
 {
+    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_pipe);
     text *name = PG_GETARG_TEXT_PP(0);
     velmic::shmem::lock_shmem();
     Pipe *p = lookup_pipe(name, true);
@@ -1160,6 +1169,7 @@ VELMIC_FUNCTION(dbms_pipe_remove_pipe)
 // unless a call waits on it.
 VELMIC_FUNCTION(dbms_pipe_purge)
 {
+    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_pipe);
     text *name = PG_GETARG_TEXT_PP(0);
     velmic::shmem::lock_shmem();
     Pipe *p = lookup_pipe(name, true);
@@ -1182,6 +1192,7 @@ VELMIC_FUNCTION(dbms_pipe_purge)
 // is never held between calls, whether or not the caller reads them all.
 VELMIC_FUNCTION(dbms_pipe_list_pipes)
 {
+    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_pipe);
     FuncCallContext *fctx;
     if (SRF_IS_FIRSTCALL()) {
         fctx = SRF_FIRSTCALL_INIT();

@@ -1,6 +1,7 @@
 // dbms_output: the session's output buffer, read back with get_line and
 // get_lines or sent to the client line by line with server output on.
 
+#include "cluster/citus.hpp"
 #include "frame/callconv.hpp"
 #include "frame/subsystem.hpp"
 #include "frame/settings.hpp"
@@ -150,9 +151,11 @@ void add_text(std::string_view s)
 
 // Sends everything stored, one notice per line, with the fields the
 // protocol says every notice carries: severity (localized and not) and
-// SQLSTATE, as the server's own INFO messages have them (INFO, because the
-// lines go out whatever client_min_messages says). Clients print them as
-// "INFO:  line"; relaying servers and coordinators read the fields.
+// SQLSTATE, as the server's own NOTICE messages have them (NOTICE, the level
+// a distributed coordinator such as Citus relays from its workers by
+// default; the lines go out whatever client_min_messages says). Clients
+// print them as "NOTICE:  line"; relaying servers and coordinators read the
+// fields.
 // The notices join the connection's send buffer rather than being flushed
 // per line: a loop of many lines then costs one send per buffer, not one
 // per line, and nothing is lost, since an error, the end of the statement
@@ -166,7 +169,7 @@ void send_buffer()
         ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("internal error"),
                         errdetail("Wrong message format detected")));
 
-    const char *severity = _("INFO");
+    const char *severity = _("NOTICE");
     // memchr keeps this quick even for an unlimited buffer of lines stored
     // before server output was on
     for (const char *p = buffer, *stop = buffer + end + 1; p < stop;) {
@@ -177,7 +180,7 @@ void send_buffer()
         pq_sendbyte(&msg, PG_DIAG_SEVERITY);
         pq_sendstring(&msg, severity);
         pq_sendbyte(&msg, PG_DIAG_SEVERITY_NONLOCALIZED);
-        pq_sendstring(&msg, "INFO");
+        pq_sendstring(&msg, "NOTICE");
         pq_sendbyte(&msg, PG_DIAG_SQLSTATE);
         pq_sendstring(&msg, "00000");
         pq_sendbyte(&msg, PG_DIAG_MESSAGE_PRIMARY);
@@ -274,6 +277,8 @@ VELMIC_FUNCTION(dbms_output_serveroutput)
 // dbms_output.put(item): appends text to the current line.
 VELMIC_FUNCTION(dbms_output_put)
 {
+    if (!server_output)
+        velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_output);
     if (buffer != nullptr && !PG_ARGISNULL(0)) {
         add_text(text_arg(fcinfo, 0));
     }
@@ -284,6 +289,8 @@ VELMIC_FUNCTION(dbms_output_put)
 // gives an empty line, as in Oracle.
 VELMIC_FUNCTION(dbms_output_put_line)
 {
+    if (!server_output)
+        velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_output);
     if (buffer != nullptr) {
         if (!PG_ARGISNULL(0))
             add_text(text_arg(fcinfo, 0));
@@ -295,6 +302,8 @@ VELMIC_FUNCTION(dbms_output_put_line)
 // dbms_output.new_line(): ends the current line.
 VELMIC_FUNCTION(dbms_output_new_line)
 {
+    if (!server_output)
+        velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_output);
     if (buffer != nullptr)
         end_line();
     PG_RETURN_VOID();

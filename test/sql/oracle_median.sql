@@ -17,3 +17,17 @@ FROM (VALUES (1, 1.10), (1, 2.20), (2, 5.5), (2, 6.5), (2, 10)) AS t(g, v) ORDER
 SELECT median(x / 100.0) = percentile_cont(0.5) WITHIN GROUP (ORDER BY x / 100.0)::numeric AS same_as_cont,
        median(x / 100.0) AS m
 FROM generate_series(1, 5000) x;
+
+-- Under velmic.compatibility = oracle the result has no trailing zeros, as
+-- Oracle's NUMBER prints none (SQL Language Reference, "MEDIAN": the example's
+-- salaries of NUMBER(8,2) give medians such as 2850 and 4400); the default
+-- keeps the scale of the middle values.
+\getenv abs_srcdir PG_ABS_SRCDIR
+\i :abs_srcdir/sql/include/compat_table.psql
+SELECT * FROM pg_temp.compat_table(ARRAY[
+    $$(SELECT median(v) FROM unnest('{2800.00,2900.00}'::numeric[]) v)$$,
+    $$(SELECT median(v) FROM unnest('{4400.00}'::numeric[]) v)$$,
+    $$(SELECT median(v) FROM unnest('{5200.00,1.10,9999.99}'::numeric[]) v)$$,
+    $$(SELECT median(v) FROM unnest('{1.10,2.20}'::numeric[]) v)$$,
+    $$(SELECT median(v) FROM unnest('{0.00,0.000}'::numeric[]) v)$$,
+    $$(SELECT median(v) FROM unnest('{1,NaN}'::numeric[]) v)$$]);

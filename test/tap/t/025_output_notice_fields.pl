@@ -64,7 +64,7 @@ IPC::Run::run([ "$dir/notices", $node->connstr('postgres'), 'SELECT dbms_output.
 	"DO \$\$ BEGIN PERFORM dbms_output.put_line('one'); PERFORM dbms_output.put_line(''); END \$\$",
 	"SET client_min_messages = error",
 	"SELECT dbms_output.put_line('still sent')" ], '>', \$out, '2>', \$err);
-is($out, join('', map { "INFO|INFO|00000|$_\n" } ('stored first', 'ab', 'one', '', 'still sent')),
+is($out, join('', map { "NOTICE|NOTICE|00000|$_\n" } ('stored first', 'ab', 'one', '', 'still sent')),
 	'every notice has severity, non-localized severity, SQLSTATE and one line as its message');
 
 # relayed by a second server: dblink's connection prints what libpq makes of
@@ -85,7 +85,7 @@ SELECT * FROM dblink('w', 'SELECT dbms_output.put_line(''relayed line'')') AS t(
 SELECT dblink_disconnect('w');
 });
 	my $log = slurp_file($relay->logfile, $offset);
-	like($log, qr/INFO:  relayed line/, 'the relaying server reads the severity of the notice');
+	like($log, qr/NOTICE:  relayed line/, 'the relaying server reads the severity of the notice');
 	$relay->stop;
 }
 
