@@ -323,6 +323,11 @@ struct Parsed {
     bool hh12 = false;
     int year_digits = 0; // digits given for a YY/YYY/Y year
     bool rr = false;     // the year follows the RR rule
+    // Time zone of to_timestamp_tz: an offset (TZH, TZM) or a name (TZR,
+    // else TZD), kept as a view of the input.
+    bool has_offset = false;
+    int tz_sign = 1, tzh = 0, tzm = 0;
+    std::string_view tzr, tzd;
 };
 
 // Raises one of Oracle's errors about the text being read.
@@ -618,6 +623,29 @@ private:
             p->year_digits = 4;
             break;
         }
+        case Dt::tzh: {
+            if (pos_ < in_.size() && (in_[pos_] == '-' || in_[pos_] == '+')) {
+                p->tz_sign = in_[pos_] == '-' ? -1 : 1;
+                pos_++;
+            }
+            p->tzh = read_field(node, 2, 0, 15, "time zone hour must be between -15 and 15");
+            p->has_offset = true;
+            break;
+        }
+        case Dt::tzm:
+            p->tzm = read_field(node, 2, 0, 59, "time zone minute must be between -59 and 59");
+            p->has_offset = true;
+            break;
+        case Dt::tzr:
+        case Dt::tzd: {
+            const std::size_t start = pos_;
+            while (pos_ < in_.size() && in_[pos_] != ' ' && in_[pos_] != '\t')
+                pos_++;
+            if (pos_ == start)
+                value_error("not a valid time zone");
+            (node.kind == Dt::tzr ? p->tzr : p->tzd) = std::string_view(in_.data() + start, pos_ - start);
+            break;
+        }
         case Dt::x:
             if (pos_ < in_.size() && (in_[pos_] == '.' || in_[pos_] == ','))
                 pos_++;
@@ -759,6 +787,78 @@ Timestamp read_datetime(std::string_view in, const DtModel &model)
     return make_timestamp(p);
 }
 
+} // namespace
+
+// Seconds east of UTC of an offset written [+|-]h[h][:mi], or false.
+[[nodiscard]] bool read_offset(std::string_view z, int *seconds)
+{
+    std::size_t i = 0;
+    int sign = 1;
+    if (i < z.size() && (z[i] == '+' || z[i] == '-'))
+        sign = z[i++] == '-' ? -1 : 1;
+    int h = 0, m = 0, d = 0;
+    while (i < z.size() && is_digit(z[i]) && d < 2)
+        h = h * 10 + (z[i++] - '0'), d++;
+    if (d == 0)
+        return false;
+    if (i < z.size() && z[i] == ':') {
+        i++;
+        d = 0;
+        while (i < z.size() && is_digit(z[i]) && d < 2)
+            m = m * 10 + (z[i++] - '0'), d++;
+        if (d == 0)
+            return false;
+    }
+    if (i != z.size())
+        return false;
+    if (h > 15)
+        value_error("time zone hour must be between -15 and 15", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+    if (m > 59)
+        value_error("time zone minute must be between -59 and 59", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+    *seconds = sign * (h * 3600 + m * 60);
+    return true;
+}
+
+// The instant a local timestamp names in a zone given by offset or by the
+// name of a region of the time zone database (DST chosen from the date);
+// Oracle's "not a valid time zone" for other names.
+TimestampTz instant_in_zone(Timestamp local, std::string_view zone)
+{
+    int seconds;
+    if (read_offset(zone, &seconds))
+        return local - static_cast<TimestampTz>(seconds) * USECS_PER_SEC;
+    char *name = pnstrdup(zone.data(), zone.size());
+    if (pg_tzset(name) == nullptr)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("not a valid time zone"),
+                        errdetail("\"%s\" is neither an offset nor a time zone region the server knows.", name)));
+    return DatumGetTimestampTz(
+        DirectFunctionCall2(timestamp_zone, CStringGetTextDatum(name), TimestampGetDatum(local)));
+}
+
+namespace {
+
+// to_timestamp_tz: the fields read, in the zone the text names (TZH and
+// TZM, else TZR, else TZD), else in the session's time zone.
+Datum read_arg_tz(FunctionCallInfo fcinfo, std::string_view in)
+{
+    const std::string_view fmt = frame::text_arg(fcinfo, 1);
+    if (in.empty() || fmt.empty())
+        PG_RETURN_NULL();
+    const Compiled &c = datetime_model(fcinfo, 1, 2, DtUse::input_timestamptz);
+    Parsed p;
+    Reader(in, *c.dt).run(&p);
+    const Timestamp local = make_timestamp(p);
+    if (p.has_offset) {
+        const int seconds = p.tz_sign * (p.tzh * 3600 + p.tzm * 60);
+        PG_RETURN_TIMESTAMPTZ(local - static_cast<TimestampTz>(seconds) * USECS_PER_SEC);
+    }
+    if (!p.tzr.empty())
+        PG_RETURN_TIMESTAMPTZ(instant_in_zone(local, p.tzr));
+    if (!p.tzd.empty())
+        PG_RETURN_TIMESTAMPTZ(instant_in_zone(local, p.tzd));
+    return DirectFunctionCall1(timestamp_timestamptz, TimestampGetDatum(local));
+}
+
 // to_date / to_timestamp of text in argument 0.
 Datum read_arg(FunctionCallInfo fcinfo, std::string_view in, DtUse use)
 {
@@ -890,4 +990,14 @@ VELMIC_FUNCTION(velmic_fmt_to_timestamp)
     if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
         PG_RETURN_NULL();
     return read_arg(fcinfo, velmic::frame::text_arg(fcinfo, 0), DtUse::input_timestamp);
+}
+
+// oracle.to_timestamp_tz(str, fmt [, nlsparam]): a timestamp with time
+// zone read by an Oracle model, whose TZH and TZM elements read an offset
+// and TZR (or TZD) a time zone name.
+VELMIC_FUNCTION(velmic_fmt_to_timestamp_tz)
+{
+    if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    return read_arg_tz(fcinfo, velmic::frame::text_arg(fcinfo, 0));
 }

@@ -381,7 +381,7 @@ const DtModel *compile_datetime(std::string_view fmt, DtUse use, bool server_tm_
         }
     };
     bool fill = false, exact = false;
-    const bool input = use == DtUse::input_date || use == DtUse::input_timestamp;
+    const bool input = use == DtUse::input_date || use == DtUse::input_timestamp || use == DtUse::input_timestamptz;
     std::size_t pos = 0;
     for (unsigned steps = 0; pos < fmt.size(); steps++) {
         if ((steps & 1023) == 0)
@@ -469,7 +469,7 @@ const DtModel *compile_datetime(std::string_view fmt, DtUse use, bool server_tm_
         }
         // What each use allows.
         const bool tz = node.kind == Dt::tzd || node.kind == Dt::tzh || node.kind == Dt::tzm || node.kind == Dt::tzr;
-        if (tz && use != DtUse::char_timestamptz)
+        if (tz && use != DtUse::char_timestamptz && use != DtUse::input_timestamptz)
             date_format_error("Time zone elements need a value with a time zone.");
         if (node.kind == Dt::ff && (use == DtUse::char_date || use == DtUse::input_date))
             date_format_error("FF needs a timestamp.");
