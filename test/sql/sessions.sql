@@ -26,3 +26,30 @@ SELECT sys_context('USERENV', 'SERVICE_NAME') = current_database() AS service,
        sys_context('USERENV', 'AUTHENTICATED_IDENTITY') = session_user AS identity,
        userenv('TERMINAL') IS NULL AS terminal;
 SELECT sys_context('USERENV', 'NO_SUCH_ATTRIBUTE');
+
+-- SET_SESSION_LONGOPS: a row started with the no-hint index and updated by
+-- the index returned; PL/pgSQL variables filled by CALL; rows hidden from
+-- roles without the privileges of their owner
+DO $$
+DECLARE
+    r integer := dbms_application_info.set_session_longops_nohint();
+    s integer;
+    first integer;
+BEGIN
+    CALL dbms_application_info.set_session_longops(r, s, 'Table Scan', 0, 0, 1, 10, 'SCOTT.EMP', 'Blocks');
+    r := -1;
+    FOR i IN 0..3 LOOP
+        CALL dbms_application_info.set_session_longops(r, s, 'Load', sofar => i, totalwork => 3, units => 'files');
+        first := coalesce(first, r);
+    END LOOP;
+    RAISE NOTICE 'one row updated in place: %', r = first AND r > 0;
+END $$;
+SELECT sid = pg_backend_pid() AS own, opname, target_desc, sofar, totalwork, units, message,
+       username = current_user AS username, elapsed_seconds >= 0 AS elapsed
+FROM v$session_longops WHERE sid = pg_backend_pid() ORDER BY serial;
+CALL dbms_application_info.set_session_longops(99, 0);
+CREATE ROLE longops_reader;
+SET ROLE longops_reader;
+SELECT count(*) AS hidden FROM v$session_longops;
+RESET ROLE;
+DROP ROLE longops_reader;
