@@ -321,6 +321,7 @@ struct Parsed {
     int julian = 0, doy = 0, sssss = -1;
     bool has_year = false, has_month = false, has_day = false, bc = false, pm = false, has_meridian = false;
     bool hh12 = false;
+    bool has_hour = false, has_minute = false, has_second = false;
     int year_digits = 0; // digits given for a YY/YYY/Y year
     bool rr = false;     // the year follows the RR rule
     // Time zone of to_timestamp_tz: an offset (TZH, TZM) or a name (TZR,
@@ -365,8 +366,9 @@ public:
             if (!node.exact)
                 skip_blanks();
             if (pos_ >= in_.size()) {
-                // Elements at the end of the model may be left out, except under FX.
-                if (node.exact)
+                // Elements at the end of the model may be left out, except
+                // under FX and except the fields of the date itself.
+                if (node.exact || date_field_follows(n))
                     value_error("input value not long enough for date format");
                 break;
             }
@@ -386,6 +388,36 @@ private:
     {
         while (pos_ < in_.size() && (in_[pos_] == ' ' || in_[pos_] == '\t' || in_[pos_] == '\n'))
             pos_++;
+    }
+
+    // True when node n or a later one reads a field of the date (a year,
+    // month, day of month, day of year or Julian day), which Oracle does not
+    // default when the text ends before it.
+    [[nodiscard]] bool date_field_follows(int n) const
+    {
+        for (; n < model_.count; n++) {
+            switch (model_.nodes[n].kind) {
+            case Dt::yyyy:
+            case Dt::syyyy:
+            case Dt::yyy:
+            case Dt::yy:
+            case Dt::y:
+            case Dt::y_yyy:
+            case Dt::rr:
+            case Dt::rrrr:
+            case Dt::mm:
+            case Dt::mon:
+            case Dt::month:
+            case Dt::rm:
+            case Dt::dd:
+            case Dt::ddd:
+            case Dt::j:
+                return true;
+            default:
+                break;
+            }
+        }
+        return false;
     }
 
     // True when the next model node after n reads digits directly.
@@ -535,18 +567,22 @@ private:
         case Dt::hh:
             p->hour = read_field(node, 2, 1, 12, "hour must be between 1 and 12");
             p->hh12 = true;
+            p->has_hour = true;
             break;
         case Dt::hh24:
             p->hour = read_field(node, 2, 0, 23, "hour must be between 0 and 23");
+            p->has_hour = true;
             break;
         case Dt::j:
             p->julian = read_field(node, 7, 1, 5373484, "julian date must be between 1 and 5373484");
             break;
         case Dt::mi:
             p->minute = read_field(node, 2, 0, 59, "minutes must be between 0 and 59");
+            p->has_minute = true;
             break;
         case Dt::ss:
             p->second = read_field(node, 2, 0, 59, "seconds must be between 0 and 59");
+            p->has_second = true;
             break;
         case Dt::sssss:
             p->sssss = read_field(node, 5, 0, 86399, "seconds in day must be between 0 and 86399");
@@ -741,7 +777,19 @@ Timestamp make_timestamp(Parsed &p)
     int month = p.has_month ? p.month : cur_month;
     int day = p.has_day ? p.day : 1;
     if (p.julian > 0) {
-        j2date(p.julian, &year, &month, &day);
+        // Oracle takes a year, month and day given beside a Julian day when
+        // they agree with it.
+        int jy, jm, jd;
+        j2date(p.julian, &jy, &jm, &jd);
+        if (p.has_year && year != jy)
+            value_error("year conflicts with Julian date");
+        if (p.has_month && month != jm)
+            value_error("month conflicts with Julian date");
+        if (p.has_day && day != jd)
+            value_error("day of month conflicts with Julian date");
+        year = jy;
+        month = jm;
+        day = jd;
     } else if (p.doy > 0) {
         const int days = date2j(year + 1, 1, 1) - date2j(year, 1, 1);
         if (p.doy > days)
@@ -762,6 +810,13 @@ Timestamp make_timestamp(Parsed &p)
     }
     int minute = p.minute, second = p.second;
     if (p.sssss >= 0) {
+        // As with the Julian day, fields that agree are accepted.
+        if (p.has_hour && hour != p.sssss / 3600)
+            value_error("hour conflicts with seconds in day");
+        if (p.has_minute && minute != p.sssss / 60 % 60)
+            value_error("minutes of hour conflicts with seconds in day");
+        if (p.has_second && second != p.sssss % 60)
+            value_error("seconds of minute conflicts with seconds in day");
         hour = p.sssss / 3600;
         minute = p.sssss / 60 % 60;
         second = p.sssss % 60;

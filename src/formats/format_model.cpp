@@ -236,14 +236,22 @@ template <std::size_t N>
     pg_unreachable();
 }
 
+// The name of a datetime element as a model writes it, for messages.
+[[nodiscard]] const char *element_name(Dt k)
+{
+    for (const Keyword &kw : datetime_keywords)
+        if (kw.id < kw_fm && static_cast<Dt>(kw.id & 0xFF) == k)
+            return kw.word;
+    return "?";
+}
+
 // Conflicting or repeated fields of an input model, as Oracle refuses them.
 void check_input_fields(const DtNode *nodes, int count)
 {
     static_assert(static_cast<int>(Dt::am) < 64);
     std::uint64_t seen = 0;
     int year = 0, month = 0, hour = 0, dow = 0, meridian = 0, era = 0;
-    bool hh24 = false, signed_year = false, julian = false, ddd = false, sssss = false, day_fields = false,
-         time_fields = false;
+    bool hh24 = false, signed_year = false, julian = false, ddd = false, day_fields = false;
     for (int n = 0; n < count; n++) {
         const Dt k = nodes[n].kind;
         if (k == Dt::literal)
@@ -252,7 +260,8 @@ void check_input_fields(const DtNode *nodes, int count)
             CHECK_FOR_INTERRUPTS();
         const std::uint64_t bit = std::uint64_t{1} << static_cast<unsigned>(k);
         if ((seen & bit) != 0)
-            input_error("format code appears twice");
+            ereport(ERROR, (errcode(ERRCODE_INVALID_DATETIME_FORMAT), errmsg("format code appears twice"),
+                            errdetail("The element \"%s\" appears twice in the model.", element_name(k))));
         seen |= bit;
         switch (k) {
         case Dt::y_yyy:
@@ -276,7 +285,6 @@ void check_input_fields(const DtNode *nodes, int count)
         case Dt::hh24:
             hour++;
             hh24 |= k == Dt::hh24;
-            time_fields = true;
             break;
         case Dt::d:
         case Dt::day:
@@ -298,13 +306,6 @@ void check_input_fields(const DtNode *nodes, int count)
         case Dt::dd:
             day_fields = true;
             break;
-        case Dt::sssss:
-            sssss = true;
-            break;
-        case Dt::mi:
-        case Dt::ss:
-            time_fields = true;
-            break;
         default:
             break;
         }
@@ -323,12 +324,8 @@ void check_input_fields(const DtNode *nodes, int count)
         input_error("signed year precludes use of BC/AD");
     if (julian && ddd)
         input_error("Julian date precludes use of day of year");
-    if (julian && (year > 0 || month > 0 || day_fields))
-        input_error("Julian date precludes use of year, month or day");
     if (ddd && (month > 0 || day_fields))
         input_error("day of year precludes use of month or day of month");
-    if (sssss && time_fields)
-        input_error("seconds of day precludes use of hour, minute or second");
 }
 
 } // namespace
@@ -476,7 +473,8 @@ const DtModel *compile_datetime(std::string_view fmt, DtUse use, bool server_tm_
         if (input) {
             if (input_only_forbidden(node.kind))
                 ereport(ERROR, (errcode(ERRCODE_INVALID_DATETIME_FORMAT),
-                                errmsg("format code cannot appear in date input format")));
+                                errmsg("format code cannot appear in date input format"),
+                                errdetail("The element \"%s\" is only written by to_char.", element_name(node.kind))));
             if (node.kind == Dt::dl || node.kind == Dt::ds || node.kind == Dt::ts) {
                 const DtModel *sub = compile_datetime(node.kind == Dt::dl   ? "fmDay, Month DD, YYYY"
                                                       : node.kind == Dt::ds ? "MM/DD/YYYY"
