@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "formats/date_languages.hpp"
 #include "formats/format_model.hpp"
 #include "frame/callconv.hpp"
 #include "frame/settings.hpp"
@@ -105,7 +106,7 @@ void append_signed(StringInfo buf, const DtNode &node, bool bc, std::int64_t val
 }
 
 // The whole output of a model for one value.
-void format_datetime(StringInfo buf, const DtModel &model, const Fields &f)
+void format_datetime(StringInfo buf, const DtModel &model, const Fields &f, const DateLanguage *lang)
 {
     const int dy = display_year(f.year);
     const bool bc = f.year <= 0;
@@ -142,11 +143,20 @@ void format_datetime(StringInfo buf, const DtModel &model, const Fields &f)
             append_number(buf, node, dow + 1, 1);
             break;
         case Dt::day: {
+            if (lang != nullptr) {
+                append_language_word(buf, lang->days[dow], node.casing, widest_word(lang->days, 7), node.fill);
+                break;
+            }
             const char *w = day_names[dow];
             append_word(buf, w, static_cast<int>(strlen(w)), node.casing, 9, node.fill);
             break;
         }
         case Dt::dy:
+            if (lang != nullptr) {
+                append_language_word(buf, lang->day_abbrs[dow], node.casing, widest_word(lang->day_abbrs, 7),
+                                     node.fill);
+                break;
+            }
             append_word(buf, day_names[dow], 3, node.casing, 3, true);
             break;
         case Dt::dd:
@@ -156,6 +166,13 @@ void format_datetime(StringInfo buf, const DtModel &model, const Fields &f)
             append_number(buf, node, doy, 3);
             break;
         case Dt::dl: {
+            if (lang != nullptr) {
+                append_language_word(buf, lang->days[dow], Case::initcap, 0, true);
+                appendStringInfoString(buf, ", ");
+                append_language_word(buf, lang->months[f.month - 1], Case::initcap, 0, true);
+                appendStringInfo(buf, " %02d, %04d", f.day, dy);
+                break;
+            }
             const int start = buf->len;
             appendStringInfo(buf, "%s, %s %02d, %04d", day_names[dow], month_names[f.month - 1], f.day, dy);
             apply_case(buf->data + start, buf->len - start, Case::initcap);
@@ -205,9 +222,19 @@ void format_datetime(StringInfo buf, const DtModel &model, const Fields &f)
             append_number(buf, node, f.month, 2);
             break;
         case Dt::mon:
+            if (lang != nullptr) {
+                append_language_word(buf, lang->month_abbrs[f.month - 1], node.casing,
+                                     widest_word(lang->month_abbrs, 12), node.fill);
+                break;
+            }
             append_word(buf, month_names[f.month - 1], 3, node.casing, 3, true);
             break;
         case Dt::month: {
+            if (lang != nullptr) {
+                append_language_word(buf, lang->months[f.month - 1], node.casing, widest_word(lang->months, 12),
+                                     node.fill);
+                break;
+            }
             const char *w = month_names[f.month - 1];
             append_word(buf, w, static_cast<int>(strlen(w)), node.casing, 9, node.fill);
             break;
@@ -308,7 +335,7 @@ Datum char_of(FunctionCallInfo fcinfo, Timestamp ts, bool with_zone, DtUse use)
     Fields f{tm.tm_year, tm.tm_mon, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, fsec, -tz, tzn};
     StringInfoData buf;
     initStringInfo(&buf);
-    format_datetime(&buf, *c.dt, f);
+    format_datetime(&buf, *c.dt, f, c.nls.date_language);
     PG_RETURN_TEXT_P(cstring_to_text_with_len(buf.data, buf.len));
 }
 
@@ -351,9 +378,10 @@ struct Parsed {
 // Reads the input against a model.
 class Reader {
 public:
-    Reader(std::string_view in, const DtModel &model)
+    Reader(std::string_view in, const DtModel &model, const DateLanguage *lang = nullptr)
         : in_(in)
         , model_(model)
+        , lang_(lang)
     {
     }
 
@@ -382,7 +410,27 @@ public:
 private:
     std::string_view in_;
     const DtModel &model_;
+    const DateLanguage *lang_;
     std::size_t pos_ = 0;
+
+    // Matches one of the language's words (full names first, then
+    // abbreviations, the longest match winning); returns its index or -1.
+    [[nodiscard]] int match_language(const char *const *names, const char *const *abbrs, int count)
+    {
+        int best = -1;
+        std::size_t best_len = 0;
+        for (const char *const *list : {names, abbrs})
+            for (int i = 0; i < count; i++) {
+                const std::size_t len =
+                    match_language_word(std::string_view(in_.data() + pos_, in_.size() - pos_), list[i]);
+                if (len > best_len) {
+                    best = i;
+                    best_len = len;
+                }
+            }
+        pos_ += best_len;
+        return best;
+    }
 
     void skip_blanks()
     {
@@ -490,7 +538,9 @@ private:
         if (pos_ < in_.size() && is_digit(in_[pos_]))
             value_error("a non-alphabetic character was found where an alphabetic was expected");
         int m;
-        if (node.exact) {
+        if (lang_ != nullptr) {
+            m = match_language(lang_->months, lang_->month_abbrs, 12);
+        } else if (node.exact) {
             m = match_words(month_names, 12, full_first ? 0 : 3, true);
         } else {
             m = match_words(month_names, 12, 0, false);
@@ -533,8 +583,9 @@ private:
         }
         case Dt::day:
         case Dt::dy: {
-            int w = match_words(day_names, 7, node.kind == Dt::dy && node.exact ? 3 : 0, node.exact);
-            if (w < 0 && !node.exact)
+            int w = lang_ != nullptr ? match_language(lang_->days, lang_->day_abbrs, 7)
+                                     : match_words(day_names, 7, node.kind == Dt::dy && node.exact ? 3 : 0, node.exact);
+            if (w < 0 && !node.exact && lang_ == nullptr)
                 w = match_words(day_names, 7, 3, false);
             if (w < 0)
                 value_error("not a valid day of the week");
@@ -835,10 +886,10 @@ Timestamp make_timestamp(Parsed &p)
 }
 
 // Reads text by a compiled model.
-Timestamp read_datetime(std::string_view in, const DtModel &model)
+Timestamp read_datetime(std::string_view in, const DtModel &model, const DateLanguage *lang = nullptr)
 {
     Parsed p;
-    Reader(in, model).run(&p);
+    Reader(in, model, lang).run(&p);
     return make_timestamp(p);
 }
 
@@ -901,7 +952,7 @@ Datum read_arg_tz(FunctionCallInfo fcinfo, std::string_view in)
         PG_RETURN_NULL();
     const Compiled &c = datetime_model(fcinfo, 1, 2, DtUse::input_timestamptz);
     Parsed p;
-    Reader(in, *c.dt).run(&p);
+    Reader(in, *c.dt, c.nls.date_language).run(&p);
     const Timestamp local = make_timestamp(p);
     if (p.has_offset) {
         const int seconds = p.tz_sign * (p.tzh * 3600 + p.tzm * 60);
@@ -921,7 +972,7 @@ Datum read_arg(FunctionCallInfo fcinfo, std::string_view in, DtUse use)
     if (in.empty() || fmt.empty())
         PG_RETURN_NULL();
     const Compiled &c = datetime_model(fcinfo, 1, 2, use);
-    PG_RETURN_TIMESTAMP(read_datetime(in, *c.dt));
+    PG_RETURN_TIMESTAMP(read_datetime(in, *c.dt, c.nls.date_language));
 }
 
 } // namespace

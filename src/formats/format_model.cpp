@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "formats/format_model.hpp"
+#include "formats/date_languages.hpp"
 #include "frame/callconv.hpp"
 
 namespace velmic::formats {
@@ -845,10 +846,14 @@ void parse_nls(std::string_view s, NlsUse use, Nls *nls)
             return name.size() == strlen(n) && pg_strncasecmp(n, name.data(), name.size()) == 0;
         };
         if (use == NlsUse::datetime && (named("NLS_DATE_LANGUAGE") || named("NLS_LANGUAGE"))) {
-            if (pg_strcasecmp(value, "AMERICAN") != 0 && pg_strcasecmp(value, "ENGLISH") != 0)
+            const DateLanguage *lang = find_date_language(value);
+            if (lang == nullptr)
                 ereport(ERROR,
                         (errcode(ERRCODE_FEATURE_NOT_SUPPORTED), errmsg("date language \"%s\" is not supported", value),
-                         errdetail("Month and day names are built in for AMERICAN and ENGLISH only.")));
+                         errdetail("Month and day names are built in for AMERICAN, ENGLISH, GERMAN, FRENCH, SPANISH, "
+                                   "ITALIAN, DUTCH and PORTUGUESE.")));
+            // English is the built-in path.
+            nls->date_language = find_date_language("AMERICAN") == lang ? nullptr : lang;
         } else if (use == NlsUse::datetime && named("NLS_CALENDAR")) {
             if (pg_strcasecmp(value, "GREGORIAN") != 0)
                 ereport(ERROR,

@@ -131,7 +131,12 @@ struct NumModel {
 };
 
 // The parameters an NLS string may set; unset ones come from the locale.
+struct DateLanguage;
+
 struct Nls {
+    // NLS_DATE_LANGUAGE (or NLS_LANGUAGE) other than AMERICAN; nullptr for
+    // the built-in English names.
+    const DateLanguage *date_language;
     bool has_numeric;
     char decimal, group;
     bool has_currency;
