@@ -26,6 +26,9 @@ struct DateLanguage {
 // The language Oracle names name (any case), or nullptr.
 [[nodiscard]] const DateLanguage *find_date_language(std::string_view name);
 
+// The language of velmic.nls_date_language; nullptr for AMERICAN.
+[[nodiscard]] const DateLanguage *session_date_language();
+
 // A word of the language in the database encoding: the table's UTF-8 as
 // is, converted for other encodings.
 [[nodiscard]] const char *language_word(const char *utf8);

@@ -105,6 +105,12 @@ void append_signed(StringInfo buf, const DtNode &node, bool bc, std::int64_t val
     append_number(buf, node, value, width);
 }
 
+// The date language of a call: its nlsparam's, else the session's.
+[[nodiscard]] const DateLanguage *date_language(const Nls &nls)
+{
+    return nls.has_date_language ? nls.date_language : session_date_language();
+}
+
 // The whole output of a model for one value.
 void format_datetime(StringInfo buf, const DtModel &model, const Fields &f, const DateLanguage *lang)
 {
@@ -335,7 +341,7 @@ Datum char_of(FunctionCallInfo fcinfo, Timestamp ts, bool with_zone, DtUse use)
     Fields f{tm.tm_year, tm.tm_mon, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, fsec, -tz, tzn};
     StringInfoData buf;
     initStringInfo(&buf);
-    format_datetime(&buf, *c.dt, f, c.nls.date_language);
+    format_datetime(&buf, *c.dt, f, date_language(c.nls));
     PG_RETURN_TEXT_P(cstring_to_text_with_len(buf.data, buf.len));
 }
 
@@ -952,7 +958,7 @@ Datum read_arg_tz(FunctionCallInfo fcinfo, std::string_view in)
         PG_RETURN_NULL();
     const Compiled &c = datetime_model(fcinfo, 1, 2, DtUse::input_timestamptz);
     Parsed p;
-    Reader(in, *c.dt, c.nls.date_language).run(&p);
+    Reader(in, *c.dt, date_language(c.nls)).run(&p);
     const Timestamp local = make_timestamp(p);
     if (p.has_offset) {
         const int seconds = p.tz_sign * (p.tzh * 3600 + p.tzm * 60);
@@ -972,7 +978,7 @@ Datum read_arg(FunctionCallInfo fcinfo, std::string_view in, DtUse use)
     if (in.empty() || fmt.empty())
         PG_RETURN_NULL();
     const Compiled &c = datetime_model(fcinfo, 1, 2, use);
-    PG_RETURN_TIMESTAMP(read_datetime(in, *c.dt, c.nls.date_language));
+    PG_RETURN_TIMESTAMP(read_datetime(in, *c.dt, date_language(c.nls)));
 }
 
 } // namespace
@@ -1039,7 +1045,7 @@ void check_session_date_format(FunctionCallInfo fcinfo, const char *format)
 // to_date(text, fmt) reads it.
 Timestamp read_by_session_format(FunctionCallInfo fcinfo, std::string_view in, const char *format)
 {
-    return read_datetime(in, *session_format(fcinfo, format, true).model);
+    return read_datetime(in, *session_format(fcinfo, format, true).model, session_date_language());
 }
 
 } // namespace velmic::formats

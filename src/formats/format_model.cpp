@@ -854,6 +854,7 @@ void parse_nls(std::string_view s, NlsUse use, Nls *nls)
                                    "ITALIAN, DUTCH and PORTUGUESE.")));
             // English is the built-in path.
             nls->date_language = find_date_language("AMERICAN") == lang ? nullptr : lang;
+            nls->has_date_language = true;
         } else if (use == NlsUse::datetime && named("NLS_CALENDAR")) {
             if (pg_strcasecmp(value, "GREGORIAN") != 0)
                 ereport(ERROR,

@@ -137,6 +137,7 @@ struct Nls {
     // NLS_DATE_LANGUAGE (or NLS_LANGUAGE) other than AMERICAN; nullptr for
     // the built-in English names.
     const DateLanguage *date_language;
+    bool has_date_language;
     bool has_numeric;
     char decimal, group;
     bool has_currency;

@@ -124,6 +124,7 @@ enum class Attr {
     server_host,
     isdba,
     client_program_name,
+    nls_date_language,
     service_name,
     database_role,
     network_protocol,
@@ -173,7 +174,7 @@ constexpr AttrName attr_names[] = {
     {"NLS_TERRITORY", Attr::fixed, false, "AMERICA"},
     {"NLS_CALENDAR", Attr::fixed, false, "GREGORIAN"},
     {"NLS_CURRENCY", Attr::fixed, false, "$"},
-    {"NLS_DATE_LANGUAGE", Attr::fixed, false, "AMERICAN"},
+    {"NLS_DATE_LANGUAGE", Attr::nls_date_language, false},
     {"NLS_SORT", Attr::fixed, false, "BINARY"},
     {"SESSION_DEFAULT_COLLATION", Attr::fixed, false, "USING_NLS_COMP"},
     {"PLATFORM_SLASH", Attr::fixed, false, "/"},
@@ -329,6 +330,13 @@ constexpr AttrName attr_names[] = {
     switch (attr) {
     case Attr::fixed:
         return entry.fixed == nullptr ? nullptr : pstrdup(entry.fixed);
+    case Attr::nls_date_language: {
+        const char *v = GetConfigOption("velmic.nls_date_language", true, false);
+        char *upper = pstrdup(v == nullptr ? "american" : v);
+        for (char *c = upper; *c != '\0'; c++)
+            *c = pg_ascii_toupper(static_cast<unsigned char>(*c));
+        return upper;
+    }
     case Attr::client_program_name:
         return application_name == nullptr || application_name[0] == '\0' ? nullptr : pstrdup(application_name);
     case Attr::service_name:

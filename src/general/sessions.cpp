@@ -57,9 +57,7 @@ namespace {
 
 // Oracle's session NLS parameters that velmic has no setting for.
 constexpr std::string_view unsupported_nls[] = {
-    "NLS_LANGUAGE",
     "NLS_TERRITORY",
-    "NLS_DATE_LANGUAGE",
     "NLS_CALENDAR",
     "NLS_CURRENCY",
     "NLS_ISO_CURRENCY",
@@ -91,7 +89,8 @@ VELMIC_FUNCTION(dbms_session_unique_session_id)
 
 // dbms_session.set_nls(param, value): ALTER SESSION SET param = value for
 // the NLS parameters velmic has (NLS_DATE_FORMAT, kept in
-// velmic.nls_date_format); the value is written as in the statement, a
+// velmic.nls_date_format; NLS_DATE_LANGUAGE and NLS_LANGUAGE, kept in
+// velmic.nls_date_language); the value is written as in the statement, a
 // text value with its own quotes ('''DD-MON-YY''').
 VELMIC_FUNCTION(dbms_session_set_nls)
 {
@@ -108,11 +107,18 @@ VELMIC_FUNCTION(dbms_session_set_nls)
                                  false);
         PG_RETURN_VOID();
     }
+    if (name_is(param, "NLS_DATE_LANGUAGE") || name_is(param, "NLS_LANGUAGE")) {
+        // The language part of NLS_LANGUAGE is the date language too.
+        const char *value = PG_ARGISNULL(1) ? "" : literal_value(velmic::frame::text_arg(fcinfo, 1));
+        (void) set_config_option("velmic.nls_date_language", value, PGC_USERSET, PGC_S_SESSION, GUC_ACTION_SET, true, 0,
+                                 false);
+        PG_RETURN_VOID();
+    }
     for (std::string_view known : unsupported_nls)
         if (name_is(param, known))
             ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
                             errmsg("NLS parameter %.*s is not supported", static_cast<int>(param.size()), param.data()),
-                            errhint("velmic keeps NLS_DATE_FORMAT only.")));
+                            errhint("velmic keeps NLS_DATE_FORMAT, NLS_DATE_LANGUAGE and NLS_LANGUAGE.")));
     ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid option for ALTER SESSION"),
                     errdetail("\"%.*s\" is not an NLS parameter.", static_cast<int>(param.size()), param.data())));
     PG_RETURN_VOID();

@@ -26,3 +26,16 @@ SELECT oracle.to_timestamp('04-MAG-2024 10:30', 'DD-MON-YYYY HH24:MI', 'NLS_DATE
 -- English names are not read under another language; unknown languages
 SELECT oracle.to_date('04-MARCH-2024', 'DD-MONTH-YYYY', 'NLS_DATE_LANGUAGE=GERMAN');
 SELECT oracle.to_char(date '2024-03-04', 'Month', 'NLS_DATE_LANGUAGE=KLINGON');
+
+-- The session's date language: velmic.nls_date_language, set by
+-- dbms_session.set_nls as ALTER SESSION SET NLS_DATE_LANGUAGE (or
+-- NLS_LANGUAGE) would; the nlsparam argument still decides per call
+SELECT dbms_session.set_nls('NLS_DATE_LANGUAGE', 'GERMAN');
+SELECT sys_context('USERENV', 'NLS_DATE_LANGUAGE') AS ctx, oracle.to_char(date '2024-03-04', 'fmDay DD. Month YYYY') AS de,
+       oracle.to_date('4 März 2024', 'DD MONTH YYYY') AS read_de,
+       oracle.to_char(date '2024-03-04', 'fmMonth', 'NLS_DATE_LANGUAGE=AMERICAN') AS per_call;
+SELECT dbms_session.set_nls('nls_language', '''FRENCH''');
+SELECT current_setting('velmic.nls_date_language') AS setting, oracle.to_char(date '2024-03-04', 'fmDay') AS fr;
+RESET velmic.nls_date_language;
+SELECT sys_context('USERENV', 'NLS_DATE_LANGUAGE') AS ctx, oracle.to_char(date '2024-03-04', 'fmDay') AS en;
+SET velmic.nls_date_language = 'klingon';
