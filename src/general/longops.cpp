@@ -3,7 +3,8 @@
 // V$SESSION_LONGOPS and PostgreSQL's pg_stat_progress_* views show them.
 // The rows live in a small table of plain structs in shared memory,
 // created by the first session that sets one; a row belongs to its
-// session and is reused once that session has ended.
+// session and is reused once that session has ended, or by its session's
+// fifth operation.
 
 #include <cstring>
 #include <string_view>
@@ -25,8 +26,10 @@ extern "C" {
 namespace velmic::longops {
 namespace {
 
-// Rows the server holds at once, over all sessions.
+// Rows the server holds at once, over all sessions, and rows one session
+// holds at once.
 constexpr int max_rows = 32;
+constexpr int max_per_session = 4;
 
 struct Row {
     int32 pid; // 0: free
@@ -88,35 +91,49 @@ void put(char (&field)[N], FunctionCallInfo fcinfo, int arg, const char *fallbac
     return DatumGetFloat8(DirectFunctionCall1(numeric_float8, PG_GETARG_DATUM(arg)));
 }
 
-// A free row, or one whose session has ended, claimed for this session;
-// -1 when every row belongs to a live session.
+// The row a new long operation of this session takes: its own oldest once
+// it holds max_per_session rows (so that no session fills the table, and a
+// long session that starts operation after operation keeps working), else
+// a free row or one whose session has ended, else its own oldest; -1 when
+// every row belongs to other live sessions.
 [[nodiscard]] int claim(Table *t)
 {
-    for (int pass = 0; pass < 2; pass++) {
-        for (int i = 0; i < max_rows; i++) {
-            SpinLockAcquire(&t->mutex);
-            const int32 pid = t->rows[i].pid;
-            if (pid == 0) {
-                t->rows[i].pid = MyProcPid;
-                SpinLockRelease(&t->mutex);
-                return i;
-            }
-            SpinLockRelease(&t->mutex);
-            // The second pass takes rows of sessions that have ended;
-            // the check runs without the spinlock, so claim only when the
-            // row still names that process.
-            if (pass == 1 && pid != MyProcPid && BackendPidGetProc(pid) == nullptr) {
-                SpinLockAcquire(&t->mutex);
-                const bool same = t->rows[i].pid == pid;
-                if (same)
-                    t->rows[i].pid = MyProcPid;
-                SpinLockRelease(&t->mutex);
-                if (same)
-                    return i;
-            }
+    int own = 0, oldest = -1;
+    SpinLockAcquire(&t->mutex);
+    for (int i = 0; i < max_rows; i++)
+        if (t->rows[i].pid == MyProcPid) {
+            own++;
+            if (oldest < 0 || t->rows[i].serial < t->rows[oldest].serial)
+                oldest = i;
         }
+    if (own >= max_per_session) {
+        SpinLockRelease(&t->mutex);
+        return oldest;
     }
-    return -1;
+    for (int i = 0; i < max_rows; i++)
+        if (t->rows[i].pid == 0) {
+            t->rows[i].pid = MyProcPid;
+            SpinLockRelease(&t->mutex);
+            return i;
+        }
+    SpinLockRelease(&t->mutex);
+    // Rows of sessions that have ended; the check runs without the
+    // spinlock, so claim only when the row still names that process.
+    for (int i = 0; i < max_rows; i++) {
+        SpinLockAcquire(&t->mutex);
+        const int32 pid = t->rows[i].pid;
+        SpinLockRelease(&t->mutex);
+        if (pid == MyProcPid || BackendPidGetProc(pid) != nullptr)
+            continue;
+        SpinLockAcquire(&t->mutex);
+        const bool same = t->rows[i].pid == pid;
+        if (same)
+            t->rows[i].pid = MyProcPid;
+        SpinLockRelease(&t->mutex);
+        if (same)
+            return i;
+    }
+    return oldest;
 }
 
 } // namespace

@@ -53,3 +53,17 @@ SET ROLE longops_reader;
 SELECT count(*) AS hidden FROM v$session_longops;
 RESET ROLE;
 DROP ROLE longops_reader;
+-- A session holds at most four rows: its fifth operation takes the row of
+-- its oldest, so a session that starts operation after operation never
+-- fills the server's table
+DO $$
+DECLARE
+    r integer;
+    s integer;
+BEGIN
+    FOR i IN 1..40 LOOP
+        r := -1;
+        CALL dbms_application_info.set_session_longops(r, s, 'op ' || i);
+    END LOOP;
+END $$;
+SELECT pg_catalog.string_agg(opname, ', ' ORDER BY serial) AS kept FROM v$session_longops WHERE sid = pg_backend_pid();
