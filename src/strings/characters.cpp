@@ -177,14 +177,20 @@ Datum standard_hash_call(FunctionCallInfo fcinfo)
     }
     bytea *r = static_cast<bytea *>(palloc(VARHDRSZ + method->bytes));
     SET_VARSIZE(r, VARHDRSZ + method->bytes);
+    // The context belongs to the resource owner, which frees it when a
+    // cancel interrupts the hashing of a long value chunk by chunk.
     pg_cryptohash_ctx *ctx = pg_cryptohash_create(method->type);
-    if (pg_cryptohash_init(ctx) < 0 ||
-        pg_cryptohash_update(ctx, reinterpret_cast<const uint8 *>(data.data()), data.size()) < 0 ||
-        pg_cryptohash_final(ctx, reinterpret_cast<uint8 *>(VARDATA(r)), method->bytes) < 0) {
-        pg_cryptohash_free(ctx);
-        elog(ERROR, "could not compute %s hash", method->name.data());
+    bool ok = pg_cryptohash_init(ctx) >= 0;
+    constexpr std::size_t chunk = 1 << 20;
+    for (std::size_t off = 0; ok && off < data.size(); off += chunk) {
+        CHECK_FOR_INTERRUPTS();
+        const std::size_t n = data.size() - off < chunk ? data.size() - off : chunk;
+        ok = pg_cryptohash_update(ctx, reinterpret_cast<const uint8 *>(data.data() + off), n) >= 0;
     }
+    ok = ok && pg_cryptohash_final(ctx, reinterpret_cast<uint8 *>(VARDATA(r)), method->bytes) >= 0;
     pg_cryptohash_free(ctx);
+    if (!ok)
+        elog(ERROR, "could not compute %s hash", method->name.data());
     PG_RETURN_BYTEA_P(r);
 }
 

@@ -52,6 +52,8 @@ Datum bit_call(FunctionCallInfo fcinfo, BitOp op)
     bytea *r = copy_raw(longer);
     auto *out = reinterpret_cast<unsigned char *>(VARDATA(r));
     for (std::size_t i = 0; i < common; i++) {
+        if ((i & 0xffff) == 0)
+            CHECK_FOR_INTERRUPTS();
         const auto x = static_cast<unsigned char>(a[i]);
         const auto y = static_cast<unsigned char>(b[i]);
         out[i] = static_cast<unsigned char>(op == BitOp::and_ ? x & y : op == BitOp::or_ ? x | y : x ^ y);
@@ -241,8 +243,11 @@ VELMIC_FUNCTION(utl_raw_bit_complement)
     const std::string_view s = text_arg(fcinfo, 0);
     bytea *r = copy_raw(s);
     auto *out = reinterpret_cast<unsigned char *>(VARDATA(r));
-    for (std::size_t i = 0; i < s.size(); i++)
+    for (std::size_t i = 0; i < s.size(); i++) {
+        if ((i & 0xffff) == 0)
+            CHECK_FOR_INTERRUPTS();
         out[i] = static_cast<unsigned char>(~out[i]);
+    }
     PG_RETURN_BYTEA_P(r);
 }
 
@@ -254,8 +259,11 @@ VELMIC_FUNCTION(utl_raw_reverse)
         value_error("utl_raw.reverse of an empty raw value.");
     bytea *r = make_raw(s.size());
     char *out = VARDATA(r);
-    for (std::size_t i = 0; i < s.size(); i++)
+    for (std::size_t i = 0; i < s.size(); i++) {
+        if ((i & 0xffff) == 0)
+            CHECK_FOR_INTERRUPTS();
         out[i] = s[s.size() - 1 - i];
+    }
     PG_RETURN_BYTEA_P(r);
 }
 
