@@ -80,7 +80,8 @@ void put(char (&field)[N], FunctionCallInfo fcinfo, int arg, const char *fallbac
         s = frame::text_arg(fcinfo, arg);
     const int len = s.size() < N ? static_cast<int>(s.size())
                                  : pg_mbcliplen(s.data(), static_cast<int>(s.size()), static_cast<int>(N - 1));
-    memcpy(field, s.data(), static_cast<std::size_t>(len));
+    if (len > 0)
+        memcpy(field, s.data(), static_cast<std::size_t>(len));
     field[len] = '\0';
 }
 
