@@ -29,7 +29,7 @@ CREATE FUNCTION dbms_application_info.session_longops(OUT sid integer, OUT seria
     OUT target integer, OUT target_desc pg_catalog.text, OUT sofar double precision, OUT totalwork double precision,
     OUT units pg_catalog.text, OUT start_time pg_catalog.timestamptz, OUT last_update_time pg_catalog.timestamptz,
     OUT context integer, OUT userid pg_catalog.oid)
-RETURNS SETOF record AS 'MODULE_PATHNAME', 'dbms_application_info_session_longops'
+RETURNS SETOF pg_catalog.record AS 'MODULE_PATHNAME', 'dbms_application_info_session_longops'
 LANGUAGE C VOLATILE PARALLEL RESTRICTED;
 COMMENT ON FUNCTION dbms_application_info.session_longops() IS 'The rows set by set_session_longops in live sessions of roles the caller has the privileges of';
 

@@ -122,10 +122,10 @@ RETURNS pg_catalog.bytea AS 'MODULE_PATHNAME', 'velmic_standard_hash'
 LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION @extschema@.standard_hash(pg_catalog.text, pg_catalog.text) IS 'SHA1, SHA256, SHA384, SHA512 or MD5 hash of the text''s bytes';
 
-CREATE FUNCTION ora_hash(expr anyelement, max_bucket bigint DEFAULT 4294967295, seed bigint DEFAULT 0)
+CREATE FUNCTION ora_hash(expr pg_catalog.anyelement, max_bucket bigint DEFAULT 4294967295, seed bigint DEFAULT 0)
 RETURNS bigint AS 'MODULE_PATHNAME', 'velmic_ora_hash'
 LANGUAGE C STABLE STRICT PARALLEL SAFE;
-COMMENT ON FUNCTION @extschema@.ora_hash(anyelement, bigint, bigint) IS 'A bucket 0..max_bucket of a 32-bit hash of the value, changed by seed';
+COMMENT ON FUNCTION @extschema@.ora_hash(pg_catalog.anyelement, bigint, bigint) IS 'A bucket 0..max_bucket of a 32-bit hash of the value, changed by seed';
 
 CREATE FUNCTION ora_hash(expr pg_catalog.text, max_bucket bigint DEFAULT 4294967295, seed bigint DEFAULT 0)
 RETURNS bigint AS 'MODULE_PATHNAME', 'velmic_ora_hash'
