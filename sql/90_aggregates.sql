@@ -97,7 +97,7 @@ CREATE AGGREGATE wm_concat(pg_catalog.text) (
     COMBINEFUNC = @extschema@.velmic_listagg_combinefn,
     PARALLEL = SAFE
 );
-COMMENT ON AGGREGATE @extschema@.wm_concat(pg_catalog.text) IS 'Concatenates the non-NULL values separated by commas';
+COMMENT ON AGGREGATE @extschema@.wm_concat(pg_catalog.text) IS 'Concatenates the non-NULL values separated by commas; kept for migrated code, Oracle itself removed WM_CONCAT in 12c (use listagg)';
 
 CREATE AGGREGATE median(real) (
     SFUNC = @extschema@.velmic_median4_transfn,

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "formats/date_languages.hpp"
 #include "formats/format_model.hpp"
 #include "frame/callconv.hpp"
 #include "frame/settings.hpp"
@@ -104,8 +105,14 @@ void append_signed(StringInfo buf, const DtNode &node, bool bc, std::int64_t val
     append_number(buf, node, value, width);
 }
 
+// The date language of a call: its nlsparam's, else the session's.
+[[nodiscard]] const DateLanguage *date_language(const Nls &nls)
+{
+    return nls.has_date_language ? nls.date_language : session_date_language();
+}
+
 // The whole output of a model for one value.
-void format_datetime(StringInfo buf, const DtModel &model, const Fields &f)
+void format_datetime(StringInfo buf, const DtModel &model, const Fields &f, const DateLanguage *lang)
 {
     const int dy = display_year(f.year);
     const bool bc = f.year <= 0;
@@ -142,11 +149,20 @@ void format_datetime(StringInfo buf, const DtModel &model, const Fields &f)
             append_number(buf, node, dow + 1, 1);
             break;
         case Dt::day: {
+            if (lang != nullptr) {
+                append_language_word(buf, lang->days[dow], node.casing, widest_word(lang->days, 7), node.fill);
+                break;
+            }
             const char *w = day_names[dow];
             append_word(buf, w, static_cast<int>(strlen(w)), node.casing, 9, node.fill);
             break;
         }
         case Dt::dy:
+            if (lang != nullptr) {
+                append_language_word(buf, lang->day_abbrs[dow], node.casing, widest_word(lang->day_abbrs, 7),
+                                     node.fill);
+                break;
+            }
             append_word(buf, day_names[dow], 3, node.casing, 3, true);
             break;
         case Dt::dd:
@@ -156,6 +172,13 @@ void format_datetime(StringInfo buf, const DtModel &model, const Fields &f)
             append_number(buf, node, doy, 3);
             break;
         case Dt::dl: {
+            if (lang != nullptr) {
+                append_language_word(buf, lang->days[dow], Case::initcap, 0, true);
+                appendStringInfoString(buf, ", ");
+                append_language_word(buf, lang->months[f.month - 1], Case::initcap, 0, true);
+                appendStringInfo(buf, " %02d, %04d", f.day, dy);
+                break;
+            }
             const int start = buf->len;
             appendStringInfo(buf, "%s, %s %02d, %04d", day_names[dow], month_names[f.month - 1], f.day, dy);
             apply_case(buf->data + start, buf->len - start, Case::initcap);
@@ -205,9 +228,19 @@ void format_datetime(StringInfo buf, const DtModel &model, const Fields &f)
             append_number(buf, node, f.month, 2);
             break;
         case Dt::mon:
+            if (lang != nullptr) {
+                append_language_word(buf, lang->month_abbrs[f.month - 1], node.casing,
+                                     widest_word(lang->month_abbrs, 12), node.fill);
+                break;
+            }
             append_word(buf, month_names[f.month - 1], 3, node.casing, 3, true);
             break;
         case Dt::month: {
+            if (lang != nullptr) {
+                append_language_word(buf, lang->months[f.month - 1], node.casing, widest_word(lang->months, 12),
+                                     node.fill);
+                break;
+            }
             const char *w = month_names[f.month - 1];
             append_word(buf, w, static_cast<int>(strlen(w)), node.casing, 9, node.fill);
             break;
@@ -308,7 +341,7 @@ Datum char_of(FunctionCallInfo fcinfo, Timestamp ts, bool with_zone, DtUse use)
     Fields f{tm.tm_year, tm.tm_mon, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, fsec, -tz, tzn};
     StringInfoData buf;
     initStringInfo(&buf);
-    format_datetime(&buf, *c.dt, f);
+    format_datetime(&buf, *c.dt, f, date_language(c.nls));
     PG_RETURN_TEXT_P(cstring_to_text_with_len(buf.data, buf.len));
 }
 
@@ -321,8 +354,14 @@ struct Parsed {
     int julian = 0, doy = 0, sssss = -1;
     bool has_year = false, has_month = false, has_day = false, bc = false, pm = false, has_meridian = false;
     bool hh12 = false;
+    bool has_hour = false, has_minute = false, has_second = false;
     int year_digits = 0; // digits given for a YY/YYY/Y year
     bool rr = false;     // the year follows the RR rule
+    // Time zone of to_timestamp_tz: an offset (TZH, TZM) or a name (TZR,
+    // else TZD), kept as a view of the input.
+    bool has_offset = false;
+    int tz_sign = 1, tzh = 0, tzm = 0;
+    std::string_view tzr, tzd;
 };
 
 // Raises one of Oracle's errors about the text being read.
@@ -345,9 +384,10 @@ struct Parsed {
 // Reads the input against a model.
 class Reader {
 public:
-    Reader(std::string_view in, const DtModel &model)
+    Reader(std::string_view in, const DtModel &model, const DateLanguage *lang = nullptr)
         : in_(in)
         , model_(model)
+        , lang_(lang)
     {
     }
 
@@ -360,8 +400,9 @@ public:
             if (!node.exact)
                 skip_blanks();
             if (pos_ >= in_.size()) {
-                // Elements at the end of the model may be left out, except under FX.
-                if (node.exact)
+                // Elements at the end of the model may be left out, except
+                // under FX and except the fields of the date itself.
+                if (node.exact || date_field_follows(n))
                     value_error("input value not long enough for date format");
                 break;
             }
@@ -375,12 +416,62 @@ public:
 private:
     std::string_view in_;
     const DtModel &model_;
+    const DateLanguage *lang_;
     std::size_t pos_ = 0;
+
+    // Matches one of the language's words (full names first, then
+    // abbreviations, the longest match winning); returns its index or -1.
+    [[nodiscard]] int match_language(const char *const *names, const char *const *abbrs, int count)
+    {
+        int best = -1;
+        std::size_t best_len = 0;
+        for (const char *const *list : {names, abbrs})
+            for (int i = 0; i < count; i++) {
+                const std::size_t len =
+                    match_language_word(std::string_view(in_.data() + pos_, in_.size() - pos_), list[i]);
+                if (len > best_len) {
+                    best = i;
+                    best_len = len;
+                }
+            }
+        pos_ += best_len;
+        return best;
+    }
 
     void skip_blanks()
     {
         while (pos_ < in_.size() && (in_[pos_] == ' ' || in_[pos_] == '\t' || in_[pos_] == '\n'))
             pos_++;
+    }
+
+    // True when node n or a later one reads a field of the date (a year,
+    // month, day of month, day of year or Julian day), which Oracle does not
+    // default when the text ends before it.
+    [[nodiscard]] bool date_field_follows(int n) const
+    {
+        for (; n < model_.count; n++) {
+            switch (model_.nodes[n].kind) {
+            case Dt::yyyy:
+            case Dt::syyyy:
+            case Dt::yyy:
+            case Dt::yy:
+            case Dt::y:
+            case Dt::y_yyy:
+            case Dt::rr:
+            case Dt::rrrr:
+            case Dt::mm:
+            case Dt::mon:
+            case Dt::month:
+            case Dt::rm:
+            case Dt::dd:
+            case Dt::ddd:
+            case Dt::j:
+                return true;
+            default:
+                break;
+            }
+        }
+        return false;
     }
 
     // True when the next model node after n reads digits directly.
@@ -453,7 +544,9 @@ private:
         if (pos_ < in_.size() && is_digit(in_[pos_]))
             value_error("a non-alphabetic character was found where an alphabetic was expected");
         int m;
-        if (node.exact) {
+        if (lang_ != nullptr) {
+            m = match_language(lang_->months, lang_->month_abbrs, 12);
+        } else if (node.exact) {
             m = match_words(month_names, 12, full_first ? 0 : 3, true);
         } else {
             m = match_words(month_names, 12, 0, false);
@@ -496,8 +589,9 @@ private:
         }
         case Dt::day:
         case Dt::dy: {
-            int w = match_words(day_names, 7, node.kind == Dt::dy && node.exact ? 3 : 0, node.exact);
-            if (w < 0 && !node.exact)
+            int w = lang_ != nullptr ? match_language(lang_->days, lang_->day_abbrs, 7)
+                                     : match_words(day_names, 7, node.kind == Dt::dy && node.exact ? 3 : 0, node.exact);
+            if (w < 0 && !node.exact && lang_ == nullptr)
                 w = match_words(day_names, 7, 3, false);
             if (w < 0)
                 value_error("not a valid day of the week");
@@ -530,18 +624,22 @@ private:
         case Dt::hh:
             p->hour = read_field(node, 2, 1, 12, "hour must be between 1 and 12");
             p->hh12 = true;
+            p->has_hour = true;
             break;
         case Dt::hh24:
             p->hour = read_field(node, 2, 0, 23, "hour must be between 0 and 23");
+            p->has_hour = true;
             break;
         case Dt::j:
             p->julian = read_field(node, 7, 1, 5373484, "julian date must be between 1 and 5373484");
             break;
         case Dt::mi:
             p->minute = read_field(node, 2, 0, 59, "minutes must be between 0 and 59");
+            p->has_minute = true;
             break;
         case Dt::ss:
             p->second = read_field(node, 2, 0, 59, "seconds must be between 0 and 59");
+            p->has_second = true;
             break;
         case Dt::sssss:
             p->sssss = read_field(node, 5, 0, 86399, "seconds in day must be between 0 and 86399");
@@ -616,6 +714,29 @@ private:
             p->year = thousands * 1000 + rest;
             p->has_year = true;
             p->year_digits = 4;
+            break;
+        }
+        case Dt::tzh: {
+            if (pos_ < in_.size() && (in_[pos_] == '-' || in_[pos_] == '+')) {
+                p->tz_sign = in_[pos_] == '-' ? -1 : 1;
+                pos_++;
+            }
+            p->tzh = read_field(node, 2, 0, 15, "time zone hour must be between -15 and 15");
+            p->has_offset = true;
+            break;
+        }
+        case Dt::tzm:
+            p->tzm = read_field(node, 2, 0, 59, "time zone minute must be between -59 and 59");
+            p->has_offset = true;
+            break;
+        case Dt::tzr:
+        case Dt::tzd: {
+            const std::size_t start = pos_;
+            while (pos_ < in_.size() && in_[pos_] != ' ' && in_[pos_] != '\t')
+                pos_++;
+            if (pos_ == start)
+                value_error("not a valid time zone");
+            (node.kind == Dt::tzr ? p->tzr : p->tzd) = std::string_view(in_.data() + start, pos_ - start);
             break;
         }
         case Dt::x:
@@ -713,7 +834,19 @@ Timestamp make_timestamp(Parsed &p)
     int month = p.has_month ? p.month : cur_month;
     int day = p.has_day ? p.day : 1;
     if (p.julian > 0) {
-        j2date(p.julian, &year, &month, &day);
+        // Oracle takes a year, month and day given beside a Julian day when
+        // they agree with it.
+        int jy, jm, jd;
+        j2date(p.julian, &jy, &jm, &jd);
+        if (p.has_year && year != jy)
+            value_error("year conflicts with Julian date");
+        if (p.has_month && month != jm)
+            value_error("month conflicts with Julian date");
+        if (p.has_day && day != jd)
+            value_error("day of month conflicts with Julian date");
+        year = jy;
+        month = jm;
+        day = jd;
     } else if (p.doy > 0) {
         const int days = date2j(year + 1, 1, 1) - date2j(year, 1, 1);
         if (p.doy > days)
@@ -734,6 +867,13 @@ Timestamp make_timestamp(Parsed &p)
     }
     int minute = p.minute, second = p.second;
     if (p.sssss >= 0) {
+        // As with the Julian day, fields that agree are accepted.
+        if (p.has_hour && hour != p.sssss / 3600)
+            value_error("hour conflicts with seconds in day");
+        if (p.has_minute && minute != p.sssss / 60 % 60)
+            value_error("minutes of hour conflicts with seconds in day");
+        if (p.has_second && second != p.sssss % 60)
+            value_error("seconds of minute conflicts with seconds in day");
         hour = p.sssss / 3600;
         minute = p.sssss / 60 % 60;
         second = p.sssss % 60;
@@ -752,11 +892,83 @@ Timestamp make_timestamp(Parsed &p)
 }
 
 // Reads text by a compiled model.
-Timestamp read_datetime(std::string_view in, const DtModel &model)
+Timestamp read_datetime(std::string_view in, const DtModel &model, const DateLanguage *lang = nullptr)
 {
     Parsed p;
-    Reader(in, model).run(&p);
+    Reader(in, model, lang).run(&p);
     return make_timestamp(p);
+}
+
+} // namespace
+
+// Seconds east of UTC of an offset written [+|-]h[h][:mi], or false.
+[[nodiscard]] bool read_offset(std::string_view z, int *seconds)
+{
+    std::size_t i = 0;
+    int sign = 1;
+    if (i < z.size() && (z[i] == '+' || z[i] == '-'))
+        sign = z[i++] == '-' ? -1 : 1;
+    int h = 0, m = 0, d = 0;
+    while (i < z.size() && is_digit(z[i]) && d < 2)
+        h = h * 10 + (z[i++] - '0'), d++;
+    if (d == 0)
+        return false;
+    if (i < z.size() && z[i] == ':') {
+        i++;
+        d = 0;
+        while (i < z.size() && is_digit(z[i]) && d < 2)
+            m = m * 10 + (z[i++] - '0'), d++;
+        if (d == 0)
+            return false;
+    }
+    if (i != z.size())
+        return false;
+    if (h > 15)
+        value_error("time zone hour must be between -15 and 15", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+    if (m > 59)
+        value_error("time zone minute must be between -59 and 59", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+    *seconds = sign * (h * 3600 + m * 60);
+    return true;
+}
+
+// The instant a local timestamp names in a zone given by offset or by the
+// name of a region of the time zone database (DST chosen from the date);
+// Oracle's "not a valid time zone" for other names.
+TimestampTz instant_in_zone(Timestamp local, std::string_view zone)
+{
+    int seconds;
+    if (read_offset(zone, &seconds))
+        return local - static_cast<TimestampTz>(seconds) * USECS_PER_SEC;
+    char *name = pnstrdup(zone.data(), zone.size());
+    if (pg_tzset(name) == nullptr)
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("not a valid time zone"),
+                        errdetail("\"%s\" is neither an offset nor a time zone region the server knows.", name)));
+    return DatumGetTimestampTz(
+        DirectFunctionCall2(timestamp_zone, CStringGetTextDatum(name), TimestampGetDatum(local)));
+}
+
+namespace {
+
+// to_timestamp_tz: the fields read, in the zone the text names (TZH and
+// TZM, else TZR, else TZD), else in the session's time zone.
+Datum read_arg_tz(FunctionCallInfo fcinfo, std::string_view in)
+{
+    const std::string_view fmt = frame::text_arg(fcinfo, 1);
+    if (in.empty() || fmt.empty())
+        PG_RETURN_NULL();
+    const Compiled &c = datetime_model(fcinfo, 1, 2, DtUse::input_timestamptz);
+    Parsed p;
+    Reader(in, *c.dt, date_language(c.nls)).run(&p);
+    const Timestamp local = make_timestamp(p);
+    if (p.has_offset) {
+        const int seconds = p.tz_sign * (p.tzh * 3600 + p.tzm * 60);
+        PG_RETURN_TIMESTAMPTZ(local - static_cast<TimestampTz>(seconds) * USECS_PER_SEC);
+    }
+    if (!p.tzr.empty())
+        PG_RETURN_TIMESTAMPTZ(instant_in_zone(local, p.tzr));
+    if (!p.tzd.empty())
+        PG_RETURN_TIMESTAMPTZ(instant_in_zone(local, p.tzd));
+    return DirectFunctionCall1(timestamp_timestamptz, TimestampGetDatum(local));
 }
 
 // to_date / to_timestamp of text in argument 0.
@@ -766,7 +978,7 @@ Datum read_arg(FunctionCallInfo fcinfo, std::string_view in, DtUse use)
     if (in.empty() || fmt.empty())
         PG_RETURN_NULL();
     const Compiled &c = datetime_model(fcinfo, 1, 2, use);
-    PG_RETURN_TIMESTAMP(read_datetime(in, *c.dt));
+    PG_RETURN_TIMESTAMP(read_datetime(in, *c.dt, date_language(c.nls)));
 }
 
 } // namespace
@@ -833,7 +1045,7 @@ void check_session_date_format(FunctionCallInfo fcinfo, const char *format)
 // to_date(text, fmt) reads it.
 Timestamp read_by_session_format(FunctionCallInfo fcinfo, std::string_view in, const char *format)
 {
-    return read_datetime(in, *session_format(fcinfo, format, true).model);
+    return read_datetime(in, *session_format(fcinfo, format, true).model, session_date_language());
 }
 
 } // namespace velmic::formats
@@ -890,4 +1102,14 @@ VELMIC_FUNCTION(velmic_fmt_to_timestamp)
     if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
         PG_RETURN_NULL();
     return read_arg(fcinfo, velmic::frame::text_arg(fcinfo, 0), DtUse::input_timestamp);
+}
+
+// oracle.to_timestamp_tz(str, fmt [, nlsparam]): a timestamp with time
+// zone read by an Oracle model, whose TZH and TZM elements read an offset
+// and TZR (or TZD) a time zone name.
+VELMIC_FUNCTION(velmic_fmt_to_timestamp_tz)
+{
+    if (PG_ARGISNULL(0) || PG_ARGISNULL(1))
+        PG_RETURN_NULL();
+    return read_arg_tz(fcinfo, velmic::frame::text_arg(fcinfo, 0));
 }

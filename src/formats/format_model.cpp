@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "formats/format_model.hpp"
+#include "formats/date_languages.hpp"
 #include "frame/callconv.hpp"
 
 namespace velmic::formats {
@@ -236,14 +237,22 @@ template <std::size_t N>
     pg_unreachable();
 }
 
+// The name of a datetime element as a model writes it, for messages.
+[[nodiscard]] const char *element_name(Dt k)
+{
+    for (const Keyword &kw : datetime_keywords)
+        if (kw.id < kw_fm && static_cast<Dt>(kw.id & 0xFF) == k)
+            return kw.word;
+    return "?";
+}
+
 // Conflicting or repeated fields of an input model, as Oracle refuses them.
 void check_input_fields(const DtNode *nodes, int count)
 {
     static_assert(static_cast<int>(Dt::am) < 64);
     std::uint64_t seen = 0;
     int year = 0, month = 0, hour = 0, dow = 0, meridian = 0, era = 0;
-    bool hh24 = false, signed_year = false, julian = false, ddd = false, sssss = false, day_fields = false,
-         time_fields = false;
+    bool hh24 = false, signed_year = false, julian = false, ddd = false, day_fields = false;
     for (int n = 0; n < count; n++) {
         const Dt k = nodes[n].kind;
         if (k == Dt::literal)
@@ -252,7 +261,8 @@ void check_input_fields(const DtNode *nodes, int count)
             CHECK_FOR_INTERRUPTS();
         const std::uint64_t bit = std::uint64_t{1} << static_cast<unsigned>(k);
         if ((seen & bit) != 0)
-            input_error("format code appears twice");
+            ereport(ERROR, (errcode(ERRCODE_INVALID_DATETIME_FORMAT), errmsg("format code appears twice"),
+                            errdetail("The element \"%s\" appears twice in the model.", element_name(k))));
         seen |= bit;
         switch (k) {
         case Dt::y_yyy:
@@ -276,7 +286,6 @@ void check_input_fields(const DtNode *nodes, int count)
         case Dt::hh24:
             hour++;
             hh24 |= k == Dt::hh24;
-            time_fields = true;
             break;
         case Dt::d:
         case Dt::day:
@@ -298,13 +307,6 @@ void check_input_fields(const DtNode *nodes, int count)
         case Dt::dd:
             day_fields = true;
             break;
-        case Dt::sssss:
-            sssss = true;
-            break;
-        case Dt::mi:
-        case Dt::ss:
-            time_fields = true;
-            break;
         default:
             break;
         }
@@ -323,12 +325,8 @@ void check_input_fields(const DtNode *nodes, int count)
         input_error("signed year precludes use of BC/AD");
     if (julian && ddd)
         input_error("Julian date precludes use of day of year");
-    if (julian && (year > 0 || month > 0 || day_fields))
-        input_error("Julian date precludes use of year, month or day");
     if (ddd && (month > 0 || day_fields))
         input_error("day of year precludes use of month or day of month");
-    if (sssss && time_fields)
-        input_error("seconds of day precludes use of hour, minute or second");
 }
 
 } // namespace
@@ -381,7 +379,7 @@ const DtModel *compile_datetime(std::string_view fmt, DtUse use, bool server_tm_
         }
     };
     bool fill = false, exact = false;
-    const bool input = use == DtUse::input_date || use == DtUse::input_timestamp;
+    const bool input = use == DtUse::input_date || use == DtUse::input_timestamp || use == DtUse::input_timestamptz;
     std::size_t pos = 0;
     for (unsigned steps = 0; pos < fmt.size(); steps++) {
         if ((steps & 1023) == 0)
@@ -469,14 +467,15 @@ const DtModel *compile_datetime(std::string_view fmt, DtUse use, bool server_tm_
         }
         // What each use allows.
         const bool tz = node.kind == Dt::tzd || node.kind == Dt::tzh || node.kind == Dt::tzm || node.kind == Dt::tzr;
-        if (tz && use != DtUse::char_timestamptz)
+        if (tz && use != DtUse::char_timestamptz && use != DtUse::input_timestamptz)
             date_format_error("Time zone elements need a value with a time zone.");
         if (node.kind == Dt::ff && (use == DtUse::char_date || use == DtUse::input_date))
             date_format_error("FF needs a timestamp.");
         if (input) {
             if (input_only_forbidden(node.kind))
                 ereport(ERROR, (errcode(ERRCODE_INVALID_DATETIME_FORMAT),
-                                errmsg("format code cannot appear in date input format")));
+                                errmsg("format code cannot appear in date input format"),
+                                errdetail("The element \"%s\" is only written by to_char.", element_name(node.kind))));
             if (node.kind == Dt::dl || node.kind == Dt::ds || node.kind == Dt::ts) {
                 const DtModel *sub = compile_datetime(node.kind == Dt::dl   ? "fmDay, Month DD, YYYY"
                                                       : node.kind == Dt::ds ? "MM/DD/YYYY"
@@ -847,10 +846,15 @@ void parse_nls(std::string_view s, NlsUse use, Nls *nls)
             return name.size() == strlen(n) && pg_strncasecmp(n, name.data(), name.size()) == 0;
         };
         if (use == NlsUse::datetime && (named("NLS_DATE_LANGUAGE") || named("NLS_LANGUAGE"))) {
-            if (pg_strcasecmp(value, "AMERICAN") != 0 && pg_strcasecmp(value, "ENGLISH") != 0)
+            const DateLanguage *lang = find_date_language(value);
+            if (lang == nullptr)
                 ereport(ERROR,
                         (errcode(ERRCODE_FEATURE_NOT_SUPPORTED), errmsg("date language \"%s\" is not supported", value),
-                         errdetail("Month and day names are built in for AMERICAN and ENGLISH only.")));
+                         errdetail("Month and day names are built in for AMERICAN, ENGLISH, GERMAN, FRENCH, SPANISH, "
+                                   "ITALIAN, DUTCH and PORTUGUESE.")));
+            // English is the built-in path.
+            nls->date_language = find_date_language("AMERICAN") == lang ? nullptr : lang;
+            nls->has_date_language = true;
         } else if (use == NlsUse::datetime && named("NLS_CALENDAR")) {
             if (pg_strcasecmp(value, "GREGORIAN") != 0)
                 ereport(ERROR,

@@ -89,7 +89,14 @@ struct DtNode {
 };
 
 // What a datetime model is compiled for; the allowed elements differ.
-enum class DtUse : std::uint8_t { char_date, char_timestamp, char_timestamptz, input_date, input_timestamp };
+enum class DtUse : std::uint8_t {
+    char_date,
+    char_timestamp,
+    char_timestamptz,
+    input_date,
+    input_timestamp,
+    input_timestamptz,
+};
 
 struct DtModel {
     const DtNode *nodes;
@@ -124,7 +131,13 @@ struct NumModel {
 };
 
 // The parameters an NLS string may set; unset ones come from the locale.
+struct DateLanguage;
+
 struct Nls {
+    // NLS_DATE_LANGUAGE (or NLS_LANGUAGE) other than AMERICAN; nullptr for
+    // the built-in English names.
+    const DateLanguage *date_language;
+    bool has_date_language;
     bool has_numeric;
     char decimal, group;
     bool has_currency;
@@ -164,6 +177,15 @@ struct Compiled {
 // NLS string of argument nls_arg (-1: none) of this call.
 [[nodiscard]] const Compiled &datetime_model(FunctionCallInfo fcinfo, int fmt_arg, int nls_arg, DtUse use);
 [[nodiscard]] const Compiled &number_model(FunctionCallInfo fcinfo, int fmt_arg, int nls_arg);
+
+// Seconds east of UTC of an offset written [+|-]h[h][:mi], or false;
+// Oracle's range errors for an hour above 15 or minutes above 59.
+[[nodiscard]] bool read_offset(std::string_view z, int *seconds);
+
+// The instant a local timestamp names in a zone given by offset or by the
+// name of a time zone region (DST chosen from the date); Oracle's "not a
+// valid time zone" for other names.
+[[nodiscard]] TimestampTz instant_in_zone(Timestamp local, std::string_view zone);
 
 // Compiles a datetime model without caching (into the current context).
 [[nodiscard]] const DtModel *compile_datetime(std::string_view fmt, DtUse use, bool server_tm_prefix);

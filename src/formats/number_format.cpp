@@ -331,13 +331,23 @@ void format_digits(StringInfo out, const NumModel &m, const Marks &k, Numeric nu
         break;
     }
     const bool cur_trailing = m.currency_trailing && m.currency != Currency::dollar;
-    const int width =
-        body.len + static_cast<int>(strlen(lead_sign) + strlen(trail_sign)) + pg_mbstrlen_with_len(cur, cur_len);
+    // Oracle gives the local and dual currency symbols a field of ten
+    // characters (the longest NLS_CURRENCY), so that the width of the
+    // result does not depend on the symbol: a shorter one has blanks in
+    // front of the result (none in fill mode).
+    constexpr int currency_field = 10;
+    int cur_width = pg_mbstrlen_with_len(cur, cur_len);
+    int cur_pad = 0;
+    if ((m.currency == Currency::local || m.currency == Currency::dual) && cur_width < currency_field) {
+        cur_pad = currency_field - cur_width;
+        cur_width = currency_field;
+    }
+    const int width = body.len + static_cast<int>(strlen(lead_sign) + strlen(trail_sign)) + cur_width;
     const int start = out->len;
     if (overflow) {
         // The width without the digits' row: count the model's positions.
         int w = m.layout_len + m.v_digits + (m.decimal ? 1 + m.frac_digits : 0) +
-                static_cast<int>(strlen(lead_sign) + strlen(trail_sign)) + pg_mbstrlen_with_len(cur, cur_len);
+                static_cast<int>(strlen(lead_sign) + strlen(trail_sign)) + cur_width;
         append_repeat(out, '#', w);
         return;
     }
@@ -347,7 +357,7 @@ void format_digits(StringInfo out, const NumModel &m, const Marks &k, Numeric nu
         int blanks = 0;
         while (blanks < body.len && body.data[blanks] == ' ')
             blanks++;
-        append_repeat(out, ' ', blanks);
+        append_repeat(out, ' ', blanks + cur_pad);
         appendStringInfoString(out, lead_sign);
         if (!cur_trailing)
             appendBinaryStringInfo(out, cur, cur_len);

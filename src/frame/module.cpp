@@ -28,6 +28,7 @@ VELMIC_EXPORT void _PG_init(void);
 namespace velmic::settings {
 
 char *nls_date_format = nullptr;
+int nls_date_language = 0;
 char *timezone = nullptr;
 bool varchar2_null_safe_concat = false;
 char *sys_guid_source = nullptr;
@@ -71,6 +72,13 @@ constexpr const char *guid_sources[] = {
 };
 
 constexpr std::size_t guid_source_alloc = 32;
+
+// Oracle's date languages whose names the format models have, in the order
+// of their table (src/formats/date_languages.cpp).
+const struct config_enum_entry nls_date_language_options[] = {
+    {"american", 0, false}, {"english", 0, true}, {"german", 1, false},     {"french", 2, false}, {"spanish", 3, false},
+    {"italian", 4, false},  {"dutch", 5, false},  {"portuguese", 6, false}, {nullptr, 0, false},
+};
 
 const struct config_enum_entry compatibility_options[] = {
     {"velmic", static_cast<int>(velmic::settings::Compatibility::velmic), false},
@@ -211,6 +219,10 @@ void _PG_init(void)
 
     DefineCustomStringVariable("velmic.nls_date_format", "Specify date format for the date output functions.", nullptr,
                                &velmic::settings::nls_date_format, nullptr, PGC_USERSET, 0, nullptr, nullptr, nullptr);
+
+    DefineCustomEnumVariable(
+        "velmic.nls_date_language", "Language of the month and day names of the Oracle format models.", nullptr,
+        &velmic::settings::nls_date_language, 0, nls_date_language_options, PGC_USERSET, 0, nullptr, nullptr, nullptr);
 
     DefineCustomStringVariable("velmic.timezone", "Specify timezone used for sysdate function.", nullptr,
                                &velmic::settings::timezone, "GMT", PGC_USERSET, 0, check_timezone, nullptr, nullptr);

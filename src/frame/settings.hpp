@@ -19,6 +19,9 @@ enum class Compatibility : int {
 };
 
 extern char *nls_date_format;
+// velmic.nls_date_language: 0 AMERICAN (and its alias ENGLISH), then the
+// date languages of the format models in their table's order.
+extern int nls_date_language;
 extern char *timezone;
 extern bool varchar2_null_safe_concat;
 extern char *sys_guid_source;

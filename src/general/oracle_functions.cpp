@@ -16,6 +16,7 @@
 
 extern "C" {
 #include "access/detoast.h"
+#include "access/xlog.h"
 #include "catalog/namespace.h"
 #include "commands/dbcommands.h"
 #include "common/ip.h"
@@ -122,12 +123,19 @@ enum class Attr {
     instance,
     server_host,
     isdba,
+    client_program_name,
+    nls_date_language,
+    service_name,
+    database_role,
+    network_protocol,
+    fixed, // the same value in every session, or NULL: AttrName::fixed
 };
 
 struct AttrName {
     std::string_view name;
     Attr attr;
-    bool in_userenv; // also answered by the legacy userenv()
+    bool in_userenv;             // also answered by the legacy userenv()
+    const char *fixed = nullptr; // value of an Attr::fixed attribute; nullptr is NULL
 };
 
 constexpr AttrName attr_names[] = {
@@ -154,6 +162,70 @@ constexpr AttrName attr_names[] = {
     {"INSTANCE", Attr::instance, true},
     {"SERVER_HOST", Attr::server_host, false},
     {"ISDBA", Attr::isdba, true},
+    {"CLIENT_PROGRAM_NAME", Attr::client_program_name, false},
+    {"SERVICE_NAME", Attr::service_name, false},
+    {"DB_UNIQUE_NAME", Attr::db_name, false},
+    {"CON_NAME", Attr::db_name, false},
+    {"DATABASE_ROLE", Attr::database_role, false},
+    {"NETWORK_PROTOCOL", Attr::network_protocol, false},
+    {"AUTHENTICATED_IDENTITY", Attr::session_user, false},
+    {"TERMINAL", Attr::fixed, true},
+    // Oracle's settings where velmic keeps Oracle's defaults.
+    {"NLS_TERRITORY", Attr::fixed, false, "AMERICA"},
+    {"NLS_CALENDAR", Attr::fixed, false, "GREGORIAN"},
+    {"NLS_CURRENCY", Attr::fixed, false, "$"},
+    {"NLS_DATE_LANGUAGE", Attr::nls_date_language, false},
+    {"NLS_SORT", Attr::fixed, false, "BINARY"},
+    {"SESSION_DEFAULT_COLLATION", Attr::fixed, false, "USING_NLS_COMP"},
+    {"PLATFORM_SLASH", Attr::fixed, false, "/"},
+    {"CON_ID", Attr::fixed, false, "0"},
+    {"IDENTIFICATION_TYPE", Attr::fixed, false, "LOCAL"},
+    {"SCHEDULER_JOB", Attr::fixed, false, "N"},
+    {"IS_APPLICATION_ROOT", Attr::fixed, false, "NO"},
+    {"IS_APPLICATION_PDB", Attr::fixed, false, "NO"},
+    {"IS_DG_ROLLING_UPGRADE", Attr::fixed, false, "FALSE"},
+    {"DRAIN_STATUS", Attr::fixed, false, "NONE"},
+    // Attributes Oracle documents that have no equivalent here: NULL, as
+    // Oracle returns for an attribute without a value in the session.
+    {"AUDITED_CURSORID", Attr::fixed, false},
+    {"AUTHENTICATION_DATA", Attr::fixed, false},
+    {"AUTHENTICATION_METHOD", Attr::fixed, false},
+    {"AUTHENTICATION_TYPE", Attr::fixed, false},
+    {"BG_JOB_ID", Attr::fixed, false},
+    {"CDB_DOMAIN", Attr::fixed, false},
+    {"CDB_NAME", Attr::fixed, false},
+    {"CLOUD_SERVICE", Attr::fixed, false},
+    {"CURRENT_BIND", Attr::fixed, false},
+    {"CURRENT_EDITION_ID", Attr::fixed, false},
+    {"CURRENT_EDITION_NAME", Attr::fixed, false},
+    {"CURRENT_SQL", Attr::fixed, false},
+    {"CURRENT_SQL1", Attr::fixed, false},
+    {"CURRENT_SQL2", Attr::fixed, false},
+    {"CURRENT_SQL3", Attr::fixed, false},
+    {"CURRENT_SQL4", Attr::fixed, false},
+    {"CURRENT_SQL5", Attr::fixed, false},
+    {"CURRENT_SQL6", Attr::fixed, false},
+    {"CURRENT_SQL7", Attr::fixed, false},
+    {"CURRENT_SQL_LENGTH", Attr::fixed, false},
+    {"DB_DOMAIN", Attr::fixed, false},
+    {"DB_SUPPLEMENTAL_LOG_LEVEL", Attr::fixed, false},
+    {"DBLINK_INFO", Attr::fixed, false},
+    {"ENTERPRISE_IDENTITY", Attr::fixed, false},
+    {"ENTRYID", Attr::fixed, true},
+    {"EXTERNAL_NAME", Attr::fixed, false},
+    {"FG_JOB_ID", Attr::fixed, false},
+    {"GLOBAL_CONTEXT_MEMORY", Attr::fixed, false},
+    {"GLOBAL_UID", Attr::fixed, false},
+    {"LDAP_SERVER_TYPE", Attr::fixed, false},
+    {"ORACLE_HOME", Attr::fixed, false},
+    {"POLICY_INVOKER", Attr::fixed, false},
+    {"PROXY_ENTERPRISE_IDENTITY", Attr::fixed, false},
+    {"PROXY_USER", Attr::fixed, false},
+    {"PROXY_USERID", Attr::fixed, false},
+    {"SESSION_EDITION_ID", Attr::fixed, false},
+    {"SESSION_EDITION_NAME", Attr::fixed, false},
+    {"STATEMENTID", Attr::fixed, false},
+    {"UNIFIED_AUDIT_SESSIONID", Attr::fixed, false},
 };
 
 // Compares a name given by the caller, in any case and with surrounding
@@ -184,11 +256,11 @@ constexpr AttrName attr_names[] = {
 }
 
 // Looks up an attribute name; userenv() accepts only its own short list.
-[[nodiscard]] Attr find_attr(std::string_view given, bool legacy)
+[[nodiscard]] const AttrName &find_attr(std::string_view given, bool legacy)
 {
     for (const AttrName &a : attr_names)
         if ((!legacy || a.in_userenv) && name_is(given, a.name))
-            return a.attr;
+            return a;
     invalid_parameter(given);
 }
 
@@ -252,9 +324,27 @@ constexpr AttrName attr_names[] = {
 }
 
 // The value of one attribute for this session, or nullptr (NULL).
-[[nodiscard]] char *attr_value(Attr attr)
+[[nodiscard]] char *attr_value(const AttrName &entry)
 {
+    const Attr attr = entry.attr;
     switch (attr) {
+    case Attr::fixed:
+        return entry.fixed == nullptr ? nullptr : pstrdup(entry.fixed);
+    case Attr::nls_date_language: {
+        const char *v = GetConfigOption("velmic.nls_date_language", true, false);
+        char *upper = pstrdup(v == nullptr ? "american" : v);
+        for (char *c = upper; *c != '\0'; c++)
+            *c = pg_ascii_toupper(static_cast<unsigned char>(*c));
+        return upper;
+    }
+    case Attr::client_program_name:
+        return application_name == nullptr || application_name[0] == '\0' ? nullptr : pstrdup(application_name);
+    case Attr::service_name:
+        return get_database_name(MyDatabaseId);
+    case Attr::database_role:
+        return pstrdup(RecoveryInProgress() ? "PHYSICAL STANDBY" : "PRIMARY");
+    case Attr::network_protocol:
+        return network_client() ? pstrdup("tcp") : nullptr;
     case Attr::session_user:
         return GetUserNameFromId(GetSessionUserId(), false);
     case Attr::current_user:
@@ -322,7 +412,7 @@ constexpr AttrName attr_names[] = {
 }
 
 // Returns an attribute value cut to at most max_bytes whole characters.
-Datum return_attr(FunctionCallInfo fcinfo, Attr attr, int max_bytes)
+Datum return_attr(FunctionCallInfo fcinfo, const AttrName &attr, int max_bytes)
 {
     char *value = attr_value(attr);
     if (value == nullptr)
