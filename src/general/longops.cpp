@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "frame/callconv.hpp"
+#include "frame/subsystem.hpp"
 
 extern "C" {
 #include "catalog/pg_authid.h"
@@ -137,6 +138,19 @@ void put(char (&field)[N], FunctionCallInfo fcinfo, int arg, const char *fallbac
     return oldest;
 }
 
+// Frees the rows of this session, so that the next client of a pooled
+// connection starts without its predecessor's long operations.
+void release_own()
+{
+    if (table == nullptr)
+        return;
+    SpinLockAcquire(&table->mutex);
+    for (int i = 0; i < max_rows; i++)
+        if (table->rows[i].pid == MyProcPid)
+            table->rows[i].pid = 0;
+    SpinLockRelease(&table->mutex);
+}
+
 } // namespace
 } // namespace velmic::longops
 
@@ -149,6 +163,7 @@ using namespace velmic::longops;
 VELMIC_FUNCTION(dbms_application_info_set_session_longops)
 {
     Table *t = attach();
+    velmic::frame::on_discard_all(release_own);
     const int32 rindex = PG_ARGISNULL(0) ? -1 : PG_GETARG_INT32(0);
     int slot;
     if (rindex == -1) {

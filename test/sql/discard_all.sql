@@ -17,6 +17,8 @@ CREATE FUNCTION discard_dirty() RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
     c integer;
     f utl_file.file_type;
+    ri integer := -1;
+    sl integer := 0;
 BEGIN
     PERFORM dbms_output.enable();
     PERFORM dbms_output.put_line('left behind');
@@ -34,6 +36,7 @@ BEGIN
     PERFORM dbms_application_info.set_module('left module', 'left action');
     PERFORM dbms_application_info.set_client_info('left client info');
     PERFORM dbms_session.set_identifier('left identifier');
+    CALL dbms_application_info.set_session_longops(ri, sl, 'left operation', 0, 0, 1, 10, 'left target', 'rows');
     f := utl_file.fopen('DISCARD_T', 'left.txt', 'w');
     PERFORM utl_file.put_line(f, 'written before DISCARD ALL');
     -- (a holiday cannot be registered twice)
@@ -84,6 +87,9 @@ BEGIN
                                         coalesce(dbms_application_info.read_client_info(), '-'));
     INSERT INTO discard_results VALUES (phase, 'dbms_session identifier',
                                         coalesce(sys_context('USERENV', 'CLIENT_IDENTIFIER'), '-'));
+    INSERT INTO discard_results
+    SELECT phase, 'v$session_longops rows', count(*) FROM dbms_application_info.session_longops() l
+    WHERE l.sid = pg_backend_pid();
     INSERT INTO discard_results
     SELECT phase, 'application_name shown', a.application_name FROM pg_stat_activity a WHERE a.pid = pg_backend_pid();
     INSERT INTO discard_results
