@@ -349,7 +349,8 @@ VELMIC_FUNCTION(dbms_output_get_lines)
         }
         int dims[1] = {count};
         int lbs[1] = {1};
-        values[0] = PointerGetDatum(construct_md_array(elems, elem_nulls, 1, dims, lbs, TEXTOID, -1, false, TYPALIGN_INT));
+        values[0] =
+            PointerGetDatum(construct_md_array(elems, elem_nulls, 1, dims, lbs, TEXTOID, -1, false, TYPALIGN_INT));
     } else {
         const Size overhead = ARR_OVERHEAD_NONULLS(1);
         ArrayType *array = static_cast<ArrayType *>(palloc(overhead + data_size));
