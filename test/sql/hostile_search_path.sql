@@ -71,6 +71,8 @@ INSERT INTO hsp_calls VALUES
     ('dbms_pipe.unpack_message(date)', 'CALL dbms_pipe.unpack_message(NULL::pg_catalog.date)'),
     ('dbms_pipe.unpack_message(timestamp)', 'CALL dbms_pipe.unpack_message(NULL::timestamp)'),
     ('dbms_pipe.unpack_message(bytea)', 'CALL dbms_pipe.unpack_message(NULL::pg_catalog.bytea)'),
+    ('oracle.concat_text_any(text, anynonarray)', 'oracle.concat_text_any(''n='', 5)'),
+    ('oracle.concat_any_text(anynonarray, text)', 'oracle.concat_any_text(5, NULL::pg_catalog.text)'),
     ('utl_file.get_line(utl_file.file_type, text, integer)', 'CALL utl_file.get_line(NULL, NULL, NULL)'),
     ('utl_file.get_line_nchar(utl_file.file_type, text, integer)', 'CALL utl_file.get_line_nchar(NULL, NULL, NULL)'),
     ('utl_file.get_raw(utl_file.file_type, bytea, integer)', 'CALL utl_file.get_raw(NULL, NULL, NULL)'),
