@@ -136,6 +136,7 @@ struct Cursor {
     uint64 last_fetched;
     uint64 rows_fetched; // handed out by all fetches since the execution
     bool assigned;
+    bool converted; // closed by to_refcursor, not opened again since
     bool executed;
     bool busy;
     MemoryContextCallback reset_callback;

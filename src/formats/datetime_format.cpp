@@ -829,6 +829,23 @@ void check_session_date_format(FunctionCallInfo fcinfo, const char *format)
     (void) session_format(fcinfo, format, false);
 }
 
+// A timestamp written by a compiled model; an infinite one as the
+// server writes it.
+char *write_by_model(Timestamp ts, const DtModel &model)
+{
+    if (TIMESTAMP_NOT_FINITE(ts))
+        return DatumGetCString(DirectFunctionCall1(timestamp_out, TimestampGetDatum(ts)));
+    struct pg_tm tm;
+    fsec_t fsec;
+    if (timestamp2tm(ts, nullptr, &tm, &fsec, nullptr, nullptr) != 0)
+        ereport(ERROR, (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE), errmsg("timestamp out of range")));
+    Fields f{tm.tm_year, tm.tm_mon, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, fsec, 0, nullptr};
+    StringInfoData buf;
+    initStringInfo(&buf);
+    format_datetime(&buf, model, f);
+    return buf.data;
+}
+
 // The velmic.nls_date_format last met by a call site that writes dates
 // with it, compiled for output and kept in fn_extra.
 struct OutputFormat {
@@ -864,17 +881,14 @@ text *char_by_session_format(FunctionCallInfo fcinfo, Timestamp ts, const char *
         memo->len = len;
         memo->valid = true;
     }
-    if (TIMESTAMP_NOT_FINITE(ts))
-        return cstring_to_text(DatumGetCString(DirectFunctionCall1(timestamp_out, TimestampGetDatum(ts))));
-    struct pg_tm tm;
-    fsec_t fsec;
-    if (timestamp2tm(ts, nullptr, &tm, &fsec, nullptr, nullptr) != 0)
-        ereport(ERROR, (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE), errmsg("timestamp out of range")));
-    Fields f{tm.tm_year, tm.tm_mon, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, fsec, 0, nullptr};
-    StringInfoData buf;
-    initStringInfo(&buf);
-    format_datetime(&buf, *memo->model, f);
-    return cstring_to_text_with_len(buf.data, buf.len);
+    const char *out = write_by_model(ts, *memo->model);
+    return cstring_to_text(out);
+}
+
+// The same without a call site to keep the compiled setting in.
+char *cstring_by_session_format(Timestamp ts, const char *format)
+{
+    return write_by_model(ts, *compile_datetime(format, DtUse::char_timestamp, true));
 }
 
 // Reads text by velmic.nls_date_format with this engine, as
