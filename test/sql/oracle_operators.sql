@@ -73,3 +73,17 @@ RESET velmic.nls_date_format;
 SELECT * FROM pg_temp.compat_table(ARRAY[$$'at ' || timestamp '2024-07-04 10:30'$$]);
 RESET DateStyle;
 RESET search_path;
+
+-- Implicit conversions of arguments (SQL Language Reference, "Implicit
+-- Data Conversion"): a number where text is taken, as to_char(number)
+-- writes it, and a date as to_char(date) writes it
+SET search_path = "$user", oracle, pg_catalog, public;
+SELECT lpad(7, 3, 0) AS lpad_number, lpad('7', 3, 0) AS lpad_text, rpad(7.5, 5, 0) AS rpad_number,
+       lpad('ab', 5, 'x') AS lpad_unchanged;
+SET DateStyle = 'ISO, YMD';
+SELECT substr(timestamp '2024-07-04 10:30', 1, 4) AS year, substr(date '2024-07-04', 6) AS rest;
+SET velmic.nls_date_format = 'DD-MON-RR';
+SELECT substr(timestamp '2024-07-04 10:30', 4, 3) AS month;
+RESET velmic.nls_date_format;
+RESET DateStyle;
+RESET search_path;
