@@ -327,6 +327,9 @@ int64 execute(Cursor *c)
     last_row_total = 0;
     if (c->parsed_query == nullptr)
         ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not parsed")));
+    // DDL ran at parse already
+    if (c->ran_at_parse)
+        return 0;
 
     // A second execution in the same transaction first closes the portal
     // of the earlier one, so the name is free again.
@@ -462,6 +465,12 @@ uint64 fetch_rows(Cursor *c, bool exact)
 }
 
 } // namespace
+
+// Executes the cursor's statement as execute does; parse runs DDL with it.
+int64 execute_cursor(Cursor *c)
+{
+    return execute(c);
+}
 
 // Parameter types of the statement; an array binding contributes its element type.
 Oid *parameter_types(Cursor *c)

@@ -150,4 +150,33 @@ BEGIN
 END $$;
 SELECT * FROM pg_temp.compat_table(ARRAY[$$dsq_bulk_loop()$$]);
 
+-- PARSE runs DDL and checks the syntax (PL/SQL Packages and Types
+-- Reference, DBMS_SQL.PARSE: DDL is executed by PARSE; LAST_ERROR_POSITION
+-- gives the byte offset of the error in the statement); under velmic
+-- both wait for EXECUTE
+CREATE FUNCTION dsq_parse(stmt text) RETURNS text
+LANGUAGE plpgsql AS $$
+DECLARE
+    c integer := dbms_sql.open_cursor();
+    result text;
+BEGIN
+    BEGIN
+        PERFORM dbms_sql.parse(c, stmt);
+        result := 'parsed, table ' || (to_regclass('dsq_made') IS NOT NULL);
+        result := result || '; executed ' || dbms_sql.execute(c) || ', table ' || (to_regclass('dsq_made') IS NOT NULL);
+    EXCEPTION WHEN OTHERS THEN
+        result := coalesce(result || '; ', '') || SQLERRM || ' at ' || dbms_sql.last_error_position();
+    END;
+    PERFORM dbms_sql.close_cursor(c);
+    IF to_regclass('dsq_made') IS NOT NULL THEN
+        DROP TABLE dsq_made;
+    END IF;
+    RETURN result;
+END $$;
+SELECT * FROM pg_temp.compat_table(ARRAY[
+    $$dsq_parse('CREATE TABLE dsq_made (a integer)')$$,
+    $$dsq_parse('SELECT id, FROM dsq_emp WHERE id = :x')$$,
+    $$dsq_parse('SELECT id FROM dsq_emp WHERE id = :x AND')$$,
+    $$dsq_parse('SELECT nosuch FROM dsq_emp')$$]);
+
 DROP TABLE dsq_emp;
