@@ -77,6 +77,7 @@ INSERT INTO hsp_calls VALUES
     ('oracle.rpad(numeric, integer, numeric)', 'oracle.rpad(7, 3, 0)'),
     ('oracle.substr(timestamp, integer)', 'oracle.substr(''2024-02-29 10:00''::timestamp, 6)'),
     ('oracle.substr(timestamp, integer, integer)', 'oracle.substr(''2024-02-29 10:00''::timestamp, 1, 4)'),
+    ('utl_file.fgetattr(text, text, boolean, anycompatible, anyelement)', 'CALL utl_file.fgetattr(''HSP'', ''x.txt'', NULL, NULL::bigint, NULL::integer)'),
     ('utl_file.get_line(utl_file.file_type, text, integer)', 'CALL utl_file.get_line(NULL, NULL, NULL)'),
     ('utl_file.get_line_nchar(utl_file.file_type, text, integer)', 'CALL utl_file.get_line_nchar(NULL, NULL, NULL)'),
     ('utl_file.get_raw(utl_file.file_type, bytea, integer)', 'CALL utl_file.get_raw(NULL, NULL, NULL)'),
