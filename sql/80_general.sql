@@ -75,6 +75,16 @@ RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'velmic_dump'
 LANGUAGE C STABLE PARALLEL SAFE;
 COMMENT ON FUNCTION @extschema@.dump(pg_catalog.anyelement, integer) IS 'Shows the type, stored size and bytes of a value in octal (8), decimal (10), hex (16) or characters (17)';
 
+CREATE FUNCTION dump(expr pg_catalog.anyelement, return_fmt integer, start_position integer)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'velmic_dump'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.dump(pg_catalog.anyelement, integer, integer) IS 'Shows the type, stored size and the bytes from start_position of a value';
+
+CREATE FUNCTION dump(expr pg_catalog.anyelement, return_fmt integer, start_position integer, length integer)
+RETURNS pg_catalog.text AS 'MODULE_PATHNAME', 'velmic_dump'
+LANGUAGE C STABLE PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.dump(pg_catalog.anyelement, integer, integer, integer) IS 'Shows the type, stored size and length bytes from start_position of a value';
+
 CREATE FUNCTION set_nls_sort(locale pg_catalog.text)
 RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'ora_set_nls_sort'
 LANGUAGE C STRICT VOLATILE PARALLEL UNSAFE;

@@ -47,3 +47,8 @@ CREATE FUNCTION dbms_random.terminate()
 RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_random_terminate'
 LANGUAGE C VOLATILE PARALLEL UNSAFE;
 COMMENT ON FUNCTION dbms_random.terminate() IS 'Does nothing; kept for migrated code';
+
+CREATE FUNCTION dbms_random.seed(val numeric)
+RETURNS pg_catalog.void AS 'MODULE_PATHNAME', 'dbms_random_seed_numeric'
+LANGUAGE C STRICT VOLATILE PARALLEL UNSAFE;
+COMMENT ON FUNCTION dbms_random.seed(numeric) IS 'Seeds the session''s generator with a number rounded to an integer';

@@ -6,6 +6,7 @@
 extern "C" {
 #include "common/int.h"
 #include "datatype/timestamp.h"
+#include "utils/fmgrprotos.h"
 #include "utils/numeric.h"
 #include "utils/timestamp.h"
 }
@@ -70,4 +71,36 @@ VELMIC_FUNCTION(ora_days_pl_timestamp)
 VELMIC_FUNCTION(ora_timestamp_mi_days)
 {
     return add_days(PG_GETARG_TIMESTAMP(0), PG_GETARG_DATUM(1), -1);
+}
+
+namespace velmic::datetime {
+namespace {
+
+// The days from a to b as a number, fractions included and without
+// trailing zeros (Oracle's DATE - DATE).
+Datum days_between(Timestamp later, Timestamp earlier)
+{
+    if (TIMESTAMP_NOT_FINITE(later) || TIMESTAMP_NOT_FINITE(earlier))
+        ereport(ERROR, (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE), errmsg("cannot subtract infinite timestamps")));
+    int64 usecs;
+    if (pg_sub_s64_overflow(later, earlier, &usecs))
+        ereport(ERROR, (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE), errmsg("interval out of range")));
+    const Datum days = DirectFunctionCall2(numeric_div, DirectFunctionCall1(int8_numeric, Int64GetDatum(usecs)),
+                                           DirectFunctionCall1(int8_numeric, Int64GetDatum(USECS_PER_DAY)));
+    return DirectFunctionCall1(numeric_trim_scale, days);
+}
+
+} // namespace
+} // namespace velmic::datetime
+
+// timestamp - timestamp: the days between them as a number.
+VELMIC_FUNCTION(ora_timestamp_mi_timestamp)
+{
+    return days_between(PG_GETARG_TIMESTAMP(0), PG_GETARG_TIMESTAMP(1));
+}
+
+// timestamptz - timestamptz: the days between them as a number.
+VELMIC_FUNCTION(ora_timestamptz_mi_timestamptz)
+{
+    return days_between(PG_GETARG_TIMESTAMPTZ(0), PG_GETARG_TIMESTAMPTZ(1));
 }

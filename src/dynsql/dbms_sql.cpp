@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dynsql/dbms_sql_cursor.hpp"
+#include "frame/settings.hpp"
 #include "frame/subsystem.hpp"
 
 extern "C" {
@@ -130,6 +131,7 @@ void init_cursor(Cursor *c, int id)
     c->cursor_id = static_cast<int16>(id);
     c->cursor_context = AllocSetContextCreate(persist_context, "dbms_sql cursor context", ALLOCSET_DEFAULT_SIZES);
     c->assigned = true;
+    c->converted = false;
 }
 
 // Remembers the portal the cursor has just opened. The cursor never looks
@@ -231,13 +233,22 @@ VELMIC_FUNCTION(dbms_sql_open_cursor)
     PG_RETURN_NULL();
 }
 
-// dbms_sql.is_open(c).
+// dbms_sql.is_open(c). Under oracle, as Oracle documents, any number
+// never opened is FALSE, and a number to_refcursor took is refused.
 VELMIC_FUNCTION(dbms_sql_is_open)
 {
     // Cleanup handlers test a cursor variable that may never have been set.
     if (PG_ARGISNULL(0))
         PG_RETURN_BOOL(false);
-    PG_RETURN_BOOL(get_cursor(fcinfo, false)->assigned);
+    if (!velmic::settings::oracle_mode())
+        PG_RETURN_BOOL(get_cursor(fcinfo, false)->assigned);
+    const int32 id = PG_GETARG_INT32(0);
+    if (static_cast<uint32>(id) > MAX_CURSORS - 1)
+        PG_RETURN_BOOL(false);
+    if (cursors[id].converted)
+        ereport(ERROR, (errcode(ERRCODE_INSUFFICIENT_PRIVILEGE), errmsg("dbms_sql access denied"),
+                        errdetail("Cursor %d was handed over by to_refcursor.", id)));
+    PG_RETURN_BOOL(cursors[id].assigned);
 }
 
 // dbms_sql.to_refcursor(c): hands the cursor's open query to the caller as
@@ -255,6 +266,7 @@ VELMIC_FUNCTION(dbms_sql_to_refcursor)
     text *name = cstring_to_text(portal->name);
     release_portal(c);
     discard_cursor(c);
+    c->converted = true;
     PG_RETURN_TEXT_P(name);
 }
 
@@ -274,6 +286,9 @@ VELMIC_FUNCTION(dbms_sql_to_cursor_number)
     // FOR loop); it cannot change hands.
     if (portal->portalPinned)
         ereport(ERROR, (errcode(ERRCODE_OBJECT_IN_USE), errmsg("cursor \"%s\" is in use", name)));
+    // Oracle refuses a REF CURSOR that was fetched from.
+    if (velmic::settings::oracle_mode() && (portal->portalPos > 0 || portal->atEnd))
+        ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor \"%s\" has been fetched from", name)));
     int slot = -1;
     for (int i = 0; i < MAX_CURSORS; i++) {
         if (cursors[i].assigned && cursors[i].portal == portal)

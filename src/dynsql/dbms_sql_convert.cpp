@@ -5,10 +5,14 @@
 #include <cstring>
 
 #include "dynsql/dbms_sql_cursor.hpp"
+#include "formats/format_model.hpp"
 #include "frame/settings.hpp"
 
 extern "C" {
+#include "catalog/pg_type.h"
+#include "utils/date.h"
 #include "utils/lsyscache.h"
+#include "utils/timestamp.h"
 }
 
 namespace velmic::dynsql {
@@ -74,6 +78,30 @@ void init_cast_cache_entry(MemoryContext cxt, CastEntry *e, Oid defined, int32 t
     e->valid = true;
 }
 
+namespace {
+
+// Under oracle, a date or timestamp read into a character variable is
+// written by velmic.nls_date_format, as Oracle's implicit conversion
+// writes it; nullptr where that does not apply.
+char *oracle_date_text(const CastEntry *e, Datum value)
+{
+    const char *fmt = velmic::settings::nls_date_format;
+    if (fmt == nullptr || fmt[0] == '\0' || !velmic::settings::oracle_mode() ||
+        TypeCategory(e->result_type) != TYPCATEGORY_STRING)
+        return nullptr;
+    if (e->source_type == TIMESTAMPOID)
+        return velmic::formats::cstring_by_session_format(DatumGetTimestamp(value), fmt);
+    if (e->source_type == DATEOID) {
+        const DateADT d = DatumGetDateADT(value);
+        if (DATE_NOT_FINITE(d))
+            return nullptr;
+        return velmic::formats::cstring_by_session_format(date2timestamp_opt_overflow(d, nullptr), fmt);
+    }
+    return nullptr;
+}
+
+} // namespace
+
 // Converts one fetched value to the defined type and checks its domain.
 Datum cast_value(CastEntry *e, Datum value, bool isnull)
 {
@@ -92,7 +120,9 @@ Datum cast_value(CastEntry *e, Datum value, bool isnull)
         case COERCION_PATH_RELABELTYPE:
             break;
         case COERCION_PATH_COERCEVIAIO: {
-            char *str = OutputFunctionCall(&e->output_function, value);
+            char *str = oracle_date_text(e, value);
+            if (str == nullptr)
+                str = OutputFunctionCall(&e->output_function, value);
             value = InputFunctionCall(&e->input_function, str, e->input_type_param, e->target_type_mod);
             break;
         }

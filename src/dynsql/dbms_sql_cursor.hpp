@@ -136,6 +136,8 @@ struct Cursor {
     uint64 last_fetched;
     uint64 rows_fetched; // handed out by all fetches since the execution
     bool assigned;
+    bool converted;    // closed by to_refcursor, not opened again since
+    bool ran_at_parse; // DDL that parse ran under oracle
     bool executed;
     bool busy;
     MemoryContextCallback reset_callback;
@@ -164,6 +166,7 @@ void note_error_position(const Cursor *c, MemoryContext cxt);
 // ---- execution and fetching (dbms_sql_execute.cpp) --------------------------
 
 Oid *parameter_types(Cursor *c);
+int64 execute_cursor(Cursor *c);
 
 // ---- conversion of fetched and returned values (dbms_sql_convert.cpp) -------
 

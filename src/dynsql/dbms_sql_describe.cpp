@@ -63,7 +63,9 @@ constexpr int boolean = 252;
     case DATEOID:
         return oracle_code::date;
     case TIMESTAMPOID:
-        return oracle_code::timestamp;
+        // a timestamp without fractional seconds is how migration tools
+        // write Oracle's DATE
+        return type_mod >= 1 ? oracle_code::timestamp : oracle_code::date;
     case TIMESTAMPTZOID:
         return oracle_code::timestamp_tz;
     case INTERVALOID: {
@@ -163,6 +165,39 @@ void describe_as_oracle(const FormData_pg_attribute *attr, const FormData_pg_typ
     values[5] = values[12] = Int32GetDatum(0);
 }
 
+// Whether result column i (from 0) of the plan's statement is a table
+// column declared NOT NULL; Oracle's col_null_ok says so.
+[[nodiscard]] bool source_not_null(SPIPlanPtr plan, int i)
+{
+    if (plan == nullptr)
+        return false;
+    List *sources = SPI_plan_get_plan_sources(plan);
+    if (list_length(sources) != 1)
+        return false;
+    auto *source = static_cast<CachedPlanSource *>(linitial(sources));
+    if (list_length(source->query_list) != 1)
+        return false;
+    const Query *query = linitial_node(Query, source->query_list);
+    int n = 0;
+    ListCell *lc;
+    foreach (lc, query->targetList) {
+        const TargetEntry *tle = lfirst_node(TargetEntry, lc);
+        if (tle->resjunk)
+            continue;
+        if (n++ != i)
+            continue;
+        if (!OidIsValid(tle->resorigtbl) || tle->resorigcol <= 0)
+            return false;
+        HeapTuple att = SearchSysCache2(ATTNUM, ObjectIdGetDatum(tle->resorigtbl), Int16GetDatum(tle->resorigcol));
+        if (!HeapTupleIsValid(att))
+            return false;
+        const bool not_null = reinterpret_cast<Form_pg_attribute>(GETSTRUCT(att))->attnotnull;
+        ReleaseSysCache(att);
+        return not_null;
+    }
+    return false;
+}
+
 // Describes the result columns of the parsed statement.
 Datum describe_columns(FunctionCallInfo fcinfo)
 {
@@ -238,8 +273,11 @@ Datum describe_columns(FunctionCallInfo fcinfo)
             values[10] = BoolGetDatum(!(attr->attnotnull || (type->typtype == TYPTYPE_DOMAIN && type->typnotnull)));
             values[11] = PointerGetDatum(cstring_to_text(type_name));
             values[12] = Int32GetDatum(char_length(type_name));
-            if (velmic::settings::oracle_mode())
+            if (velmic::settings::oracle_mode()) {
                 describe_as_oracle(attr, type, values, nulls);
+                if (source_not_null(plan, i))
+                    values[10] = BoolGetDatum(false);
+            }
             HeapTuple rec = heap_form_tuple(record_desc, values, nulls);
             accumArrayResult(astate, HeapTupleGetDatum(rec), false, record_type, caller);
             MemoryContextSwitchTo(old);

@@ -167,13 +167,10 @@ void capture_returned(Cursor *c)
     }
 }
 
-// Runs a statement without defined columns, once or once per array element.
-int64 execute_statement(Cursor *c)
+// Prepares (or keeps) the cursor's plan for these parameter types.
+void ensure_plan(Cursor *c, Oid *types)
 {
-    connect_spi();
     const int n = c->variable_count;
-    Oid *types = parameter_types(c);
-
     // The kept plan is only reused with the parameter types it was made
     // for; a variable bound again with another type gets a fresh plan.
     if (c->plan != nullptr && memcmp(types, c->plan_types, sizeof(Oid) * n) != 0) {
@@ -191,6 +188,55 @@ int64 execute_statement(Cursor *c)
         c->plan_types = static_cast<Oid *>(MemoryContextAlloc(c->cursor_context, sizeof(Oid) * (n + 1)));
         memcpy(c->plan_types, types, sizeof(Oid) * n);
     }
+}
+
+// Under oracle, a query executed without defined columns is opened as
+// Oracle opens it, so that to_refcursor can hand it over (or columns be
+// defined before the first fetch); returns false, having run nothing,
+// for any other statement and for array or RETURNING bindings.
+bool open_undefined_query(Cursor *c)
+{
+    if (!velmic::settings::oracle_mode() || c->out_count > 0)
+        return false;
+    for (Variable *v = c->variables; v != nullptr; v = v->next)
+        if (v->is_array)
+            return false;
+    connect_spi();
+    const int n = c->variable_count;
+    Oid *types = parameter_types(c);
+    ensure_plan(c, types);
+    if (!SPI_is_cursor_plan(c->plan)) {
+        SPI_finish();
+        return false;
+    }
+    MemoryContext old = MemoryContextSwitchTo(c->short_life_context);
+    Datum *values = static_cast<Datum *>(palloc0(sizeof(Datum) * (n + 1)));
+    char *nulls = static_cast<char *>(palloc0(n + 1));
+    int i = 0;
+    for (Variable *v = c->variables; v != nullptr; v = v->next, i++) {
+        values[i] = v->is_null ? static_cast<Datum>(0) : v->value;
+        nulls[i] = v->is_null ? 'n' : ' ';
+    }
+    MemoryContextSwitchTo(old);
+    snprintf(c->portal_name, sizeof(c->portal_name), "__velmic_dbms_sql_cursor_%d", c->cursor_id);
+    // the portal keeps its own copy of the parameters
+    Portal portal = SPI_cursor_open(c->portal_name, c->plan, values, nulls, false);
+    if (portal == nullptr)
+        elog(ERROR, "could not open cursor for query \"%s\": %s", c->parsed_query, SPI_result_code_string(SPI_result));
+    adopt_portal(c, portal);
+    SPI_finish();
+    MemoryContextReset(c->short_life_context);
+    c->executed = true;
+    return true;
+}
+
+// Runs a statement without defined columns, once or once per array element.
+int64 execute_statement(Cursor *c)
+{
+    connect_spi();
+    const int n = c->variable_count;
+    Oid *types = parameter_types(c);
+    ensure_plan(c, types);
 
     MemoryContext old = MemoryContextSwitchTo(c->short_life_context);
     Datum *values = static_cast<Datum *>(palloc0(sizeof(Datum) * (n + 1)));
@@ -289,6 +335,9 @@ int64 execute(Cursor *c)
     last_row_total = 0;
     if (c->parsed_query == nullptr)
         ereport(ERROR, (errcode(ERRCODE_INVALID_CURSOR_STATE), errmsg("cursor is not parsed")));
+    // DDL ran at parse already
+    if (c->ran_at_parse)
+        return 0;
 
     // A second execution in the same transaction first closes the portal
     // of the earlier one, so the name is free again.
@@ -303,7 +352,7 @@ int64 execute(Cursor *c)
     {
         if (c->columns != nullptr)
             execute_query(c);
-        else
+        else if (!open_undefined_query(c))
             rows = execute_statement(c);
     }
     PG_CATCH();
@@ -425,6 +474,12 @@ uint64 fetch_rows(Cursor *c, bool exact)
 }
 
 } // namespace
+
+// Executes the cursor's statement as execute does; parse runs DDL with it.
+int64 execute_cursor(Cursor *c)
+{
+    return execute(c);
+}
 
 // Parameter types of the statement; an array binding contributes its element type.
 Oid *parameter_types(Cursor *c)

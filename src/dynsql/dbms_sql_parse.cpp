@@ -7,9 +7,12 @@
 
 #include "dynsql/dbms_sql_cursor.hpp"
 #include "dynsql/sqlscan.hpp"
+#include "frame/settings.hpp"
 
 extern "C" {
 #include "mb/pg_wchar.h"
+#include "parser/parser.h"
+#include "tcop/utility.h"
 #include "parser/scansup.h"
 #include "utils/datum.h"
 #include "utils/hsearch.h"
@@ -305,6 +308,47 @@ void bind_array(FunctionCallInfo fcinfo, int index1, int index2)
     v->index2 = index2;
 }
 
+// Under oracle, parse checks the statement's syntax as Oracle's PARSE
+// does (the server's raw parser), keeping the error's place for
+// last_error_position; returns whether the statement is DDL, which
+// Oracle runs at parse.
+bool check_at_parse(Cursor *c)
+{
+    MemoryContext caller = CurrentMemoryContext;
+    List *volatile raw = NIL;
+    // The caller's error context (a PL/pgSQL statement) would move the
+    // error's place into its own query text; it comes back for the rethrow.
+    ErrorContextCallback *const context = error_context_stack;
+    error_context_stack = nullptr;
+    PG_TRY();
+    {
+        raw = raw_parser(c->parsed_query, RAW_PARSE_DEFAULT);
+    }
+    PG_CATCH();
+    {
+        error_context_stack = context;
+        MemoryContextSwitchTo(caller);
+        ErrorData *error = CopyErrorData();
+        FlushErrorState();
+        last_error_offset = 0;
+        if (error->cursorpos > 0) {
+            const int len = static_cast<int>(strlen(c->parsed_query));
+            last_error_offset = original_offset(c, pg_mbcharcliplen(c->parsed_query, len, error->cursorpos - 1));
+            // the place is in the statement, not in the caller's query
+            error->internalpos = error->cursorpos;
+            error->internalquery = pstrdup(c->parsed_query);
+            error->cursorpos = 0;
+        }
+        ReThrowError(error);
+    }
+    PG_END_TRY();
+    error_context_stack = context;
+    if (list_length(raw) != 1)
+        return false;
+    Node *stmt = linitial_node(RawStmt, raw)->stmt;
+    return GetCommandLogLevel(stmt) == LOGSTMT_DDL;
+}
+
 } // namespace
 
 // Remembers, for last_error_position, where in the cursor's statement the
@@ -359,6 +403,8 @@ VELMIC_FUNCTION(dbms_sql_last_error_position)
 }
 
 // dbms_sql.parse(c, statement): a cursor parsed before starts afresh.
+// Under oracle the syntax is checked here and DDL runs here, as in
+// Oracle; execute then does nothing more for it.
 VELMIC_FUNCTION(dbms_sql_parse)
 {
     Cursor *c = get_idle_cursor(fcinfo);
@@ -375,6 +421,27 @@ VELMIC_FUNCTION(dbms_sql_parse)
     rewrite_statement(c, stmt, &out);
     c->original_query = MemoryContextStrdup(c->cursor_context, stmt);
     c->parsed_query = MemoryContextStrdup(c->cursor_context, out.data);
+    if (velmic::settings::oracle_mode()) {
+        last_error_offset = 0;
+        volatile bool ddl = false;
+        PG_TRY();
+        {
+            ddl = check_at_parse(c);
+        }
+        PG_CATCH();
+        {
+            // a statement that does not parse leaves the cursor unparsed
+            const int id = c->cursor_id;
+            discard_cursor(c);
+            init_cursor(c, id);
+            PG_RE_THROW();
+        }
+        PG_END_TRY();
+        if (ddl && c->variable_count == 0) {
+            (void) execute_cursor(c);
+            c->ran_at_parse = true;
+        }
+    }
     PG_RETURN_VOID();
 }
 

@@ -46,6 +46,20 @@ Column *find_or_create_column(Cursor *c, int position)
 // the variable's value as the caller passed it.
 Datum column_value(Cursor *c, int position, Oid target, const NullableDatum *into, bool *isnull)
 {
+    // Under oracle an array column after a fetch of no rows gives the
+    // collection as it was passed in (empty when NULL): Oracle's bulk loop
+    // reads it once more after its last, empty fetch.
+    if (c->last_fetched == 0 && velmic::settings::oracle_mode() && c->array_columns != nullptr &&
+        c->column_descriptor != nullptr && position >= 1 && position <= c->column_descriptor->natts &&
+        c->array_columns[position - 1]) {
+        const Oid element = get_element_type(getBaseType(target));
+        if (OidIsValid(element)) {
+            *isnull = false;
+            if (into != nullptr && !into->isnull)
+                return PointerGetDatum(DatumGetArrayTypePCopy(into->value));
+            return PointerGetDatum(construct_empty_array(element));
+        }
+    }
     if (c->last_fetched == 0)
         ereport(ERROR, (errcode(ERRCODE_NO_DATA_FOUND), errmsg("no data found")));
     if (c->fetched_descriptor == nullptr || c->tuples == nullptr)

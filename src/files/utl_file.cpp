@@ -793,7 +793,8 @@ static Datum open_file(FunctionCallInfo fcinfo, bool nchar)
 
     const char *fmode = nullptr;
     int flags = 0;
-    if (mode.size() == 1) {
+    // Oracle's byte modes rb, wb and ab are the same on this platform.
+    if (mode.size() == 1 || (mode.size() == 2 && (mode[1] == 'b' || mode[1] == 'B'))) {
         switch (mode[0]) {
         case 'r':
         case 'R':
@@ -1239,6 +1240,9 @@ VELMIC_FUNCTION(utl_file_frename)
         sys_close(to->dirfd);
     }
     sys_close(from.dirfd);
+    // Oracle names this failure RENAME_FAILED.
+    if (exists && velmic::settings::oracle_mode())
+        UTL_FILE_ERROR("UTL_FILE_RENAME_FAILED", "File exists");
     if (exists)
         UTL_FILE_ERROR("UTL_FILE_WRITE_ERROR", "File exists");
     if (o.fail != Fail::none)

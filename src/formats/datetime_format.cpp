@@ -1041,6 +1041,68 @@ void check_session_date_format(FunctionCallInfo fcinfo, const char *format)
     (void) session_format(fcinfo, format, false);
 }
 
+// A timestamp written by a compiled model; an infinite one as the
+// server writes it.
+char *write_by_model(Timestamp ts, const DtModel &model)
+{
+    if (TIMESTAMP_NOT_FINITE(ts))
+        return DatumGetCString(DirectFunctionCall1(timestamp_out, TimestampGetDatum(ts)));
+    struct pg_tm tm;
+    fsec_t fsec;
+    if (timestamp2tm(ts, nullptr, &tm, &fsec, nullptr, nullptr) != 0)
+        ereport(ERROR, (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE), errmsg("timestamp out of range")));
+    Fields f{tm.tm_year, tm.tm_mon, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, fsec, 0, nullptr};
+    StringInfoData buf;
+    initStringInfo(&buf);
+    format_datetime(&buf, model, f);
+    return buf.data;
+}
+
+// The velmic.nls_date_format last met by a call site that writes dates
+// with it, compiled for output and kept in fn_extra.
+struct OutputFormat {
+    MemoryContext cxt;
+    bool valid;
+    std::size_t len;
+    char *text;
+    const DtModel *model;
+};
+
+// Writes a timestamp by velmic.nls_date_format with this engine, as
+// Oracle's implicit conversion of a date to text does (RR, RRRR and
+// every other element as to_char(date, fmt) writes them); the setting is
+// compiled again only when it changed.
+text *char_by_session_format(FunctionCallInfo fcinfo, Timestamp ts, const char *format)
+{
+    auto *memo = static_cast<OutputFormat *>(fcinfo->flinfo->fn_extra);
+    if (memo == nullptr) {
+        memo = static_cast<OutputFormat *>(MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(OutputFormat)));
+        memo->cxt =
+            AllocSetContextCreate(fcinfo->flinfo->fn_mcxt, "velmic session output format", ALLOCSET_SMALL_SIZES);
+        fcinfo->flinfo->fn_extra = memo;
+    }
+    const std::size_t len = strlen(format);
+    if (!memo->valid || memo->len != len || memcmp(memo->text, format, len) != 0) {
+        memo->valid = false;
+        MemoryContextReset(memo->cxt);
+        MemoryContext old = MemoryContextSwitchTo(memo->cxt);
+        memo->model = compile_datetime(format, DtUse::char_timestamp, true);
+        memo->text = static_cast<char *>(palloc(len + 1));
+        memcpy(memo->text, format, len + 1);
+        MemoryContextSwitchTo(old);
+        memo->len = len;
+        memo->valid = true;
+    }
+    const char *out = write_by_model(ts, *memo->model);
+    return cstring_to_text(out);
+}
+
+// The same without a call site to keep the compiled setting in.
+char *cstring_by_session_format(Timestamp ts, const char *format)
+{
+    return write_by_model(ts, *compile_datetime(format, DtUse::char_timestamp, true));
+}
+
 // Reads text by velmic.nls_date_format with this engine, as
 // to_date(text, fmt) reads it.
 Timestamp read_by_session_format(FunctionCallInfo fcinfo, std::string_view in, const char *format)

@@ -194,6 +194,12 @@ struct Compiled {
 // or one the server's to_timestamp does not read as Oracle does.
 void check_session_date_format(FunctionCallInfo fcinfo, const char *format);
 
+// Writes a timestamp by velmic.nls_date_format as Oracle's implicit
+// conversion of a date to text does; uses fn_extra of the call.
+[[nodiscard]] text *char_by_session_format(FunctionCallInfo fcinfo, Timestamp ts, const char *format);
+// The same, compiling the setting for this one value.
+[[nodiscard]] char *cstring_by_session_format(Timestamp ts, const char *format);
+
 // Reads text by velmic.nls_date_format as to_date(text, fmt) reads it.
 [[nodiscard]] Timestamp read_by_session_format(FunctionCallInfo fcinfo, std::string_view in, const char *format);
 

@@ -13,6 +13,7 @@
 extern "C" {
 #include "common/hashfn.h"
 #include "lib/stringinfo.h"
+#include "utils/fmgrprotos.h"
 #include "utils/timestamp.h"
 }
 
@@ -147,6 +148,15 @@ VELMIC_FUNCTION(dbms_random_initialize)
 VELMIC_FUNCTION(dbms_random_seed_int)
 {
     seed_with(static_cast<unsigned int>(PG_GETARG_INT32(0)));
+    PG_RETURN_VOID();
+}
+
+// dbms_random.seed(val numeric): a NUMBER seed, rounded to the integer
+// Oracle's BINARY_INTEGER parameter takes (out of its range: an error).
+VELMIC_FUNCTION(dbms_random_seed_numeric)
+{
+    const Datum rounded = DirectFunctionCall2(numeric_round, PG_GETARG_DATUM(0), Int32GetDatum(0));
+    seed_with(static_cast<unsigned int>(DatumGetInt32(DirectFunctionCall1(numeric_int4, rounded))));
     PG_RETURN_VOID();
 }
 

@@ -209,11 +209,18 @@ void end_line()
         send_buffer();
 }
 
+// Where the readable lines end: under oracle a line begun with put and not
+// yet ended is not returned, as Oracle's get_line and get_lines document.
+int readable_end()
+{
+    return velmic::settings::oracle_mode() ? line_start : buffer_len;
+}
+
 // Takes the next stored line, or returns false when none is left.
 bool next_line(std::string_view *line)
 {
     Assert(buffer != nullptr && buffer_len <= buffer_capacity && buffer[buffer_len] == '\0');
-    if (read_pos >= buffer_len)
+    if (read_pos >= readable_end())
         return false;
     const char *start = buffer + read_pos;
     const std::size_t len = strlen(start);
@@ -317,7 +324,13 @@ VELMIC_FUNCTION(dbms_output_get_line)
     bool nulls[2] = {false, false};
     std::string_view line;
     if (buffer != nullptr && next_line(&line)) {
-        values[0] = PointerGetDatum(velmic::frame::make_text(line));
+        // Oracle has no empty string: under oracle an empty line reads as NULL
+        if (line.empty() && velmic::settings::oracle_mode()) {
+            values[0] = (Datum) 0;
+            nulls[0] = true;
+        } else {
+            values[0] = PointerGetDatum(velmic::frame::make_text(line));
+        }
         values[1] = Int32GetDatum(0);
     } else {
         values[0] = (Datum) 0;
@@ -337,13 +350,17 @@ VELMIC_FUNCTION(dbms_output_get_lines)
     // The lines to take and the room their elements need: each a 4-byte
     // header and its bytes, padded to text's int alignment.
     int count = 0;
+    int empty_lines = 0;
     Size data_size = 0;
     int end = read_pos;
     if (buffer != nullptr) {
-        while (count < max_lines && end < buffer_len) {
+        const int stop = readable_end();
+        while (count < max_lines && end < stop) {
             if ((count & 0xFFFF) == 0)
                 CHECK_FOR_INTERRUPTS();
             const Size len = strlen(buffer + end);
+            if (len == 0)
+                empty_lines++;
             data_size += INTALIGN(VARHDRSZ + len);
             end += static_cast<int>(len) + 1;
             count++;
@@ -354,6 +371,24 @@ VELMIC_FUNCTION(dbms_output_get_lines)
     bool nulls[2] = {false, false};
     if (count == 0) {
         values[0] = PointerGetDatum(construct_empty_array(TEXTOID));
+    } else if (empty_lines > 0 && velmic::settings::oracle_mode()) {
+        // empty lines are NULL elements under oracle, which needs the
+        // array's null bitmap: built element by element
+        Datum *elems = static_cast<Datum *>(palloc(sizeof(Datum) * count));
+        bool *elem_nulls = static_cast<bool *>(palloc(sizeof(bool) * count));
+        for (int i = 0; i < count; i++) {
+            if ((i & 0xFFFF) == 0)
+                CHECK_FOR_INTERRUPTS();
+            const char *line = buffer + read_pos;
+            const Size len = strlen(line);
+            elem_nulls[i] = len == 0;
+            elems[i] = len == 0 ? (Datum) 0 : PointerGetDatum(velmic::frame::make_text(std::string_view(line, len)));
+            read_pos += static_cast<int>(len) + 1;
+        }
+        int dims[1] = {count};
+        int lbs[1] = {1};
+        values[0] =
+            PointerGetDatum(construct_md_array(elems, elem_nulls, 1, dims, lbs, TEXTOID, -1, false, TYPALIGN_INT));
     } else {
         const Size overhead = ARR_OVERHEAD_NONULLS(1);
         ArrayType *array = static_cast<ArrayType *>(palloc(overhead + data_size));

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "frame/callconv.hpp"
+#include "formats/format_model.hpp"
 #include "frame/settings.hpp"
 
 extern "C" {
@@ -277,11 +278,16 @@ VELMIC_FUNCTION(velmic_to_char_numeric)
 }
 
 // to_char(timestamp): formatted with velmic.nls_date_format when that is
-// set, else the server's standard output.
+// set, else the server's standard output. Under oracle the setting is
+// written by velmic's format models, as Oracle writes it (RR, RRRR, FF);
+// under velmic by the server's to_char, as before.
 VELMIC_FUNCTION(velmic_to_char_timestamp)
 {
     const char *fmt = velmic::settings::nls_date_format;
-    if (fmt != nullptr && fmt[0] != '\0') {
+    if (fmt != nullptr && fmt[0] != '\0' && velmic::settings::oracle_mode())
+        PG_RETURN_TEXT_P(velmic::formats::char_by_session_format(fcinfo, PG_GETARG_TIMESTAMP(0), fmt));
+    // the server's to_char gives no text for an infinite timestamp
+    if (fmt != nullptr && fmt[0] != '\0' && !TIMESTAMP_NOT_FINITE(PG_GETARG_TIMESTAMP(0))) {
         // The default collation lets TM-prefixed fields fold case.
         return DirectFunctionCall2Coll(timestamp_to_char, DEFAULT_COLLATION_OID, PG_GETARG_DATUM(0),
                                        CStringGetTextDatum(fmt));

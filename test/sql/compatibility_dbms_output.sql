@@ -28,7 +28,7 @@ BEGIN
     SELECT * INTO g FROM dbms_output.get_lines(1000000) AS t(lines, n);
     RETURN errs || g.n || ' lines'
         || CASE WHEN g.n BETWEEN 1 AND 4
-                THEN ' (' || (SELECT string_agg(octet_length(l)::text, ', ') FROM unnest(g.lines) l) || ')'
+                THEN ' (' || (SELECT string_agg(coalesce(octet_length(l)::text, 'NULL'), ', ') FROM unnest(g.lines) l) || ')'
                 ELSE ', ' || coalesce((SELECT sum(octet_length(l)) FROM unnest(g.lines) l), 0) || ' bytes' END;
 END $$;
 
@@ -93,3 +93,32 @@ SELECT dbms_output.serveroutput(false);
 RESET velmic.compatibility;
 
 DROP FUNCTION out_run(text);
+
+-- Reading back under oracle. PL/SQL Packages and Types Reference,
+-- DBMS_OUTPUT, GET_LINE Procedure: a line not yet ended by PUT_LINE or
+-- NEW_LINE is not returned; Oracle has no empty string, so an empty line
+-- reads as NULL (GET_LINE and GET_LINES alike).
+CREATE FUNCTION out_lines(calls text) RETURNS text
+LANGUAGE plpgsql AS $$
+DECLARE
+    c text;
+    l text;
+    s integer;
+    g record;
+BEGIN
+    PERFORM dbms_output.disable();
+    PERFORM dbms_output.enable();
+    FOREACH c IN ARRAY regexp_split_to_array(calls, ';\s*') LOOP
+        EXECUTE 'SELECT dbms_output.' || c;
+    END LOOP;
+    SELECT line, status INTO l, s FROM dbms_output.get_line();
+    SELECT * INTO g FROM dbms_output.get_lines(10) AS t(lines, n);
+    RETURN format('get_line %s %s; get_lines %s %s', coalesce(quote_literal(l), 'NULL'), s, g.n, g.lines);
+END $$;
+SELECT * FROM pg_temp.compat_table(ARRAY[
+    $$out_lines('put(''b'')')$$,
+    $$out_lines('put_line(''a''); put_line(''b''); put(''c'')')$$,
+    $$out_lines('put(''a''); get_line(); put_line(''b'')')$$,
+    $$out_lines('put_line(''''); put_line(NULL); put_line(''x''); new_line()')$$,
+    $$out_lines('put_line(''x''); put_line(''''); put(''y'')')$$]);
+DROP FUNCTION out_lines(text);

@@ -115,6 +115,44 @@ RESET velmic.compatibility;
 SELECT utl_file.put_line(:mw, 'c'), utl_file.fclose(:mw);
 SELECT pg_read_binary_file(:'dir' || '/m.txt') AS switched;
 
+-- Byte modes (PL/SQL Packages and Types Reference, UTL_FILE, FOPEN:
+-- open_mode 'rb', 'wb', 'ab' for byte mode) and FRENAME onto an
+-- existing file without overwrite (RENAME_FAILED under oracle).
+CREATE FUNCTION cf_bytes() RETURNS text
+LANGUAGE plpgsql AS $$
+DECLARE
+    f utl_file.file_type;
+    b bytea;
+BEGIN
+    f := utl_file.fopen('UTL_CF', 'b.bin', 'wb');
+    PERFORM utl_file.put_raw(f, '\x0001ff'::bytea);
+    PERFORM utl_file.fclose(f);
+    f := utl_file.fopen('UTL_CF', 'b.bin', 'AB');
+    PERFORM utl_file.put_raw(f, '\x02'::bytea);
+    PERFORM utl_file.fclose(f);
+    f := utl_file.fopen('UTL_CF', 'b.bin', 'rb');
+    b := utl_file.get_raw(f, 10);
+    PERFORM utl_file.fclose(f);
+    RETURN b::text;
+END $$;
+CREATE FUNCTION cf_rename_onto() RETURNS text
+LANGUAGE plpgsql AS $$
+DECLARE
+    f utl_file.file_type;
+BEGIN
+    f := utl_file.fopen('UTL_CF', 'x.txt', 'w');
+    PERFORM utl_file.fclose(f);
+    f := utl_file.fopen('UTL_CF', 'y.txt', 'w');
+    PERFORM utl_file.fclose(f);
+    PERFORM utl_file.frename('UTL_CF', 'x.txt', 'UTL_CF', 'y.txt');
+    RETURN 'renamed';
+EXCEPTION WHEN OTHERS THEN
+    RETURN SQLERRM || ' (' || SQLSTATE || ')';
+END $$;
+SELECT * FROM pg_temp.compat_table(ARRAY[$$cf_bytes()$$, $$cf_rename_onto()$$]);
+SELECT utl_file.fopen('UTL_CF', 'b.bin', 'rw');
+DROP FUNCTION cf_bytes(), cf_rename_onto();
+
 DROP FUNCTION cf_load(text);
 DROP TABLE cf_loaded;
 DROP FUNCTION cf_lines(text, text);

@@ -13,10 +13,17 @@ SELECT dbms_random.seed('abc');
 INSERT INTO dbms_random_draws SELECT 5, i, dbms_random.value() FROM generate_series(1, 3) i;
 SELECT dbms_random.seed('abd');
 INSERT INTO dbms_random_draws SELECT 6, i, dbms_random.value() FROM generate_series(1, 3) i;
+-- a NUMBER seed (PL/SQL Packages and Types Reference, DBMS_RANDOM.SEED:
+-- val BINARY_INTEGER, so a number is rounded to an integer)
+SELECT dbms_random.seed(6.5::numeric);
+INSERT INTO dbms_random_draws SELECT 7, i, dbms_random.value() FROM generate_series(1, 3) i;
+SELECT dbms_random.seed(7::bigint);
+INSERT INTO dbms_random_draws SELECT 8, i, dbms_random.value() FROM generate_series(1, 3) i;
 SELECT run, count(DISTINCT v) AS distinct_values,
        array_agg(v ORDER BY i) = (SELECT array_agg(v ORDER BY i) FROM dbms_random_draws WHERE run = 1) AS same_as_seed_7,
        array_agg(v ORDER BY i) = (SELECT array_agg(v ORDER BY i) FROM dbms_random_draws WHERE run = 4) AS same_as_abc
 FROM dbms_random_draws GROUP BY run ORDER BY run;
+SELECT dbms_random.seed(1e10);
 
 -- ranges over many draws
 SELECT dbms_random.seed(42);

@@ -38,4 +38,19 @@ DROP TABLE dump_toast, dump_compressed;
 
 SELECT dump(NULL::integer);
 SELECT dump(1, 2);
+
+-- Under oracle, Oracle's type codes and internal forms (SQL Language
+-- Reference, DUMP: "Typ=2 Len=2: 193,6" style; format 1016 adds the
+-- character set, start_position and length pick bytes, NULL gives NULL;
+-- NUMBER is an exponent byte and base-100 digits, DATE seven bytes)
+\getenv abs_srcdir PG_ABS_SRCDIR
+\i :abs_srcdir/sql/include/compat_table.psql
+SELECT * FROM pg_temp.compat_table(ARRAY[
+    $$dump('abc'::text)$$, $$dump('abc'::varchar, 1016)$$, $$dump('ab '::char(3))$$, $$dump('\x0aff'::bytea, 16)$$,
+    $$dump(5)$$, $$dump(100)$$, $$dump(-5)$$, $$dump(-100)$$, $$dump(0.5)$$, $$dump(-0.001)$$, $$dump(0)$$,
+    $$dump(123.45)$$, $$dump(-123.456)$$, $$dump(5200.00::numeric(10,2))$$, $$dump(1e30)$$, $$dump(7::bigint)$$,
+    $$dump('NaN'::numeric)$$,
+    $$dump(DATE '2024-07-04')$$, $$dump(TIMESTAMP '2024-07-04 10:30:05')$$, $$dump(TIMESTAMP '2024-07-04 10:30:05.5')$$,
+    $$dump('abcdef'::text, 17, 2, 3)$$, $$dump('abcdef'::text, 10, -2)$$, $$dump(E'a\tb'::text, 17)$$,
+    $$dump('é'::text, 1016)$$, $$dump(NULL::text)$$, $$dump(true, 1010)$$, $$dump(1, 2)$$]);
 DROP TABLE dump_t;

@@ -21,7 +21,8 @@ SELECT timestamp '2024-01-31 10:00' + 20 / 1440 AS int_division, timestamp '2024
 
 -- resolution with bare literals: the new operators take numbers; the
 -- built-ins keep everything they had (interval, date + integer, literals
--- in quotes read as intervals, timestamp - timestamp)
+-- in quotes read as intervals; timestamp - timestamp is a number of
+-- days, as in Oracle)
 SELECT pg_typeof(timestamp '2024-01-31' + 1) AS ts_int, pg_typeof(1.5 + timestamp '2024-01-31') AS num_ts,
        pg_typeof(timestamp '2024-01-31' - 2::bigint) AS ts_bigint,
        pg_typeof(timestamp '2024-01-31' + interval '1 hour') AS ts_interval,

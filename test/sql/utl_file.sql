@@ -389,6 +389,22 @@ BEGIN
     RAISE NOTICE '% % %', ex, len, bs;
 END
 $$;
+-- as Oracle calls it (PL/SQL Packages and Types Reference, UTL_FILE,
+-- FGETATTR: fexists, file_length and block_size are OUT arguments), with
+-- the types migrated code declares them with
+DO $$
+DECLARE
+    ex boolean;
+    len numeric;
+    bs integer;
+    len8 bigint;
+BEGIN
+    CALL utl_file.fgetattr('UTL_S', 'r3.txt', ex, len, bs);
+    RAISE NOTICE 'CALL: % % %', ex, len, bs > 0;
+    CALL utl_file.fgetattr('UTL_S', 'missing.txt', ex, len8, bs);
+    RAISE NOTICE 'CALL of a missing file: % % %', ex, len8, bs;
+END
+$$;
 
 -- fremove
 SELECT utl_file.fremove('UTL_S', 'r3.txt');
