@@ -1054,7 +1054,7 @@ char *write_by_model(Timestamp ts, const DtModel &model)
     Fields f{tm.tm_year, tm.tm_mon, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, fsec, 0, nullptr};
     StringInfoData buf;
     initStringInfo(&buf);
-    format_datetime(&buf, model, f);
+    format_datetime(&buf, model, f, session_date_language());
     return buf.data;
 }
 
