@@ -136,11 +136,13 @@ $$;
 COMMENT ON FUNCTION velmic_check.argument_count(pg_catalog.text[], integer[], integer) IS 'Counts the arguments of a call for velmic_check';
 
 -- Checks one body. arg_names/arg_types are the routine's parameters (known
--- types make more rules precise); search_path is the one the body runs with.
+-- types make more rules precise), trigger_rel the table whose rows a
+-- trigger function sees as NEW and OLD; search_path is the one the body
+-- runs with.
 -- Tokens go into arrays and findings are appended in place, so the cost
 -- grows linearly with the size of the body.
 CREATE FUNCTION velmic_check.check_body(source pg_catalog.text, dialect pg_catalog.text, search_path pg_catalog.text,
-                                        arg_names pg_catalog.text[], arg_types pg_catalog.text[],
+                                        arg_names pg_catalog.text[], arg_types pg_catalog.text[], trigger_rel pg_catalog.oid,
                                         OUT line integer, OUT "column" integer, OUT rule pg_catalog.text,
                                         OUT severity pg_catalog.text, OUT message pg_catalog.text, OUT hint pg_catalog.text,
                                         OUT fix pg_catalog.text, OUT fix_at integer, OUT fix_len integer, OUT fix_with pg_catalog.text)
@@ -372,6 +374,15 @@ BEGIN
             j := k + 1;
         END LOOP;
     END LOOP;
+    -- a trigger function's NEW and OLD rows
+    IF trigger_rel IS NOT NULL THEN
+        FOR rr IN SELECT a.attname::pg_catalog.text AS col,
+                         velmic_check.type_kind(pg_catalog.format_type(a.atttypid, a.atttypmod)) AS kind
+                    FROM pg_catalog.pg_attribute a
+                   WHERE a.attrelid = trigger_rel AND a.attnum > 0 AND NOT a.attisdropped LOOP
+            var_kind := var_kind || pg_catalog.jsonb_build_object('new.' || rr.col, rr.kind, 'old.' || rr.col, rr.kind);
+        END LOOP;
+    END IF;
     -- declared variables and parameters hide columns of the same name
     var_kind := col_bare || var_kind;
 
@@ -517,6 +528,13 @@ BEGIN
             END LOOP;
         END IF;
 
+        -- the pragma left in the code
+        IF tok[i] = 'pragma' AND tok[i + 1] = 'autonomous_transaction' AND mods[i] <> 'dq' THEN
+            hits := hits || pg_catalog.jsonb_build_object('i', i, 'rule', 'autonomous_transaction',
+                'message', 'the routine was an autonomous transaction in Oracle; PostgreSQL has none (and no PRAGMA), so what it writes is rolled back with its caller',
+                'hint', 'write through a separate connection (dblink) or a background worker, or let the caller commit what must survive');
+        END IF;
+
         -- chr(0), also qualified
         IF tok[i] = 'chr' AND mods[i] <> 'dq' AND tok[i + 1] = '(' AND cls[i + 2] = 'NCONST' AND tok[i + 2] ~ '^0+$' AND tok[i + 3] = ')' THEN
             hits := hits || pg_catalog.jsonb_build_object('i', i, 'rule', 'chr_zero',
@@ -576,7 +594,7 @@ BEGIN
                     'hint', 'run it as DO $$ ... $$ in PL/pgSQL (binds become variables of the block), or call a function that holds the code');
             ELSE
                 FOR rr IN SELECT c.rule AS nrule, c.message AS nmessage, c.hint AS nhint
-                           FROM velmic_check.check_body(lit, 'sql', search_path, NULL, NULL) AS c LOOP
+                           FROM velmic_check.check_body(lit, 'sql', search_path, NULL, NULL, NULL) AS c LOOP
                     hits := hits || pg_catalog.jsonb_build_object('i', k, 'rule', rr.nrule,
                         'message', 'in the dynamic SQL: ' || rr.nmessage, 'hint', rr.nhint);
                 END LOOP;
@@ -670,7 +688,7 @@ BEGIN
     END LOOP;
 END
 $body$;
-COMMENT ON FUNCTION velmic_check.check_body(pg_catalog.text, pg_catalog.text, pg_catalog.text, pg_catalog.text[], pg_catalog.text[]) IS 'Checks one body for places where PostgreSQL differs from Oracle, given its parameters and search_path, with the byte range and text of each certain fix';
+COMMENT ON FUNCTION velmic_check.check_body(pg_catalog.text, pg_catalog.text, pg_catalog.text, pg_catalog.text[], pg_catalog.text[], pg_catalog.oid) IS 'Checks one body for places where PostgreSQL differs from Oracle, given its parameters and search_path, with the byte range and text of each certain fix';
 
 -- Index of the far end of the operand that ends (forward false) or starts
 -- (forward true) at token i: a call, a parenthesised group, a typed literal
@@ -688,7 +706,7 @@ BEGIN
             i := mate[i];
         ELSIF tok[i + 1] = '(' AND mate[i + 1] > 0 THEN
             i := mate[i + 1];
-        ELSIF cls[i] = 'IDENT' AND tok[i + 1] = '.' AND cls[i + 2] IN ('IDENT', 'KEYWORD') AND tok[i + 3] NOT IN ('(', '.') THEN
+        ELSIF (cls[i] = 'IDENT' OR tok[i] IN ('new', 'old')) AND tok[i + 1] = '.' AND cls[i + 2] IN ('IDENT', 'KEYWORD') AND tok[i + 3] NOT IN ('(', '.') THEN
             i := i + 2;
         END IF;
         WHILE tok[i + 1] = '::' LOOP
@@ -706,7 +724,7 @@ BEGIN
         END IF;
     ELSIF cls[i] = 'SCONST' AND tok[i - 1] IN ('timestamp', 'date') THEN
         i := i - 1;
-    ELSIF cls[i] IN ('IDENT', 'KEYWORD') AND tok[i - 1] = '.' AND cls[i - 2] = 'IDENT' AND tok[i - 3] <> '.' THEN
+    ELSIF cls[i] IN ('IDENT', 'KEYWORD') AND tok[i - 1] = '.' AND (cls[i - 2] = 'IDENT' OR tok[i - 2] IN ('new', 'old')) AND tok[i - 3] <> '.' THEN
         i := i - 2;
     END IF;
     RETURN i;
@@ -799,7 +817,7 @@ LANGUAGE sql STABLE PARALLEL SAFE
 AS $$
     SELECT c.line, c."column", c.rule, c.severity, c.message, c.hint, c.fix
     FROM velmic_check.check_body($1, $2, COALESCE($3, pg_catalog.current_setting('search_path')),
-                                 NULL::pg_catalog.text[], NULL::pg_catalog.text[]) AS c
+                                 NULL::pg_catalog.text[], NULL::pg_catalog.text[], NULL::pg_catalog.oid) AS c
 $$;
 COMMENT ON FUNCTION velmic_check.code(pg_catalog.text, pg_catalog.text, pg_catalog.text) IS 'Reports where code would behave differently in PostgreSQL than in Oracle';
 
@@ -837,7 +855,7 @@ AS $$
     SELECT velmic_check.apply_fixes($1, (
         SELECT pg_catalog.jsonb_agg(pg_catalog.jsonb_build_object('at', c.fix_at, 'len', c.fix_len, 'with', c.fix_with))
         FROM velmic_check.check_body($1, $2, COALESCE($3, pg_catalog.current_setting('search_path')),
-                                     NULL::pg_catalog.text[], NULL::pg_catalog.text[]) AS c
+                                     NULL::pg_catalog.text[], NULL::pg_catalog.text[], NULL::pg_catalog.oid) AS c
         WHERE c.fix_with IS NOT NULL))
 $$;
 COMMENT ON FUNCTION velmic_check.fixed(pg_catalog.text, pg_catalog.text, pg_catalog.text) IS 'Returns code with the certain velmic_check fixes applied, without changing the database';
@@ -869,7 +887,9 @@ AS $$
         ARRAY(SELECT a.name FROM pg_catalog.unnest(p.proargnames) WITH ORDINALITY AS a(name, n) ORDER BY a.n),
         ARRAY(SELECT pg_catalog.format_type(t.type, NULL)
               FROM pg_catalog.unnest(COALESCE(p.proallargtypes, p.proargtypes::pg_catalog.oid[]))
-                   WITH ORDINALITY AS t(type, n) ORDER BY t.n)) AS c
+                   WITH ORDINALITY AS t(type, n) ORDER BY t.n),
+        (SELECT CASE WHEN pg_catalog.count(DISTINCT g.tgrelid) OPERATOR(pg_catalog.=) 1 THEN pg_catalog.min(g.tgrelid) END
+         FROM pg_catalog.pg_trigger g WHERE g.tgfoid OPERATOR(pg_catalog.=) p.oid)) AS c
     WHERE p.oid OPERATOR(pg_catalog.=) $1 AND l.lanname OPERATOR(pg_catalog.=) ANY (ARRAY['plpgsql', 'sql'])
 $$;
 COMMENT ON FUNCTION velmic_check.function(pg_catalog.regprocedure) IS 'Reports where the body of a SQL or PL/pgSQL routine would behave differently than in Oracle';
@@ -1030,7 +1050,7 @@ AS $$
         SELECT s.object_type, s.object, c.line, c."column", c.rule, c.severity, c.message, c.hint, c.fix,
                'pg_catalog', 'stored expression (names resolved when it was created)'
         FROM velmic_check.stored_expressions($1) AS s
-        CROSS JOIN LATERAL velmic_check.check_body(s.source, 'sql', 'pg_catalog', NULL::pg_catalog.text[], NULL::pg_catalog.text[]) AS c
+        CROSS JOIN LATERAL velmic_check.check_body(s.source, 'sql', 'pg_catalog', NULL::pg_catalog.text[], NULL::pg_catalog.text[], NULL::pg_catalog.oid) AS c
         UNION ALL
         SELECT d.object_type, d.object, NULL::integer, NULL::integer, 'stable_in_stored_expression', d.severity,
                pg_catalog.format('%s calls %s, which is not IMMUTABLE: %s', d.object_type, d.fn,

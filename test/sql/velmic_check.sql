@@ -44,6 +44,7 @@ INSERT INTO samples (rule, expect, dialect, code) VALUES
     ('sqlerrm_outside_handler', 'miss', 'plpgsql', $$DECLARE sqlerrm text; BEGIN sqlerrm := 'x'; RAISE NOTICE 'SQLERRM'; END$$),
     ('autonomous_transaction', 'hit', 'plpgsql', $$DECLARE -- PRAGMA  AUTONOMOUS_TRANSACTION;
     n integer; BEGIN INSERT INTO log VALUES (1); END$$),
+    ('autonomous_transaction', 'hit', 'plpgsql', $$DECLARE PRAGMA AUTONOMOUS_TRANSACTION; BEGIN NULL; END$$),
     ('autonomous_transaction', 'miss', 'plpgsql', $$DECLARE autonomous_transaction boolean; BEGIN NULL; /* pragma */ END$$),
     ('slow_call_in_loop', 'hit', 'plpgsql', $$BEGIN WHILE dbms_sql.fetch_rows(c) > 0 LOOP CALL dbms_sql.column_value(c, 1, v); END LOOP; END$$),
     ('slow_call_in_loop', 'hit', 'plpgsql', $$BEGIN FOR r IN 1..10 LOOP IF r > 1 THEN PERFORM utl_file.put_line(f, 'x'); END IF; END LOOP; END$$),
@@ -139,7 +140,8 @@ LEFT JOIN LATERAL velmic_check.code(c.code, 'sql', 'public') r ON true
 GROUP BY c.label ORDER BY c.label;
 SELECT rule FROM velmic_check.code($$DECLARE qty numeric; BEGIN SELECT qty / 3 INTO x FROM migrated.orders; END$$, 'plpgsql', 'public');
 
--- views, defaults, CHECKs, SQL functions and literal dynamic SQL
+-- views, defaults, CHECKs, trigger functions (NEW and OLD typed by the
+-- table) and literal dynamic SQL
 CREATE VIEW migrated.v_orders AS SELECT id, substr(note, 1, 2) AS s, GREATEST(qty, 1) AS g FROM migrated.orders;
 CREATE TABLE migrated.codes (c text DEFAULT substr('abc', 1, 2) CHECK (c <> ''));
 CREATE FUNCTION migrated.run_block() RETURNS void LANGUAGE plpgsql AS $$
@@ -147,8 +149,17 @@ BEGIN
     EXECUTE 'BEGIN log_it(''x''); END;';
     EXECUTE 'SELECT substr(note, 1, 2) FROM migrated.orders';
 END $$;
+CREATE FUNCTION migrated.orders_check() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF new.ship_date - new.order_date > 30 OR new.qty / 4 > old.qty THEN
+        RAISE EXCEPTION 'late';
+    END IF;
+    new.ship_date := new.ship_date + 1/24;
+    RETURN new;
+END $$;
+CREATE TRIGGER orders_check BEFORE UPDATE ON migrated.orders FOR EACH ROW EXECUTE FUNCTION migrated.orders_check();
 SELECT object_type, object, line, "column", rule, severity, fix FROM velmic_check.findings(ARRAY['migrated']::name[])
-WHERE object_type <> 'function' OR object LIKE '%run_block%';
+WHERE object_type <> 'function' OR object LIKE '%run_block%' OR object LIKE '%orders_check%';
 
 -- stored expressions over velmic functions that are not IMMUTABLE: an
 -- index and a generated column made while the function was IMMUTABLE (as
