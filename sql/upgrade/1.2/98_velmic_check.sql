@@ -889,10 +889,10 @@ AS $$
     CROSS JOIN LATERAL velmic_check.check_body(
         CASE WHEN p.prosqlbody IS NULL THEN p.prosrc ELSE pg_catalog.pg_get_functiondef(p.oid) END,
         l.lanname, COALESCE(sp.path, pg_catalog.current_setting('search_path')),
-        ARRAY(SELECT a.name FROM pg_catalog.unnest(p.proargnames) WITH ORDINALITY AS a(name, n) ORDER BY a.n),
+        ARRAY(SELECT a.name FROM pg_catalog.unnest(p.proargnames) WITH ORDINALITY AS "a"(name, n) ORDER BY a.n),
         ARRAY(SELECT pg_catalog.format_type(t.type, NULL)
               FROM pg_catalog.unnest(COALESCE(p.proallargtypes, p.proargtypes::pg_catalog.oid[]))
-                   WITH ORDINALITY AS t(type, n) ORDER BY t.n),
+                   WITH ORDINALITY AS "t"(type, n) ORDER BY t.n),
         (SELECT CASE WHEN pg_catalog.count(DISTINCT g.tgrelid) OPERATOR(pg_catalog.=) 1 THEN pg_catalog.min(g.tgrelid) END
          FROM pg_catalog.pg_trigger g WHERE g.tgfoid OPERATOR(pg_catalog.=) p.oid)) AS c
     WHERE p.oid OPERATOR(pg_catalog.=) $1 AND l.lanname OPERATOR(pg_catalog.=) ANY (ARRAY['plpgsql', 'sql'])
@@ -1045,10 +1045,10 @@ CREATE FUNCTION velmic_check.findings(schemas pg_catalog.name[] DEFAULT NULL,
 RETURNS SETOF pg_catalog.record
 LANGUAGE sql STABLE PARALLEL SAFE
 AS $$
-    SELECT x.* FROM (
+    SELECT x.object_type, x.object, x.line, x."column", x.rule, x.severity, x.message, x.hint, x.fix, x.search_path, x.path_source FROM (
         SELECT CASE p.prokind WHEN 'p' THEN 'procedure' ELSE 'function' END AS object_type, f.routine::pg_catalog.text AS object,
                f.line, f."column", f.rule, f.severity, f.message, f.hint, f.fix, f.search_path, f.path_source
-        FROM velmic_check.target_schemas($1) AS t(nspname)
+        FROM velmic_check.target_schemas($1) AS "t"(nspname)
         CROSS JOIN LATERAL velmic_check.schema(t.nspname) AS f
         JOIN pg_catalog.pg_proc p ON p.oid OPERATOR(pg_catalog.=) f.routine
         UNION ALL
@@ -1057,11 +1057,11 @@ AS $$
         FROM velmic_check.stored_expressions($1) AS s
         CROSS JOIN LATERAL velmic_check.check_body(s.source, 'sql', 'pg_catalog', NULL::pg_catalog.text[], NULL::pg_catalog.text[], NULL::pg_catalog.oid) AS c
         UNION ALL
-        SELECT d.object_type, d.object, NULL::integer, NULL::integer, 'stable_in_stored_expression', d.severity,
+        SELECT d.object_type, d.object, NULL::pg_catalog.int4, NULL::pg_catalog.int4, 'stable_in_stored_expression', d.severity,
                pg_catalog.format('%s calls %s, which is not IMMUTABLE: %s', d.object_type, d.fn,
                    CASE WHEN d.object_type IN ('index', 'generated column')
                         THEN 'the next dump/restore or pg_upgrade of the database fails on it, and its stored values follow the velmic settings in force when each row was written'
-                        WHEN d.object_type = 'check'
+                        WHEN d.object_type OPERATOR(pg_catalog.=) 'check'
                         THEN 'whether a row passes depends on the velmic settings of the session that writes it'
                         ELSE 'its result follows the velmic settings of the session that reads it' END),
                'give the expression an IMMUTABLE function of fixed meaning (or a wrapper of your own that pins the setting), or drop and recreate the object',
@@ -1078,9 +1078,10 @@ CREATE FUNCTION velmic_check.report(schemas pg_catalog.name[] DEFAULT NULL)
 RETURNS SETOF pg_catalog.text
 LANGUAGE sql STABLE PARALLEL SAFE
 AS $$
-    WITH found AS (SELECT * FROM velmic_check.findings($1)),
+    WITH found AS (SELECT f.object_type, f.object, f.line, f."column", f.rule, f.severity, f.message, f.hint, f.fix, f.search_path, f.path_source
+                   FROM velmic_check.findings($1) AS f),
     labelled AS (
-        SELECT f.*, CASE WHEN f.object_type IN ('function', 'procedure') THEN f.object ELSE f.object_type OPERATOR(pg_catalog.||) ' ' OPERATOR(pg_catalog.||) f.object END
+        SELECT f.object_type, f.object, f.line, f."column", f.rule, f.severity, f.message, f.hint, f.fix, f.search_path, f.path_source, CASE WHEN f.object_type IN ('function', 'procedure') THEN f.object ELSE f.object_type OPERATOR(pg_catalog.||) ' ' OPERATOR(pg_catalog.||) f.object END
                     OPERATOR(pg_catalog.||) COALESCE(':' OPERATOR(pg_catalog.||) f.line OPERATOR(pg_catalog.||) ':' OPERATOR(pg_catalog.||) f."column", '') AS place
         FROM found f)
     SELECT x.text FROM (
@@ -1095,14 +1096,14 @@ AS $$
                                       THEN ' [search_path ' OPERATOR(pg_catalog.||) l.search_path OPERATOR(pg_catalog.||) ']' ELSE '' END)
         FROM labelled l
         UNION ALL
-        SELECT 2, f.rule, 0, 0, pg_catalog.format('%s: %s', f.rule, pg_catalog.count(*))
+        SELECT 2, f.rule, 0, 0, pg_catalog.format('%s: %s', f.rule, pg_catalog.count(f.rule))
         FROM found f GROUP BY f.rule
         UNION ALL
         SELECT 3, '', CASE f.severity WHEN 'error' THEN 1 WHEN 'warning' THEN 2 ELSE 3 END, 0,
-               pg_catalog.format('%s: %s', f.severity, pg_catalog.count(*))
+               pg_catalog.format('%s: %s', f.severity, pg_catalog.count(f.rule))
         FROM found f GROUP BY f.severity
         UNION ALL
-        SELECT 4, '', 0, 0, pg_catalog.format('%s findings in %s objects, %s with a fix', pg_catalog.count(*),
+        SELECT 4, '', 0, 0, pg_catalog.format('%s findings in %s objects, %s with a fix', pg_catalog.count(f.rule),
                                              pg_catalog.count(DISTINCT f.object_type OPERATOR(pg_catalog.||) f.object),
                                              pg_catalog.count(f.fix))
         FROM found f) x
