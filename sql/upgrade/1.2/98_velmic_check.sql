@@ -86,7 +86,7 @@ VALUES
     ('stable_in_stored_expression', 'error',
      'an index, generated column, CHECK or DEFAULT expression, or a view, that calls a velmic function which is not IMMUTABLE (such as those made STABLE by the update to 1.1): indexes and generated columns fail the next dump/restore or pg_upgrade (error), a CHECK accepts rows by the settings of the session that writes them (warning), DEFAULTs and views follow velmic settings at run time (info)',
      'calls made through other functions',
-     'none: give the expression an IMMUTABLE function of fixed meaning, or drop and recreate the object')
+     NULL)
 ;
 COMMENT ON VIEW velmic_check.rules IS 'The rules of velmic_check, with what each reports and what it misses';
 GRANT SELECT ON velmic_check.rules TO PUBLIC;
