@@ -189,6 +189,9 @@ DECLARE
     rels jsonb := '{}';         -- relation name or alias -> oid, from FROM, JOIN, UPDATE, INSERT INTO
     rel oid;
     col_bare jsonb := '{}';     -- column name -> kind (JSON null when two relations disagree)
+    rr_cols jsonb;              -- relation or alias.column -> kind
+    rel_oids oid[] := '{}';
+    rel_names text[] := '{}';
     zero_arg text[];            -- schema.function of velmic's parameterless package functions
     oracle_in_path boolean;
     oracle_minus boolean;
@@ -363,17 +366,8 @@ BEGIN
             END IF;
             IF rel IS NOT NULL THEN
                 rels := rels || pg_catalog.jsonb_build_object(lk, rel) || pg_catalog.jsonb_build_object(COALESCE(rk, lk), rel);
-                FOR rr IN SELECT a.attname::pg_catalog.text AS col,
-                                velmic_check.type_kind(pg_catalog.format_type(a.atttypid, a.atttypmod)) AS kind
-                           FROM pg_catalog.pg_attribute a
-                          WHERE a.attrelid = rel AND a.attnum > 0 AND NOT a.attisdropped LOOP
-                    var_kind := var_kind || pg_catalog.jsonb_build_object(COALESCE(rk, lk) || '.' || rr.col, rr.kind);
-                    IF col_bare ? rr.col AND (col_bare ->> rr.col) IS DISTINCT FROM rr.kind THEN
-                        col_bare := col_bare || pg_catalog.jsonb_build_object(rr.col, NULL::pg_catalog.text);
-                    ELSE
-                        col_bare := col_bare || pg_catalog.jsonb_build_object(rr.col, rr.kind);
-                    END IF;
-                END LOOP;
+                rel_oids := rel_oids || rel;
+                rel_names := rel_names || COALESCE(rk, lk);
             END IF;
             EXIT WHEN tok[k] <> ',' OR tok[i] <> 'from';
             j := k + 1;
@@ -381,12 +375,23 @@ BEGIN
     END LOOP;
     -- a trigger function's NEW and OLD rows
     IF trigger_rel IS NOT NULL THEN
-        FOR rr IN SELECT a.attname::pg_catalog.text AS col,
-                         velmic_check.type_kind(pg_catalog.format_type(a.atttypid, a.atttypmod)) AS kind
-                    FROM pg_catalog.pg_attribute a
-                   WHERE a.attrelid = trigger_rel AND a.attnum > 0 AND NOT a.attisdropped LOOP
-            var_kind := var_kind || pg_catalog.jsonb_build_object('new.' || rr.col, rr.kind, 'old.' || rr.col, rr.kind);
-        END LOOP;
+        rel_oids := rel_oids || ARRAY[trigger_rel, trigger_rel];
+        rel_names := rel_names || ARRAY['new', 'old'];
+    END IF;
+    -- the columns of all of them in one pass: qualified names, and bare
+    -- names typed only where every relation that has them agrees
+    IF pg_catalog.cardinality(rel_oids) > 0 THEN
+        WITH cols AS (
+            SELECT r.name, a.attname::pg_catalog.text AS col,
+                   velmic_check.type_kind(pg_catalog.format_type(a.atttypid, a.atttypmod)) AS kind, r.name IN ('new', 'old') AND r.n > pg_catalog.cardinality(rel_oids) - 2 AND trigger_rel IS NOT NULL AS row_var
+            FROM ROWS FROM (pg_catalog.unnest(rel_oids), pg_catalog.unnest(rel_names)) WITH ORDINALITY AS r(relid, name, n)
+            JOIN pg_catalog.pg_attribute a ON a.attrelid = r.relid AND a.attnum > 0 AND NOT a.attisdropped)
+        SELECT COALESCE((SELECT pg_catalog.jsonb_object_agg(c.name || '.' || c.col, c.kind) FROM cols c), '{}'),
+               COALESCE((SELECT pg_catalog.jsonb_object_agg(b.col, b.kind)
+                           FROM (SELECT c.col, CASE WHEN pg_catalog.count(DISTINCT COALESCE(c.kind, '?')) = 1 THEN pg_catalog.min(c.kind) END AS kind
+                                   FROM cols c WHERE NOT c.row_var GROUP BY c.col) b), '{}')
+          INTO rr_cols, col_bare;
+        var_kind := var_kind || rr_cols;
     END IF;
     -- declared variables and parameters hide columns of the same name
     var_kind := col_bare || var_kind;
