@@ -10,6 +10,7 @@ INSERT INTO samples (rule, expect, dialect, code) VALUES
     ('empty_string', 'hit', 'plpgsql', $$DECLARE v text DEFAULT ''; BEGIN v := ''; RETURN ''; END$$),
     ('empty_string', 'hit', 'sql', $$SELECT 1 FROM t WHERE name IS DISTINCT FROM ''$$),
     ('empty_string', 'miss', 'plpgsql', $$BEGIN IF v IS NULL OR v = ' ' THEN v := NULL; END IF; v := '' || w; END$$),
+    ('empty_string', 'miss', 'sql', $$SELECT 1 FROM t WHERE coalesce(a::text, '') = '' OR '' <> nvl(b, '')$$),
     ('timestamp_difference', 'hit', 'plpgsql', $$DECLARE d timestamp; n numeric; BEGIN n := d - now(); END$$),
     ('timestamp_difference', 'hit', 'sql', $$SELECT 1 WHERE (localtimestamp - timestamp '2024-01-01') > 30$$),
     ('timestamp_difference', 'hit', 'sql', $$SELECT round(a::timestamp - b::timestamp) FROM t$$),

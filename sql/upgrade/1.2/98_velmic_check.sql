@@ -491,8 +491,13 @@ BEGIN
                 'hint', pg_catalog.format('give the length of the original declaration: ::%s(n)', tok[i]));
         END IF;
 
-        -- the empty literal compared, assigned, defaulted or returned
-        IF cls[i] = 'SCONST' AND tok[i] = '' AND mods[i] IN ('qs', 'es', 'dolq') THEN
+        -- the empty literal compared, assigned, defaulted or returned; the
+        -- converted form of IS NULL, coalesce(x, '') = '', is Oracle's meaning
+        IF cls[i] = 'SCONST' AND tok[i] = '' AND mods[i] IN ('qs', 'es', 'dolq')
+           AND NOT (tok[i - 1] IN ('=', '<>', '!=') AND tok[i - 2] = ')' AND mate[i - 2] > 0
+                    AND tok[mate[i - 2] - 1] IN ('coalesce', 'nvl') AND cls[i - 3] = 'SCONST' AND tok[i - 3] = '')
+           AND NOT (tok[i + 1] IN ('=', '<>', '!=') AND tok[i + 2] IN ('coalesce', 'nvl') AND tok[i + 3] = '(' AND mate[i + 3] > 0
+                    AND cls[mate[i + 3] - 1] = 'SCONST' AND tok[mate[i + 3] - 1] = '') THEN
             IF tok[i - 1] IN ('=', '<>', '!=') AND NOT (tok[i - 1] = '=' AND tok[i - 2] = ':' AND pos[i - 1] = pos[i - 2] + 1)
                OR tok[i + 1] IN ('=', '<>', '!=')
                OR (tok[i - 1] = 'from' AND tok[i - 2] = 'distinct') THEN
