@@ -15,7 +15,7 @@ VALUES
      'nothing: every unqualified call is PostgreSQL''s, whatever the search_path'::pg_catalog.text,
      'qualifies the call as oracle.greatest / oracle.least'::pg_catalog.text),
     ('empty_string', 'warning',
-     'a comparison with, or an assignment, DEFAULT or RETURN of, the empty literal '''': Oracle reads it as NULL',
+     'a comparison with, or an assignment, DEFAULT (of a variable or a column) or RETURN of, the empty literal '''': Oracle reads it as NULL; coalesce(x, '''') = '''' and IF x = '''' THEN x := NULL, which already give Oracle''s meaning, are not reported',
      'empty strings built at run time, '''' passed as an argument or stored by INSERT/UPDATE (the empty-string triggers cover those)',
      'an assigned, defaulted or returned '''' becomes NULL; comparisons are left as written (Oracle''s is never true, IS NULL is true for NULL: no rewrite gives Oracle''s result)'),
     ('timestamp_difference', 'warning',
@@ -492,7 +492,12 @@ BEGIN
            AND NOT (tok[i - 1] IN ('=', '<>', '!=') AND tok[i - 2] = ')' AND mate[i - 2] > 0
                     AND tok[mate[i - 2] - 1] IN ('coalesce', 'nvl') AND cls[i - 3] = 'SCONST' AND tok[i - 3] = '')
            AND NOT (tok[i + 1] IN ('=', '<>', '!=') AND tok[i + 2] IN ('coalesce', 'nvl') AND tok[i + 3] = '(' AND mate[i + 3] > 0
-                    AND cls[mate[i + 3] - 1] = 'SCONST' AND tok[mate[i + 3] - 1] = '') THEN
+                    AND cls[mate[i + 3] - 1] = 'SCONST' AND tok[mate[i + 3] - 1] = '')
+           -- IF x = '' THEN x := NULL: code that already turns '' into NULL
+           AND NOT (tok[i - 1] = '=' AND tok[i + 1] = 'then' AND cls[i - 2] IN ('IDENT', 'KEYWORD')
+                    AND ((tok[i - 3] <> '.' AND tok[i + 2] = tok[i - 2] AND tok[i + 3] = ':' AND tok[i + 4] = '=' AND tok[i + 5] = 'null')
+                         OR (tok[i - 3] = '.' AND tok[i + 2] = tok[i - 4] AND tok[i + 3] = '.' AND tok[i + 4] = tok[i - 2]
+                             AND tok[i + 5] = ':' AND tok[i + 6] = '=' AND tok[i + 7] = 'null'))) THEN
             IF tok[i - 1] IN ('=', '<>', '!=') AND NOT (tok[i - 1] = '=' AND tok[i - 2] = ':' AND pos[i - 1] = pos[i - 2] + 1)
                OR tok[i + 1] IN ('=', '<>', '!=')
                OR (tok[i - 1] = 'from' AND tok[i - 2] = 'distinct') THEN
@@ -500,9 +505,10 @@ BEGIN
                     'message', 'the comparison with '''' matches empty strings in PostgreSQL; in Oracle '''' is NULL and the comparison is never true',
                     'hint', 'compare with IS NULL (or IS NOT NULL), or coalesce both sides if empty strings can occur')
                     );
-            ELSIF dialect = 'plpgsql' AND tok[i + 1] = ';'
-                  AND ((tok[i - 1] = '=' AND tok[i - 2] = ':' AND pos[i - 1] = pos[i - 2] + 1)
-                       OR tok[i - 1] IN ('default', 'return')) THEN
+            ELSIF (dialect = 'plpgsql' AND tok[i + 1] = ';'
+                   AND ((tok[i - 1] = '=' AND tok[i - 2] = ':' AND pos[i - 1] = pos[i - 2] + 1)
+                        OR tok[i - 1] IN ('default', 'return')))
+                  OR (dialect = 'sql' AND tok[i - 1] = 'default' AND tok[i + 1] IN ('::', '')) THEN
                 hits := hits || (pg_catalog.jsonb_build_object('i', i, 'rule', 'empty_string',
                     'message', 'this gives an empty string in PostgreSQL, NULL in Oracle: a later IS NULL test is false here',
                     'hint', 'use NULL where Oracle''s code meant no value')
@@ -965,7 +971,7 @@ AS $$
     UNION ALL
     SELECT CASE WHEN a.attgenerated = 's' THEN 'generated column' ELSE 'default' END,
            pg_catalog.format('%s.%I', r.oid::pg_catalog.regclass, a.attname),
-           pg_catalog.pg_get_expr(ad.adbin, ad.adrelid)
+           CASE WHEN a.attgenerated = 's' THEN '' ELSE 'DEFAULT ' END || pg_catalog.pg_get_expr(ad.adbin, ad.adrelid)
     FROM rels r
     JOIN pg_catalog.pg_attrdef ad ON ad.adrelid = r.oid
     JOIN pg_catalog.pg_attribute a ON a.attrelid = ad.adrelid AND a.attnum = ad.adnum

@@ -11,6 +11,7 @@ INSERT INTO samples (rule, expect, dialect, code) VALUES
     ('empty_string', 'hit', 'sql', $$SELECT 1 FROM t WHERE name IS DISTINCT FROM ''$$),
     ('empty_string', 'miss', 'plpgsql', $$BEGIN IF v IS NULL OR v = ' ' THEN v := NULL; END IF; v := '' || w; END$$),
     ('empty_string', 'miss', 'sql', $$SELECT 1 FROM t WHERE coalesce(a::text, '') = '' OR '' <> nvl(b, '')$$),
+    ('empty_string', 'miss', 'plpgsql', $$BEGIN IF new.note = '' THEN new.note := NULL; END IF; IF v = '' THEN v := NULL; END IF; END$$),
     ('timestamp_difference', 'hit', 'plpgsql', $$DECLARE d timestamp; n numeric; BEGIN n := d - now(); END$$),
     ('timestamp_difference', 'hit', 'sql', $$SELECT 1 WHERE (localtimestamp - timestamp '2024-01-01') > 30$$),
     ('timestamp_difference', 'hit', 'sql', $$SELECT round(a::timestamp - b::timestamp) FROM t$$),
@@ -144,7 +145,7 @@ SELECT rule FROM velmic_check.code($$DECLARE qty numeric; BEGIN SELECT qty / 3 I
 -- views, defaults, CHECKs, trigger functions (NEW and OLD typed by the
 -- table) and literal dynamic SQL
 CREATE VIEW migrated.v_orders AS SELECT id, substr(note, 1, 2) AS s, GREATEST(qty, 1) AS g FROM migrated.orders;
-CREATE TABLE migrated.codes (c text DEFAULT substr('abc', 1, 2) CHECK (c <> ''));
+CREATE TABLE migrated.codes (c text DEFAULT substr('abc', 1, 2) CHECK (c <> ''), d varchar(5) DEFAULT '', e text DEFAULT 'x');
 CREATE FUNCTION migrated.run_block() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
     EXECUTE 'BEGIN log_it(''x''); END;';
