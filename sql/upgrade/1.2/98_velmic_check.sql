@@ -456,7 +456,7 @@ BEGIN
                   AND tok[i] || '/' || velmic_check.argument_count(tok, mate, i + 1) = ANY (shadowed) THEN
                 hits := hits || pg_catalog.jsonb_build_object('i', i, 'rule', 'postgres_function',
                     'message', pg_catalog.format('%s(...) resolves to PostgreSQL''s pg_catalog.%s under search_path %s, not to velmic''s Oracle version oracle.%s',
-                                                 tok[i], tok[i], pg_catalog.array_to_string(path, ', '), tok[i]),
+                                                 tok[i], tok[i], pg_catalog.replace(pg_catalog.array_to_string(path, ', '), '$user', '"$user"'), tok[i]),
                     'hint', pg_catalog.format('qualify it as oracle.%s(...), or give the function SET search_path = "$user", oracle, pg_catalog, public', tok[i]),
                     'fix', pg_catalog.format('oracle.%s', tok[i]), 'fa', pos[i], 'fl', 0, 'fw', 'oracle.');
             ELSIF tok[i] = 'string_agg' AND tok[i + 1] = '(' THEN
