@@ -144,6 +144,7 @@ INSERT INTO hsp_calls VALUES
     ('velmic_check.schema(name)', '(SELECT pg_catalog.count(*) FROM velmic_check.schema(''velmic_check''))'),
     ('velmic_check.report(name[])', '(SELECT pg_catalog.count(*) FROM velmic_check.report(ARRAY[''hsp_evil'']::pg_catalog.name[]))'),
     ('velmic_check.path_source()', 'velmic_check.path_source()'),
+    ('velmic_check.routine_source(oid)', 'velmic_check.routine_source(''velmic_check.path_source()''::pg_catalog.regprocedure) IS NOT NULL'),
     ('velmic_check.fixed(text, text, text)', 'velmic_check.fixed(''SELECT greatest(a, 1), substr(b, 2) FROM t'', ''sql'', ''public'')'),
     ('velmic_check.target_schemas(name[])', '(SELECT pg_catalog.count(*) FROM velmic_check.target_schemas(ARRAY[''hsp_evil'']::pg_catalog.name[]))'),
     ('velmic_check.stored_expressions(name[])', '(SELECT pg_catalog.count(*) FROM velmic_check.stored_expressions(ARRAY[''hsp_evil'']::pg_catalog.name[]))'),

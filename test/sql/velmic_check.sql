@@ -88,7 +88,8 @@ LEFT JOIN LATERAL velmic_check.code('SELECT substr(a, 2) FROM t', 'sql', p.path)
 GROUP BY p.path ORDER BY p.path;
 
 -- routines: their own search_path setting, parameter types, SQL and PL/pgSQL,
--- and only routines outside extensions
+-- and only routines outside extensions; a BEGIN ATOMIC body is judged as
+-- PostgreSQL resolved it when it was created, whatever its SET clause
 CREATE SCHEMA migrated;
 CREATE FUNCTION migrated.days_left(due timestamp) RETURNS numeric LANGUAGE plpgsql AS $$
 BEGIN
@@ -108,8 +109,11 @@ BEGIN
 END $$;
 CREATE FUNCTION migrated.half(n integer) RETURNS integer LANGUAGE sql
 BEGIN ATOMIC SELECT n / 2; END;
+CREATE FUNCTION migrated.atomic_codes(s text) RETURNS text LANGUAGE sql
+SET search_path = oracle, pg_catalog
+BEGIN ATOMIC SELECT substr(s, 3, 1); END;
 SELECT * FROM velmic_check.function('migrated.days_left(timestamp)');
-SELECT routine, line, "column", rule FROM velmic_check.schema('migrated');
+SELECT routine, line, "column", rule, search_path, path_source FROM velmic_check.schema('migrated');
 SELECT count(*) AS velmic_own FROM velmic_check.schema('dbms_output');
 SELECT * FROM velmic_check.report(ARRAY['migrated']::name[]);
 

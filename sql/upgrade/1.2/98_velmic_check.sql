@@ -457,7 +457,9 @@ BEGIN
                 hits := hits || pg_catalog.jsonb_build_object('i', i, 'rule', 'postgres_function',
                     'message', pg_catalog.format('%s(...) resolves to PostgreSQL''s pg_catalog.%s under search_path %s, not to velmic''s Oracle version oracle.%s',
                                                  tok[i], tok[i], pg_catalog.replace(pg_catalog.array_to_string(path, ', '), '$user', '"$user"'), tok[i]),
-                    'hint', pg_catalog.format('qualify it as oracle.%s(...), or give the function SET search_path = "$user", oracle, pg_catalog, public', tok[i]),
+                    'hint', CASE WHEN search_path = 'pg_catalog'
+                                 THEN pg_catalog.format('qualify it as oracle.%s(...) and create the object again (its names were resolved when it was created)', tok[i])
+                                 ELSE pg_catalog.format('qualify it as oracle.%s(...), or give the function SET search_path = "$user", oracle, pg_catalog, public', tok[i]) END,
                     'fix', pg_catalog.format('oracle.%s', tok[i]), 'fa', pos[i], 'fl', 0, 'fw', 'oracle.');
             ELSIF tok[i] = 'string_agg' AND tok[i + 1] = '(' THEN
                 -- first argument: up to the first comma at this depth
@@ -881,9 +883,23 @@ AS $$
 $$;
 COMMENT ON FUNCTION velmic_check.fixed(pg_catalog.text, pg_catalog.text, pg_catalog.text) IS 'Returns code with the certain velmic_check fixes applied, without changing the database';
 
+-- The text of a routine's body to check: its source, or for a BEGIN ATOMIC
+-- body PostgreSQL's definition, deparsed under the pinned search_path so
+-- that every name outside pg_catalog comes out qualified.
+CREATE FUNCTION velmic_check.routine_source(fn pg_catalog.oid)
+RETURNS pg_catalog.text
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
+SET search_path = pg_catalog, pg_temp
+AS $$
+    SELECT CASE WHEN p.prosqlbody IS NULL THEN p.prosrc ELSE pg_catalog.pg_get_functiondef(p.oid) END
+    FROM pg_catalog.pg_proc p WHERE p.oid = $1
+$$;
+COMMENT ON FUNCTION velmic_check.routine_source(pg_catalog.oid) IS 'Returns the body velmic_check reads for a routine';
+
 -- Checks the body of one SQL or PL/pgSQL function or procedure, under its own
--- search_path setting (the caller's session path when it has none); lines
--- count from the start of the body as PL/pgSQL's error context counts them.
+-- search_path setting (the caller's session path when it has none; a BEGIN
+-- ATOMIC body as PostgreSQL resolved it); lines count from the start of the
+-- body as PL/pgSQL's error context counts them.
 CREATE FUNCTION velmic_check.function(fn pg_catalog.regprocedure,
                                       OUT routine pg_catalog.regprocedure, OUT line integer, OUT "column" integer,
                                       OUT rule pg_catalog.text, OUT severity pg_catalog.text, OUT message pg_catalog.text, OUT hint pg_catalog.text,
@@ -892,19 +908,20 @@ RETURNS SETOF pg_catalog.record
 LANGUAGE sql STABLE PARALLEL SAFE
 AS $$
     SELECT p.oid::pg_catalog.regprocedure, c.line, c."column", c.rule, c.severity, c.message, c.hint, c.fix,
-           COALESCE(sp.path, pg_catalog.current_setting('search_path')),
-           CASE WHEN sp.path IS NULL THEN velmic_check.path_source() ELSE 'routine setting' END
+           sp.path, sp.source
     FROM pg_catalog.pg_proc p
     JOIN pg_catalog.pg_language l ON l.oid OPERATOR(pg_catalog.=) p.prolang
     CROSS JOIN LATERAL (
-        SELECT pg_catalog.substr(cfg, 13) AS path
+        SELECT 'pg_catalog' AS path, 'stored body (names resolved when it was created)' AS source
+        WHERE p.prosqlbody IS NOT NULL
+        UNION ALL
+        SELECT pg_catalog.substr(cfg, 13), 'routine setting'
         FROM pg_catalog.unnest(p.proconfig) AS cfg
         WHERE cfg OPERATOR(pg_catalog.~~) 'search_path=%'
-        UNION ALL SELECT NULL
+        UNION ALL SELECT pg_catalog.current_setting('search_path'), velmic_check.path_source()
         LIMIT 1) sp
     CROSS JOIN LATERAL velmic_check.check_body(
-        CASE WHEN p.prosqlbody IS NULL THEN p.prosrc ELSE pg_catalog.pg_get_functiondef(p.oid) END,
-        l.lanname, COALESCE(sp.path, pg_catalog.current_setting('search_path')),
+        velmic_check.routine_source(p.oid), l.lanname, sp.path,
         ARRAY(SELECT a.name FROM pg_catalog.unnest(p.proargnames) WITH ORDINALITY AS "a"(name, n) ORDER BY a.n),
         ARRAY(SELECT pg_catalog.format_type(t.type, NULL)
               FROM pg_catalog.unnest(COALESCE(p.proallargtypes, p.proargtypes::pg_catalog.oid[]))
