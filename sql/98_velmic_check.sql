@@ -813,13 +813,12 @@ CREATE FUNCTION velmic_check.path_source()
 RETURNS pg_catalog.text
 LANGUAGE sql STABLE PARALLEL SAFE
 AS $$
-    SELECT CASE s.source
-               WHEN 'database' THEN 'database setting'
-               WHEN 'user' THEN 'role setting'
-               WHEN 'database user' THEN 'database and role setting'
-               WHEN 'default' THEN 'server default'
-               WHEN 'configuration file' THEN 'server configuration'
-               ELSE 'session' END
+    SELECT CASE WHEN s.source OPERATOR(pg_catalog.=) 'database' THEN 'database setting'
+                WHEN s.source OPERATOR(pg_catalog.=) 'user' THEN 'role setting'
+                WHEN s.source OPERATOR(pg_catalog.=) 'database user' THEN 'database and role setting'
+                WHEN s.source OPERATOR(pg_catalog.=) 'default' THEN 'server default'
+                WHEN s.source OPERATOR(pg_catalog.=) 'configuration file' THEN 'server configuration'
+                ELSE 'session' END
     FROM pg_catalog.pg_settings s WHERE s.name OPERATOR(pg_catalog.=) 'search_path'
 $$;
 COMMENT ON FUNCTION velmic_check.path_source() IS 'Says where the session''s search_path comes from, for velmic_check reports';
@@ -1074,7 +1073,7 @@ RETURNS SETOF pg_catalog.record
 LANGUAGE sql STABLE PARALLEL SAFE
 AS $$
     SELECT x.object_type, x.object, x.line, x."column", x.rule, x.severity, x.message, x.hint, x.fix, x.search_path, x.path_source FROM (
-        SELECT CASE p.prokind WHEN 'p' THEN 'procedure' ELSE 'function' END AS object_type, f.routine::pg_catalog.text AS object,
+        SELECT CASE WHEN p.prokind OPERATOR(pg_catalog.=) 'p' THEN 'procedure' ELSE 'function' END AS object_type, f.routine::pg_catalog.text AS object,
                f.line, f."column", f.rule, f.severity, f.message, f.hint, f.fix, f.search_path, f.path_source
         FROM velmic_check.target_schemas($1) AS "t"(nspname)
         CROSS JOIN LATERAL velmic_check.schema(t.nspname) AS f
@@ -1087,7 +1086,7 @@ AS $$
         UNION ALL
         SELECT d.object_type, d.object, NULL::pg_catalog.int4, NULL::pg_catalog.int4, 'stable_in_stored_expression', d.severity,
                pg_catalog.format('%s calls %s, which is not IMMUTABLE: %s', d.object_type, d.fn,
-                   CASE WHEN d.object_type IN ('index', 'generated column')
+                   CASE WHEN d.object_type OPERATOR(pg_catalog.=) ANY (ARRAY['index', 'generated column'])
                         THEN 'the next dump/restore or pg_upgrade of the database fails on it, and its stored values follow the velmic settings in force when each row was written'
                         WHEN d.object_type OPERATOR(pg_catalog.=) 'check'
                         THEN 'whether a row passes depends on the velmic settings of the session that writes it'
@@ -1109,7 +1108,7 @@ AS $$
     WITH found AS (SELECT f.object_type, f.object, f.line, f."column", f.rule, f.severity, f.message, f.hint, f.fix, f.search_path, f.path_source
                    FROM velmic_check.findings($1) AS f),
     labelled AS (
-        SELECT f.object_type, f.object, f.line, f."column", f.rule, f.severity, f.message, f.hint, f.fix, f.search_path, f.path_source, CASE WHEN f.object_type IN ('function', 'procedure') THEN f.object ELSE f.object_type OPERATOR(pg_catalog.||) ' ' OPERATOR(pg_catalog.||) f.object END
+        SELECT f.object_type, f.object, f.line, f."column", f.rule, f.severity, f.message, f.hint, f.fix, f.search_path, f.path_source, CASE WHEN f.object_type OPERATOR(pg_catalog.=) ANY (ARRAY['function', 'procedure']) THEN f.object ELSE f.object_type OPERATOR(pg_catalog.||) ' ' OPERATOR(pg_catalog.||) f.object END
                     OPERATOR(pg_catalog.||) COALESCE(':' OPERATOR(pg_catalog.||) f.line OPERATOR(pg_catalog.||) ':' OPERATOR(pg_catalog.||) f."column", '') AS place
         FROM found f)
     SELECT x.text FROM (
@@ -1127,7 +1126,7 @@ AS $$
         SELECT 2, f.rule, 0, 0, pg_catalog.format('%s: %s', f.rule, pg_catalog.count(f.rule))
         FROM found f GROUP BY f.rule
         UNION ALL
-        SELECT 3, '', CASE f.severity WHEN 'error' THEN 1 WHEN 'warning' THEN 2 ELSE 3 END, 0,
+        SELECT 3, '', CASE WHEN f.severity OPERATOR(pg_catalog.=) 'error' THEN 1 WHEN f.severity OPERATOR(pg_catalog.=) 'warning' THEN 2 ELSE 3 END, 0,
                pg_catalog.format('%s: %s', f.severity, pg_catalog.count(f.rule))
         FROM found f GROUP BY f.severity
         UNION ALL
@@ -1154,14 +1153,14 @@ AS $$
                 'rules', (SELECT pg_catalog.jsonb_agg(pg_catalog.jsonb_build_object(
                                      'id', r.rule, 'shortDescription', pg_catalog.jsonb_build_object('text', r.reports),
                                      'defaultConfiguration', pg_catalog.jsonb_build_object('level',
-                                         CASE r.severity WHEN 'info' THEN 'note' ELSE r.severity END)) ORDER BY r.rule)
+                                         CASE WHEN r.severity OPERATOR(pg_catalog.=) 'info' THEN 'note' ELSE r.severity END)) ORDER BY r.rule)
                           FROM velmic_check.rules r))),
             'properties', pg_catalog.jsonb_build_object('search_path', pg_catalog.current_setting('search_path'),
                                                         'path_source', velmic_check.path_source()),
             'results', COALESCE((
                 SELECT pg_catalog.jsonb_agg(pg_catalog.jsonb_strip_nulls(pg_catalog.jsonb_build_object(
                            'ruleId', f.rule,
-                           'level', CASE f.severity WHEN 'info' THEN 'note' ELSE f.severity END,
+                           'level', CASE WHEN f.severity OPERATOR(pg_catalog.=) 'info' THEN 'note' ELSE f.severity END,
                            'message', pg_catalog.jsonb_build_object('text', f.message),
                            'locations', pg_catalog.jsonb_build_array(pg_catalog.jsonb_build_object(
                                'logicalLocations', pg_catalog.jsonb_build_array(pg_catalog.jsonb_build_object(
