@@ -1,8 +1,11 @@
 -- velmic_check: finds the places in converted code where PostgreSQL silently
 -- does something else than Oracle did. It reads code through the plvlex token
--- scanner and never runs it. Its bodies are long and are not inlined, so
--- rather than qualify every operator they pin search_path to pg_catalog with
--- pg_temp last: nothing a caller creates is picked up while checking.
+-- scanner and the catalog and never runs it. Its internal functions are long
+-- and are not inlined, so rather than qualify every operator they pin
+-- search_path to pg_catalog with pg_temp last: nothing a caller creates is
+-- picked up while checking. The entry points (code, fixed, function, schema,
+-- findings, report, report_json) carry no SET clause, so that they see the
+-- caller's search_path, and qualify every name and operator instead.
 CREATE SCHEMA velmic_check;
 COMMENT ON SCHEMA velmic_check IS 'Checks converted code for places where PostgreSQL silently differs from Oracle';
 GRANT USAGE ON SCHEMA velmic_check TO PUBLIC;
@@ -210,7 +213,7 @@ BEGIN
       FROM plvlex.tokens(source, true, false) WITH ORDINALITY AS t(start_pos, token, keycode, class, separator, mod, ord)
      WHERE t.class <> 'COMMENT';
     n := COALESCE(pg_catalog.array_length(tok, 1), 0);
-    -- ora2pg leaves Oracle's pragma as a comment: the one comment that matters
+    -- conversion leaves Oracle's pragma as a comment: the one comment that matters
     FOR rr IN SELECT t.start_pos FROM plvlex.tokens(source, true, false) AS t(start_pos, token, keycode, class, separator, mod)
               WHERE t.class = 'COMMENT' AND t.token ~* 'pragma\s+autonomous_transaction' LOOP
         hits := hits || pg_catalog.jsonb_build_object('p', rr.start_pos, 'rule', 'autonomous_transaction',

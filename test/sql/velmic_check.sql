@@ -195,7 +195,7 @@ SELECT velmic_check.report_json(ARRAY['no_such_schema']::name[]) #> '{runs,0,res
 DROP SCHEMA migrated CASCADE;
 DROP TABLE public.lines;
 
--- fixes: converted code as ora2pg leaves it, fixed, compiled and run; each
+-- fixes: code as conversion leaves it, fixed, compiled and run; each
 -- result is Oracle's documented one (Oracle Database SQL Language Reference:
 -- GREATEST "returns null if any expr is null"; SUBSTR "if position is 0, it
 -- is treated as 1"; Nulls: "a character value with a length of zero" is

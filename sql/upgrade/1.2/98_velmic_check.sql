@@ -215,7 +215,7 @@ BEGIN
       FROM plvlex.tokens(source, true, false) WITH ORDINALITY AS t(start_pos, token, keycode, class, separator, mod, ord)
      WHERE t.class <> 'COMMENT';
     n := COALESCE(pg_catalog.array_length(tok, 1), 0);
-    -- ora2pg leaves Oracle's pragma as a comment: the one comment that matters
+    -- conversion leaves Oracle's pragma as a comment: the one comment that matters
     FOR rr IN SELECT t.start_pos FROM plvlex.tokens(source, true, false) AS t(start_pos, token, keycode, class, separator, mod)
               WHERE t.class = 'COMMENT' AND t.token ~* 'pragma\s+autonomous_transaction' LOOP
         hits := hits || pg_catalog.jsonb_build_object('p', rr.start_pos, 'rule', 'autonomous_transaction',
