@@ -172,7 +172,15 @@ INSERT INTO hsp_calls VALUES
     ('velmic_check.code(text, text, text)', '(SELECT pg_catalog.string_agg(rule, '','') FROM velmic_check.code(''SELECT substr(a, 2), b / 3 FROM t WHERE c = '''''''''', ''sql'', ''public''))'),
     ('velmic_check.function(regprocedure)', '(SELECT pg_catalog.count(*) FROM velmic_check.function(''velmic_check.type_kind(pg_catalog.text)''::pg_catalog.regprocedure))'),
     ('velmic_check.schema(name)', '(SELECT pg_catalog.count(*) FROM velmic_check.schema(''velmic_check''))'),
-    ('velmic_check.report(name[])', '(SELECT pg_catalog.count(*) FROM velmic_check.report(ARRAY[''hsp_evil'']::pg_catalog.name[]))');
+    ('velmic_check.report(name[])', '(SELECT pg_catalog.count(*) FROM velmic_check.report(ARRAY[''hsp_evil'']::pg_catalog.name[]))'),
+    ('velmic_check.path_source()', 'velmic_check.path_source()'),
+    ('velmic_check.routine_source(oid)', 'velmic_check.routine_source(''velmic_check.path_source()''::pg_catalog.regprocedure) IS NOT NULL'),
+    ('velmic_check.fixed(text, text, text)', 'velmic_check.fixed(''SELECT greatest(a, 1), substr(b, 2) FROM t'', ''sql'', ''public'')'),
+    ('velmic_check.target_schemas(name[])', '(SELECT pg_catalog.count(*) FROM velmic_check.target_schemas(ARRAY[''hsp_evil'']::pg_catalog.name[]))'),
+    ('velmic_check.stored_expressions(name[])', '(SELECT pg_catalog.count(*) FROM velmic_check.stored_expressions(ARRAY[''hsp_evil'']::pg_catalog.name[]))'),
+    ('velmic_check.stable_dependencies(name[])', '(SELECT pg_catalog.count(*) FROM velmic_check.stable_dependencies(ARRAY[''hsp_evil'']::pg_catalog.name[]))'),
+    ('velmic_check.findings(name[])', '(SELECT pg_catalog.count(*) FROM velmic_check.findings(ARRAY[''hsp_evil'']::pg_catalog.name[]))'),
+    ('velmic_check.report_json(name[])', 'pg_catalog.jsonb_array_length(velmic_check.report_json(ARRAY[''hsp_evil'']::pg_catalog.name[]) OPERATOR(pg_catalog.#>) ''{runs,0,results}'')');
 
 SELECT p.oid::regprocedure AS "SQL function without a call"
 FROM pg_proc p
