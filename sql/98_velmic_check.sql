@@ -457,7 +457,7 @@ BEGIN
                                                  tok[i], tok[i], pg_catalog.replace(pg_catalog.array_to_string(path, ', '), '$user', '"$user"'), tok[i]),
                     'hint', CASE WHEN search_path = 'pg_catalog'
                                  THEN pg_catalog.format('qualify it as oracle.%s(...) and create the object again (its names were resolved when it was created)', tok[i])
-                                 ELSE pg_catalog.format('qualify it as oracle.%s(...), or give the function SET search_path = "$user", oracle, pg_catalog, public', tok[i]) END,
+                                 ELSE pg_catalog.format('qualify it as oracle.%s(...), or give the function SET search_path = "$user", public, oracle, pg_catalog', tok[i]) END,
                     'fix', pg_catalog.format('oracle.%s', tok[i]), 'fa', pos[i], 'fl', 0, 'fw', 'oracle.');
             ELSIF tok[i] = 'string_agg' AND tok[i + 1] = '(' THEN
                 -- first argument: up to the first comma at this depth

@@ -1,5 +1,5 @@
 -- round, trunc, mod and remainder of double precision, and bin_to_num.
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 
 -- SQL Language Reference, "ROUND (number)": without places a binary number
 -- keeps its type and rounds to the even value; with places the result is a

@@ -11,7 +11,7 @@ SELECT d2 - d1 AS interval_diff, 'a' || s AS concat, 'n' || n AS concat_any FROM
 SET search_path = pg_catalog, oracle, public;
 SELECT d2 - d1 AS interval_diff, 'a' || s AS concat FROM ops;
 
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 
 -- DATE - DATE is a number of days (SQL Language Reference, "Datetime/
 -- Interval Arithmetic": subtracting one date from another gives the
@@ -77,7 +77,7 @@ RESET search_path;
 -- Implicit conversions of arguments (SQL Language Reference, "Implicit
 -- Data Conversion"): a number where text is taken, as to_char(number)
 -- writes it, and a date as to_char(date) writes it
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 SELECT lpad(7, 3, 0) AS lpad_number, lpad('7', 3, 0) AS lpad_text, rpad(7.5, 5, 0) AS rpad_number,
        lpad('ab', 5, 'x') AS lpad_unchanged;
 SET DateStyle = 'ISO, YMD';

@@ -10,7 +10,7 @@ INSERT INTO sa VALUES (3, 5200.00, '2024-07-04', 'c', 1), (1, 12.50, '2024-01-02
 SELECT string_agg(id, ',') FROM sa;
 SELECT string_agg(note, ',' ORDER BY id) FROM sa;
 
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 SELECT grp, string_agg(id, ',' ORDER BY id) AS ids, string_agg(amount, '; ' ORDER BY id DESC) AS amounts,
        string_agg(note, '-' ORDER BY id) AS notes, pg_typeof(string_agg(id, ',')) AS type
 FROM sa GROUP BY grp ORDER BY grp;

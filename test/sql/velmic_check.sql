@@ -96,7 +96,7 @@ BEGIN
     RETURN round(due - localtimestamp);
 END $$;
 CREATE FUNCTION migrated.code_of(s text) RETURNS text LANGUAGE sql
-SET search_path = "$user", oracle, pg_catalog, public
+SET search_path = "$user", public, oracle, pg_catalog
 AS $$ SELECT substr(s, 1, 3) $$;
 CREATE FUNCTION migrated.code_of_caller(s text) RETURNS text LANGUAGE sql
 AS $$ SELECT substr(s, 1, 3) $$;
@@ -119,11 +119,11 @@ SELECT * FROM velmic_check.report(ARRAY['migrated']::name[]);
 
 -- routines without their own setting are judged under the caller's path,
 -- and the report says which path it used
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 SELECT routine, rule, search_path, path_source FROM velmic_check.schema('migrated') WHERE routine::text LIKE '%code_of%';
 RESET search_path;
 SELECT routine, rule, search_path, path_source FROM velmic_check.schema('migrated') WHERE routine::text LIKE '%code_of%';
-SET search_path = "$user", oracle, pg_catalog, public;
+SET search_path = "$user", public, oracle, pg_catalog;
 SELECT count(*) AS findings FROM velmic_check.code('SELECT substr(a, 2) FROM t', 'sql');
 RESET search_path;
 
