@@ -25,3 +25,10 @@ INSERT INTO people (id, name, nick, code, tags, fixed) VALUES
     (4, 'Émilie', 'émi', 'É', '{"é"}', 'é');
 INSERT INTO people (id, name) VALUES (5, 'Ken');
 INSERT INTO utl_file.utl_file_dir (dir, dirname) VALUES ('/tmp/velmic_upgrade', 'UPGRADE_DIR');
+-- From 1.2 on, an index and a generated column on functions of fixed
+-- meaning, which a dump restores under either value of the setting.
+SELECT EXISTS (SELECT FROM pg_proc WHERE proname = 'substr_oracle') AS has_fixed \gset
+\if :has_fixed
+CREATE INDEX people_head ON people (oracle.substr_oracle(name, 1, 2));
+ALTER TABLE people ADD COLUMN head text GENERATED ALWAYS AS (oracle.lpad_velmic(name, 7, '.')) STORED;
+\endif

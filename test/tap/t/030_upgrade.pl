@@ -78,6 +78,36 @@ for my $path (@paths)
 	is(extversion($db), $current, "$db: $from updated to $current through @$steps");
 }
 
+# Stored expressions on functions that follow velmic.compatibility: made at
+# 1.0, when those were immutable, they stop the update with each object
+# named, and once they are dropped the update goes through and the
+# functions of fixed meaning take their place.
+$node->safe_psql('postgres', 'CREATE DATABASE stored');
+$node->safe_psql('stored', <<"SQL");
+CREATE EXTENSION velmic VERSION '$old';
+CREATE TABLE t (name text, padded text GENERATED ALWAYS AS (oracle.lpad(name, 6, '.')) STORED,
+    CHECK (oracle.regexp_instr(name, 'x') = 0));
+CREATE INDEX t_head ON t (oracle.substr(name, 2));
+CREATE INDEX t_plain ON t (instr(name, 'a'));
+INSERT INTO t (name) VALUES ('Ada'), ('Grace');
+SQL
+my ($rc, $out, $err) = $node->psql('stored', 'ALTER EXTENSION velmic UPDATE');
+like($err, qr/velmic cannot be updated: 3 stored expressions/, 'the update stops on stored expressions that follow the setting');
+like($err, qr/constraint t_name_check on table t \(calls oracle\.regexp_instr\(text,text\)\)/, 'it names the constraint');
+like($err, qr/generated column t\.padded \(calls oracle\.lpad\(text,integer,text\)\)/, 'it names the generated column');
+like($err, qr/index t_head \(calls oracle\.substr\(text,integer\)\)/, 'it names the index');
+unlike($err, qr/t_plain/, 'an index on an immutable function passes');
+is(extversion('stored'), $old, 'the update changes nothing');
+$node->safe_psql('stored', <<"SQL");
+DROP INDEX t_head;
+ALTER TABLE t DROP COLUMN padded, DROP CONSTRAINT t_name_check;
+ALTER EXTENSION velmic UPDATE;
+ALTER TABLE t ADD COLUMN padded text GENERATED ALWAYS AS (oracle.lpad_velmic(name, 6, '.')) STORED,
+    ADD CHECK (oracle.regexp_instr_velmic(name, 'x') = 0);
+CREATE INDEX t_head ON t (oracle.substr_velmic(name, 2));
+SQL
+is($node->safe_psql('stored', 'SELECT padded FROM t ORDER BY name'), "...Ada\n.Grace", 'recreated on the functions of fixed meaning');
+
 # Lines of a snapshot, and what one list has that the other has not.
 sub snapshot
 {
