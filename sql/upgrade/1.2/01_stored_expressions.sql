@@ -7,7 +7,10 @@
 DO $velmic$
 DECLARE
     found pg_catalog.text[];
+    path pg_catalog.text := pg_catalog.current_setting('search_path');
 BEGIN
+    -- nothing a role has created elsewhere takes part in the query
+    PERFORM pg_catalog.set_config('search_path', 'pg_catalog, pg_temp', true);
     SELECT pg_catalog.array_agg(DISTINCT what || ' (calls ' || d.refobjid::pg_catalog.regprocedure::pg_catalog.text || ')')
     INTO found
     FROM pg_catalog.pg_depend d
@@ -41,5 +44,6 @@ BEGIN
             USING DETAIL = pg_catalog.array_to_string(found, E'\n'),
                   HINT = 'Drop these objects, update velmic, then create them again with the functions of fixed meaning the update adds: name_velmic computes what velmic.compatibility = velmic gives (as at 1.0), name_oracle what oracle gives; for example oracle.substr_velmic(name, 1, 4).';
     END IF;
+    PERFORM pg_catalog.set_config('search_path', path, true);
 END
 $velmic$;

@@ -93,9 +93,9 @@ INSERT INTO t (name) VALUES ('Ada'), ('Grace');
 SQL
 my ($rc, $out, $err) = $node->psql('stored', 'ALTER EXTENSION velmic UPDATE');
 like($err, qr/velmic cannot be updated: 3 stored expressions/, 'the update stops on stored expressions that follow the setting');
-like($err, qr/constraint t_name_check on table t \(calls oracle\.regexp_instr\(text,text\)\)/, 'it names the constraint');
-like($err, qr/generated column t\.padded \(calls oracle\.lpad\(text,integer,text\)\)/, 'it names the generated column');
-like($err, qr/index t_head \(calls oracle\.substr\(text,integer\)\)/, 'it names the index');
+like($err, qr/constraint t_name_check on table public\.t \(calls oracle\.regexp_instr\(text,text\)\)/, 'it names the constraint');
+like($err, qr/generated column public\.t\.padded \(calls oracle\.lpad\(text,integer,text\)\)/, 'it names the generated column');
+like($err, qr/index public\.t_head \(calls oracle\.substr\(text,integer\)\)/, 'it names the index');
 unlike($err, qr/t_plain/, 'an index on an immutable function passes');
 is(extversion('stored'), $old, 'the update changes nothing');
 $node->safe_psql('stored', <<"SQL");
