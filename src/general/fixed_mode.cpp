@@ -30,15 +30,17 @@ constexpr const char *suffix_of(Compatibility mode)
     return mode == Compatibility::oracle ? "_oracle" : "_velmic";
 }
 
-// The function named name in the namespace with the argument types of the
-// pg_proc row, or InvalidOid.
+// The function named name in the namespace with the argument types and the
+// owner of the pg_proc row, or InvalidOid: a function another role has
+// created under such a name is never taken.
 [[nodiscard]] Oid sibling(Form_pg_proc proc, const char *name)
 {
     HeapTuple tup = SearchSysCache3(PROCNAMEARGSNSP, CStringGetDatum(name), PointerGetDatum(&proc->proargtypes),
                                     ObjectIdGetDatum(proc->pronamespace));
     if (!HeapTupleIsValid(tup))
         return InvalidOid;
-    const Oid oid = reinterpret_cast<Form_pg_proc>(GETSTRUCT(tup))->oid;
+    const Form_pg_proc found = reinterpret_cast<Form_pg_proc>(GETSTRUCT(tup));
+    const Oid oid = found->proowner == proc->proowner ? found->oid : InvalidOid;
     ReleaseSysCache(tup);
     return oid;
 }

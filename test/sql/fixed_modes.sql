@@ -103,3 +103,13 @@ RESET velmic.compatibility;
 
 DROP TABLE fixed_t;
 DROP FUNCTION fixed_vs_base(text, text);
+
+-- A cached plan that holds a rewritten call is not run once the specific
+-- setting it ignored is set.
+PREPARE zero_width AS SELECT oracle.substr('abc', 2, 0) IS NULL AS is_null;
+EXECUTE zero_width;
+SET velmic.using_substring_zero_width_in_substr = velmic;
+EXECUTE zero_width;
+RESET velmic.using_substring_zero_width_in_substr;
+EXECUTE zero_width;
+DEALLOCATE zero_width;
