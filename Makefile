@@ -82,8 +82,13 @@ $(shell mkdir -p $(sort $(dir $(OBJS))))
 velmic--$(VELMIC_VERSION).sql: $(VELMIC_SQL_PIECES) $(velmic_srcdir)/sql/velmic.control
 	cat $(VELMIC_SQL_PIECES) > $@
 
-# The update script: a guard against running it with psql, then its pieces.
-velmic_update_pieces := $(sort $(wildcard $(velmic_srcdir)/sql/upgrade/$(VELMIC_VERSION)/*.sql))
+# The update script: a guard against running it with psql, then its pieces:
+# the written ones of sql/upgrade/V/ and the generated ones, which each
+# generator prints for a version when called with --update V (empty when
+# its objects did not change in V), joined in the order of their names.
+velmic_written_updates := $(wildcard $(velmic_srcdir)/sql/upgrade/$(VELMIC_VERSION)/*.sql)
+velmic_gen_updates := $(patsubst $(velmic_srcdir)/tools/gen/%.pl,gen/upgrade/%.sql,$(sort $(wildcard $(velmic_srcdir)/tools/gen/[0-9]*.pl)))
+velmic_update_pieces := $(foreach n,$(sort $(notdir $(velmic_written_updates) $(velmic_gen_updates))),$(filter %/$(n),$(velmic_written_updates) $(velmic_gen_updates)))
 $(VELMIC_UPDATES): $(velmic_update_pieces) $(velmic_srcdir)/sql/velmic.control
 	{ printf '%s\n' '-- velmic update from $(VELMIC_PREVIOUS) to $(VELMIC_VERSION), assembled from sql/upgrade/$(VELMIC_VERSION)/ by the build.' \
 	    '\echo Use "ALTER EXTENSION velmic UPDATE TO '"'"'$(VELMIC_VERSION)'"'"'" to load this file. \quit'; \
@@ -94,3 +99,7 @@ $(OBJS): $(wildcard $(velmic_srcdir)/src/*/*.hpp)
 gen/%.sql: $(velmic_srcdir)/tools/gen/%.pl
 	@mkdir -p gen
 	perl $< > $@.tmp && mv $@.tmp $@
+
+gen/upgrade/%.sql: $(velmic_srcdir)/tools/gen/%.pl $(velmic_srcdir)/sql/velmic.control
+	@mkdir -p gen/upgrade
+	perl $< --update $(VELMIC_VERSION) > $@.tmp && mv $@.tmp $@

@@ -88,6 +88,18 @@ COMMENT ON FUNCTION @extschema@.nvarchar2(@extschema@.nvarchar2, integer, boolea
 CREATE CAST (@extschema@.varchar2 AS @extschema@.varchar2) WITH FUNCTION @extschema@.varchar2(@extschema@.varchar2, integer, boolean) AS IMPLICIT;
 CREATE CAST (@extschema@.nvarchar2 AS @extschema@.nvarchar2) WITH FUNCTION @extschema@.nvarchar2(@extschema@.nvarchar2, integer, boolean) AS IMPLICIT;
 
+-- The char casts drop trailing blanks, as char to text does, with functions
+-- that return the target type itself: a cast whose function returns text
+-- is valid only once text's binary casts exist, and a restore (pg_upgrade
+-- sorts casts by name) may create it before them.
+CREATE FUNCTION varchar2(pg_catalog.bpchar) RETURNS @extschema@.varchar2
+AS 'rtrim1' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.varchar2(pg_catalog.bpchar) IS 'Converts char to varchar2, dropping trailing blanks';
+
+CREATE FUNCTION nvarchar2(pg_catalog.bpchar) RETURNS @extschema@.nvarchar2
+AS 'rtrim1' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.nvarchar2(pg_catalog.bpchar) IS 'Converts char to nvarchar2, dropping trailing blanks';
+
 -- Casts as the server has them for varchar: both types are binary
 -- coercible to and from text, varchar and char. A mix of varchar2 and
 -- nvarchar2 becomes nvarchar2, as in Oracle, so only that direction is
@@ -96,14 +108,14 @@ CREATE CAST (@extschema@.varchar2 AS pg_catalog.text) WITHOUT FUNCTION AS IMPLIC
 CREATE CAST (pg_catalog.text AS @extschema@.varchar2) WITHOUT FUNCTION AS IMPLICIT;
 CREATE CAST (@extschema@.varchar2 AS varchar) WITHOUT FUNCTION AS IMPLICIT;
 CREATE CAST (varchar AS @extschema@.varchar2) WITHOUT FUNCTION AS IMPLICIT;
-CREATE CAST (pg_catalog.bpchar AS @extschema@.varchar2) WITH FUNCTION pg_catalog.text(pg_catalog.bpchar) AS IMPLICIT;
+CREATE CAST (pg_catalog.bpchar AS @extschema@.varchar2) WITH FUNCTION @extschema@.varchar2(pg_catalog.bpchar) AS IMPLICIT;
 CREATE CAST (@extschema@.varchar2 AS pg_catalog.bpchar) WITHOUT FUNCTION AS IMPLICIT;
 
 CREATE CAST (@extschema@.nvarchar2 AS pg_catalog.text) WITHOUT FUNCTION AS IMPLICIT;
 CREATE CAST (pg_catalog.text AS @extschema@.nvarchar2) WITHOUT FUNCTION AS IMPLICIT;
 CREATE CAST (@extschema@.nvarchar2 AS varchar) WITHOUT FUNCTION AS IMPLICIT;
 CREATE CAST (varchar AS @extschema@.nvarchar2) WITHOUT FUNCTION AS IMPLICIT;
-CREATE CAST (pg_catalog.bpchar AS @extschema@.nvarchar2) WITH FUNCTION pg_catalog.text(pg_catalog.bpchar) AS IMPLICIT;
+CREATE CAST (pg_catalog.bpchar AS @extschema@.nvarchar2) WITH FUNCTION @extschema@.nvarchar2(pg_catalog.bpchar) AS IMPLICIT;
 CREATE CAST (@extschema@.nvarchar2 AS pg_catalog.bpchar) WITHOUT FUNCTION AS IMPLICIT;
 
 CREATE CAST (@extschema@.varchar2 AS @extschema@.nvarchar2) WITHOUT FUNCTION AS IMPLICIT;

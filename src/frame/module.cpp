@@ -166,11 +166,17 @@ bool check_explicit([[maybe_unused]] T *newval, void **extra, GucSource source)
     return note_explicit(extra, source);
 }
 
-// Assign hook that copies the value's explicitness into *flag.
+// Assign hook that copies the value's explicitness into *flag. Plans made
+// while the setting followed velmic.compatibility may hold calls of the
+// functions of fixed meaning, which ignore it: a change of its
+// explicitness drops the session's cached plans.
 template <typename T, bool *flag>
 void assign_explicit([[maybe_unused]] T newval, void *extra)
 {
-    *flag = extra != nullptr && *static_cast<bool *>(extra);
+    const bool now = extra != nullptr && *static_cast<bool *>(extra);
+    if (now != *flag)
+        ResetPlanCache();
+    *flag = now;
 }
 
 // Plans made under one value may hold rewrites that only the other allows

@@ -2,10 +2,14 @@
 // result cannot differ from the server's own expression, the planner gets
 // COALESCE, CASE or pg_catalog.substr in its place and the call costs what
 // the built-in costs. Anything the rewrite cannot prove identical stays a
-// function call.
+// function call. Calls of functions that follow velmic.compatibility become
+// calls of their immutable twin for the mode in force when a query is
+// planned, never when an index, generated column or constraint is checked:
+// those must store the twin itself.
 
 #include "frame/callconv.hpp"
 #include "frame/settings.hpp"
+#include "general/fixed_mode.hpp"
 
 extern "C" {
 #include "catalog/pg_type.h"
@@ -27,6 +31,26 @@ namespace {
     if (!IsA(req, SupportRequestSimplify))
         return nullptr;
     return reinterpret_cast<SupportRequestSimplify *>(req)->fcall;
+}
+
+// True when the request comes from planning a query. An expression that is
+// only checked for mutability (CREATE INDEX, a generated column) is
+// simplified without a planner, and must not pass as immutable because a
+// query would be rewritten.
+[[nodiscard]] bool planning_query(FunctionCallInfo fcinfo)
+{
+    return reinterpret_cast<SupportRequestSimplify *>(PG_GETARG_POINTER(0))->root != nullptr;
+}
+
+// The call as a call of its immutable twin for the mode in force.
+[[nodiscard]] Node *simplify_to_twin(FuncExpr *call)
+{
+    const Oid twin = fixed_twin(call->funcid);
+    if (!OidIsValid(twin))
+        return nullptr;
+    FuncExpr *f = static_cast<FuncExpr *>(copyObjectImpl(call));
+    f->funcid = twin;
+    return reinterpret_cast<Node *>(f);
 }
 
 // True when evaluating the expression can neither fail nor have an effect,
@@ -187,19 +211,21 @@ namespace {
 // only for a start below 1 and a length below 1 (where the setting on zero
 // lengths applies), and under velmic.compatibility = oracle, where an empty
 // result is NULL. A change of that setting drops the session's cached plans,
-// so a plan rewritten under velmic is never run under oracle.
+// so a plan rewritten under velmic is never run under oracle. Other calls
+// become the twin of the mode.
 [[nodiscard]] Node *simplify_substr(FuncExpr *call)
 {
+    Node *twin = simplify_to_twin(call);
     if (settings::oracle_mode())
-        return nullptr;
+        return twin;
     const int nargs = list_length(call->args);
     if (nargs != 2 && nargs != 3)
-        return nullptr;
+        return twin;
     if (exprType(static_cast<Node *>(linitial(call->args))) != TEXTOID || call->funcresulttype != TEXTOID)
-        return nullptr;
+        return twin;
     for (int i = 1; i < nargs; i++)
         if (!positive_const(static_cast<Node *>(list_nth(call->args, i))))
-            return nullptr;
+            return twin;
     FuncExpr *f = makeNode(FuncExpr);
     f->funcid = nargs == 3 ? F_SUBSTR_TEXT_INT4_INT4 : F_SUBSTR_TEXT_INT4;
     f->funcresulttype = TEXTOID;
@@ -218,6 +244,15 @@ namespace {
 {
     FuncExpr *call = simplify_call(fcinfo);
     if (call == nullptr)
+        PG_RETURN_POINTER(nullptr);
+    PG_RETURN_POINTER(rewrite(call));
+}
+
+// Runs a rewrite that depends on velmic's settings: only for a query.
+[[nodiscard]] Datum query_support(FunctionCallInfo fcinfo, Node *(*rewrite)(FuncExpr *) )
+{
+    FuncExpr *call = simplify_call(fcinfo);
+    if (call == nullptr || !planning_query(fcinfo))
         PG_RETURN_POINTER(nullptr);
     PG_RETURN_POINTER(rewrite(call));
 }
@@ -246,8 +281,15 @@ VELMIC_FUNCTION(velmic_decode_support)
 }
 
 // Planner support of oracle.substr: pg_catalog.substr where it gives the
-// same.
+// same, else the twin of the mode.
 VELMIC_FUNCTION(velmic_substr_support)
 {
-    return support(fcinfo, simplify_substr);
+    return query_support(fcinfo, simplify_substr);
+}
+
+// Planner support of the functions that follow velmic.compatibility: the
+// twin of the mode in force.
+VELMIC_FUNCTION(velmic_fixed_mode_support)
+{
+    return query_support(fcinfo, simplify_to_twin);
 }

@@ -47,7 +47,8 @@ SELECT e AS call, pg_temp.plan_of(e) AS planned FROM (VALUES
     ('decode(x, NULL, 1, 0)'),
     -- kept: the built-in would report a type modifier
     ('nvl(v, w)'),
-    -- kept: Oracle's start and length rules, and the zero-length setting
+    -- Oracle's start and length rules, and the zero-length setting: the
+    -- function of fixed meaning of the mode in force
     ('oracle.substr(s, 0, 3)'),
     ('oracle.substr(s, -2, 3)'),
     ('oracle.substr(s, 2, 0)'),

@@ -1,7 +1,8 @@
-# Updating from 1.0: a database created at 1.0 and brought up with ALTER
-# EXTENSION velmic UPDATE holds exactly what a fresh install of the current
-# version holds, and today's library still serves every C function 1.0
-# declared.
+# Updates: a database created at any release and brought up with ALTER
+# EXTENSION velmic UPDATE, step by step or in one statement, holds exactly
+# what a fresh install of the current version holds; the released scripts
+# are the bytes that shipped; and today's library still serves every C
+# function 1.0 declared.
 use strict;
 use warnings;
 use File::Basename;
@@ -19,21 +20,93 @@ $node->start;
 # the staged control file and scripts say what is installed.
 my ($current) = slurp_file(locate_script('velmic.control')) =~ /^default_version\s*=\s*'([^']+)'/m;
 my $extdir = dirname(locate_script('velmic.control'));
-my @installed = sort map { m{/velmic--([^-]+)\.sql$} ? $1 : () } glob("$extdir/velmic--*.sql");
-ok(@installed >= 2 && $installed[0] eq '1.0' && $installed[-1] eq $current,
+my @installed = sort { version_cmp($a, $b) } map { m{/velmic--([^-]+)\.sql$} ? $1 : () } glob("$extdir/velmic--*.sql");
+ok(@installed >= 3 && $installed[0] eq '1.0' && $installed[-1] eq $current,
 	'the install scripts of 1.0 and the earlier releases are installed next to the current one')
   or diag("installed: @installed");
+my @released = @installed[ 0 .. $#installed - 1 ];
 my $old = '1.0';
 
-$node->safe_psql('postgres', 'CREATE DATABASE updated');
+# Released scripts never change: each installed script but the current
+# version's own two has the sha256 committed when its release was frozen.
+my %sums = map { my ($sum, $file) = split ' '; ($file =~ s{.*/}{}r) => $sum }
+  grep { /\S/ } split /\n/, slurp_file("$here/../../upgrade/released.sha256");
+my $previous = $released[-1];
+my @frozen = sort grep { $_ ne "velmic--$current.sql" && $_ ne "velmic--$previous--$current.sql" }
+  map { basename($_) } glob("$extdir/velmic--*.sql");
+is_deeply(\@frozen, [ sort keys %sums ], 'every released script has a committed checksum, and only those');
+for my $file (@frozen)
+{
+	my ($sum) = split ' ', `sha256sum '$extdir/$file'`;
+	is($sum, $sums{$file} // '', "$file is byte for byte as it was released");
+}
+
+sub version_cmp
+{
+	my ($a, $b) = @_;
+	my @a = split /\./, $a;
+	my @b = split /\./, $b;
+	return ($a[0] <=> $b[0]) || ($a[1] <=> $b[1]);
+}
+
+sub extversion
+{
+	my ($db) = @_;
+	return $node->safe_psql($db, "SELECT extversion FROM pg_extension WHERE extname = 'velmic'");
+}
+
+# Every path to the current version: from each release in one statement,
+# and from the first release one version at a time.
+my @paths;
+for my $from (@released)
+{
+	push @paths, [ "direct_" . ($from =~ tr/./_/r), $from, [$current] ];
+}
+push @paths, [ 'stepwise', $released[0], [ @released[ 1 .. $#released ], $current ] ]
+  if @released > 1;
 $node->safe_psql('postgres', 'CREATE DATABASE fresh');
-$node->safe_psql('updated', "CREATE EXTENSION velmic VERSION '1.0'");
-is($node->safe_psql('updated', "SELECT extversion FROM pg_extension WHERE extname = 'velmic'"),
-	'1.0', 'created at 1.0');
-$node->safe_psql('updated', 'ALTER EXTENSION velmic UPDATE');
-is($node->safe_psql('updated', "SELECT extversion FROM pg_extension WHERE extname = 'velmic'"),
-	$current, "updated to $current");
 $node->safe_psql('fresh', 'CREATE EXTENSION velmic');
+for my $path (@paths)
+{
+	my ($db, $from, $steps) = @$path;
+	$node->safe_psql('postgres', "CREATE DATABASE $db");
+	$node->safe_psql($db, "CREATE EXTENSION velmic VERSION '$from'");
+	for my $to (@$steps)
+	{
+		$node->safe_psql($db, "ALTER EXTENSION velmic UPDATE TO '$to'");
+	}
+	is(extversion($db), $current, "$db: $from updated to $current through @$steps");
+}
+
+# Stored expressions on functions that follow velmic.compatibility: made at
+# 1.0, when those were immutable, they stop the update with each object
+# named, and once they are dropped the update goes through and the
+# functions of fixed meaning take their place.
+$node->safe_psql('postgres', 'CREATE DATABASE stored');
+$node->safe_psql('stored', <<"SQL");
+CREATE EXTENSION velmic VERSION '$old';
+CREATE TABLE t (name text, padded text GENERATED ALWAYS AS (oracle.lpad(name, 6, '.')) STORED,
+    CHECK (oracle.regexp_instr(name, 'x') = 0));
+CREATE INDEX t_head ON t (oracle.substr(name, 2));
+CREATE INDEX t_plain ON t (instr(name, 'a'));
+INSERT INTO t (name) VALUES ('Ada'), ('Grace');
+SQL
+my ($rc, $out, $err) = $node->psql('stored', 'ALTER EXTENSION velmic UPDATE');
+like($err, qr/velmic cannot be updated: 3 stored expressions/, 'the update stops on stored expressions that follow the setting');
+like($err, qr/constraint t_name_check on table public\.t \(calls oracle\.regexp_instr\(text,text\)\)/, 'it names the constraint');
+like($err, qr/generated column public\.t\.padded \(calls oracle\.lpad\(text,integer,text\)\)/, 'it names the generated column');
+like($err, qr/index public\.t_head \(calls oracle\.substr\(text,integer\)\)/, 'it names the index');
+unlike($err, qr/t_plain/, 'an index on an immutable function passes');
+is(extversion('stored'), $old, 'the update changes nothing');
+$node->safe_psql('stored', <<"SQL");
+DROP INDEX t_head;
+ALTER TABLE t DROP COLUMN padded, DROP CONSTRAINT t_name_check;
+ALTER EXTENSION velmic UPDATE;
+ALTER TABLE t ADD COLUMN padded text GENERATED ALWAYS AS (oracle.lpad_velmic(name, 6, '.')) STORED,
+    ADD CHECK (oracle.regexp_instr_velmic(name, 'x') = 0);
+CREATE INDEX t_head ON t (oracle.substr_velmic(name, 2));
+SQL
+is($node->safe_psql('stored', 'SELECT padded FROM t ORDER BY name'), "...Ada\n.Grace", 'recreated on the functions of fixed meaning');
 
 # Lines of a snapshot, and what one list has that the other has not.
 sub snapshot
@@ -51,15 +124,19 @@ sub only_in
 	return grep { !($count{$_}-- > 0) } @$a;
 }
 
-my $updated = snapshot('updated');
 my $fresh = snapshot('fresh');
 ok(scalar(grep { /^function dbms_output\.put_line\(text\) :: definition CREATE OR REPLACE/ } @$fresh) == 1
 	  && scalar(grep { /^schema dbms_pipe :: schema owner .* acl / } @$fresh) == 1,
 	'the snapshot shows function definitions and schema rights');
-my @lost = only_in($fresh, $updated);
-my @extra = only_in($updated, $fresh);
-ok(!@lost && !@extra, 'the updated database matches a fresh install, object by object')
-  or diag(join("\n", (map { "missing after update: $_" } @lost), (map { "left over after update: $_" } @extra)));
+for my $path (@paths)
+{
+	my $db = $path->[0];
+	my $updated = snapshot($db);
+	my @lost = only_in($fresh, $updated);
+	my @extra = only_in($updated, $fresh);
+	ok(!@lost && !@extra, "$db matches a fresh install, object by object")
+	  or diag(join("\n", (map { "missing after update: $_" } @lost), (map { "left over after update: $_" } @extra)));
+}
 
 # The comparison sees each kind of difference an update script can leave.
 my $fn = 'dbms_output.put_line(text)';
