@@ -35,15 +35,14 @@ CREATE FUNCTION velmic_fill_count() RETURNS int LANGUAGE plpgsql AS $$
 DECLARE
     n int := 0;
 BEGIN
-    -- a message too large for the free room merges the free blocks first,
-    -- so that the probe's own pipe does not split them
-    PERFORM dbms_pipe.pack_message(repeat('x', 8144));
-    PERFORM dbms_pipe.send_message('velmic_fill', 0);
-    PERFORM dbms_pipe.remove_pipe('velmic_fill');
     PERFORM dbms_pipe.create_pipe('velmic_fill', 30000, false);
     LOOP
         PERFORM dbms_pipe.pack_message('0123456789');
-        EXIT WHEN dbms_pipe.send_message('velmic_fill', 0) <> 0;
+        BEGIN
+            EXIT WHEN dbms_pipe.send_message('velmic_fill', 0) <> 0;
+        EXCEPTION WHEN out_of_memory THEN
+            EXIT;
+        END;
         n := n + 1;
     END LOOP;
     PERFORM dbms_pipe.remove_pipe('velmic_fill');
