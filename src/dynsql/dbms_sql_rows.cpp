@@ -14,6 +14,22 @@ extern "C" {
 namespace velmic::dynsql {
 namespace {
 
+// True when the fetched rows are the rows of desc as they are: as many
+// columns, of its types, none converted on reading.
+[[nodiscard]] bool as_fetched(const Cursor *c, TupleDesc desc)
+{
+    if (c->fetched_descriptor == nullptr || c->fetched_descriptor->natts != desc->natts)
+        return false;
+    for (int i = 0; i < desc->natts; i++) {
+        const Form_pg_attribute attr = TupleDescAttr(desc, i);
+        const CastEntry &e = c->casts[i];
+        if (attr->attisdropped || TupleDescAttr(c->fetched_descriptor, i)->atttypid != attr->atttypid || !e.valid ||
+            !e.without_cast || e.runs_code)
+            return false;
+    }
+    return true;
+}
+
 // Fetches every remaining row of the cursor into the call's tuplestore; the
 // fields of the row type take the defined columns 1, 2, ... in order.
 void fetch_all(FunctionCallInfo fcinfo)
@@ -48,6 +64,10 @@ void fetch_all(FunctionCallInfo fcinfo)
     }
     MemoryContext row_cxt =
         AllocSetContextCreate(CurrentMemoryContext, "dbms_sql fetch_all_f row", ALLOCSET_SMALL_SIZES);
+    // Set after the first row when every field takes its column as fetched
+    // (the defined type, no conversion): the fetched rows then go into the
+    // set as they are.
+    bool direct = false;
     for (;;) {
         CHECK_FOR_INTERRUPTS();
         // The cursor is looked up again for each row: reading a value can
@@ -55,6 +75,10 @@ void fetch_all(FunctionCallInfo fcinfo)
         c = get_idle_cursor(fcinfo);
         if (fetch_next(c) == 0)
             break;
+        if (direct) {
+            tuplestore_puttuple(rsinfo->setResult, c->tuples[c->batch_start]);
+            continue;
+        }
         MemoryContext caller = MemoryContextSwitchTo(row_cxt);
         for (int i = 0; i < natts; i++) {
             const Form_pg_attribute attr = TupleDescAttr(desc, i);
@@ -68,6 +92,7 @@ void fetch_all(FunctionCallInfo fcinfo)
         MemoryContextSwitchTo(caller);
         tuplestore_putvalues(rsinfo->setResult, desc, values, nulls);
         MemoryContextReset(row_cxt);
+        direct = as_fetched(c, desc);
     }
     MemoryContextDelete(row_cxt);
 }

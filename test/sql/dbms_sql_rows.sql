@@ -42,6 +42,18 @@ BEGIN
     PERFORM dbms_sql.close_cursor(c);
 END $$;
 
+-- a column defined as a domain is checked on every row, not only the first
+CREATE DOMAIN dsr_positive AS integer CHECK (VALUE > 0);
+DO $$
+DECLARE
+    c integer := dbms_sql.open_cursor();
+BEGIN
+    PERFORM dbms_sql.parse(c, 'SELECT v FROM (VALUES (1), (2), (-5)) s(v)');
+    PERFORM dbms_sql.define_column(c, 1, NULL::dsr_positive);
+    PERFORM dbms_sql.execute(c);
+    PERFORM count(*) FROM dbms_sql.fetch_all_f(c, NULL::dsr_positive);
+END $$;
+
 -- errors: a field of another type than its column's definition (before
 -- any row is taken), an array column, a cursor not executed
 DO $$
@@ -81,3 +93,4 @@ END $$;
 DROP FUNCTION dsr_open();
 DROP TABLE dsr_t;
 DROP TYPE dsr_pair, dsr_triple;
+DROP DOMAIN dsr_positive;
