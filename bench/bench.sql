@@ -22,6 +22,21 @@ ANALYZE bench.t;
 CREATE TABLE bench.t_fetch AS SELECT i FROM bench.t WHERE i <= 100000;
 ANALYZE bench.t_fetch;
 
+-- Long strings: a thousand rows of 20,000 characters, stored out of line
+-- (TOASTed, compressed) as long values of real tables are; the pattern
+-- comes near the end.
+CREATE TABLE bench.t_long AS
+SELECT i, repeat(md5(i::text), 625) || 'zz' || i AS l FROM generate_series(1, 1000) AS g(i);
+ANALYZE bench.t_long;
+
+-- A function that sets velmic.compatibility, and its peer, which sets
+-- another setting: a loop over it costs what the SET costs, not a
+-- re-planning of every statement.
+CREATE FUNCTION bench.compat_oracle(r int) RETURNS int LANGUAGE plpgsql
+SET velmic.compatibility = oracle AS $$ BEGIN RETURN r + 1; END $$;
+CREATE FUNCTION bench.compat_other(r int) RETURNS int LANGUAGE plpgsql
+SET work_mem = '64MB' AS $$ BEGIN RETURN r + 1; END $$;
+
 -- Milliseconds one statement takes.
 CREATE FUNCTION bench.ms(q text) RETURNS float8 LANGUAGE plpgsql AS $$
 DECLARE
@@ -38,10 +53,12 @@ CREATE FUNCTION bench.median(a float8[]) RETURNS float8 LANGUAGE sql IMMUTABLE A
     SELECT percentile_cont(0.5) WITHIN GROUP (ORDER BY v) FROM unnest(a) v
 $$;
 
--- Runs base, A and B in turn `runs` times and reports net nanoseconds per
--- row of A and B (their time minus the base time) and the ratio A/B. Each
--- run keeps the fastest of `reps` rounds of each statement: other work on
--- the machine only ever adds time.
+-- Runs A and B `runs` times, alternating which goes first, and reports
+-- net nanoseconds per row of A and B and the ratio A/B: medians over the
+-- runs, and the ratio's least and largest value. Each sample is the
+-- statement's time minus a base run just before it (the bare scan), and
+-- each run keeps the fastest of `reps` samples: other work on the machine
+-- only ever adds time.
 CREATE FUNCTION bench.compare(base text, a text, b text, runs int, rows bigint, reps int,
                               OUT a_ns float8, OUT b_ns float8,
                               OUT ratio float8, OUT ratio_min float8, OUT ratio_max float8)
@@ -50,7 +67,6 @@ DECLARE
     ta float8[] := '{}';
     tb float8[] := '{}';
     r float8[] := '{}';
-    t_base float8;
     t_a float8;
     t_b float8;
 BEGIN
@@ -61,21 +77,17 @@ BEGIN
     PERFORM bench.ms(a);
     PERFORM bench.ms(b);
     FOR k IN 1 .. runs LOOP
-        t_base := CASE WHEN base = '' THEN 0 END;
         t_a := NULL;
         t_b := NULL;
         FOR j IN 1 .. reps LOOP
-            IF base <> '' THEN
-                t_base := least(t_base, bench.ms(base));
+            IF (k + j) % 2 = 0 THEN
+                t_a := least(t_a, bench.sample(base, a));
+                t_b := least(t_b, bench.sample(base, b));
+            ELSE
+                t_b := least(t_b, bench.sample(base, b));
+                t_a := least(t_a, bench.sample(base, a));
             END IF;
-            t_a := least(t_a, bench.ms(a));
-            IF base <> '' THEN
-                t_base := least(t_base, bench.ms(base));
-            END IF;
-            t_b := least(t_b, bench.ms(b));
         END LOOP;
-        t_a := t_a - t_base;
-        t_b := t_b - t_base;
         ta := ta || (t_a * 1e6 / rows);
         tb := tb || (t_b * 1e6 / rows);
         r := r || CASE WHEN t_b > 0 THEN t_a / t_b END;
@@ -87,15 +99,26 @@ BEGIN
 END
 $$;
 
--- Net nanoseconds per item of one statement (its time minus the base time,
--- or its whole time when base is empty): median, min and max over runs of
--- the fastest of `reps` rounds.
+-- One sample: milliseconds of q minus those of base run just before it.
+CREATE FUNCTION bench.sample(base text, q text) RETURNS float8 LANGUAGE plpgsql AS $$
+DECLARE
+    t_base float8 := 0;
+BEGIN
+    IF base <> '' THEN
+        t_base := bench.ms(base);
+    END IF;
+    RETURN bench.ms(q) - t_base;
+END
+$$;
+
+-- Net nanoseconds per item of one statement (each sample its time minus a
+-- base run just before it, or its whole time when base is empty): median,
+-- min and max over runs of the fastest of `reps` samples.
 CREATE FUNCTION bench.net(base text, a text, runs int, items bigint, reps int,
                           OUT ns float8, OUT ns_min float8, OUT ns_max float8)
 LANGUAGE plpgsql AS $$
 DECLARE
     t float8[] := '{}';
-    t_base float8;
     t_a float8;
 BEGIN
     IF base <> '' THEN
@@ -103,15 +126,11 @@ BEGIN
     END IF;
     PERFORM bench.ms(a);
     FOR k IN 1 .. runs LOOP
-        t_base := CASE WHEN base = '' THEN 0 END;
         t_a := NULL;
         FOR j IN 1 .. reps LOOP
-            IF base <> '' THEN
-                t_base := least(t_base, bench.ms(base));
-            END IF;
-            t_a := least(t_a, bench.ms(a));
+            t_a := least(t_a, bench.sample(base, a));
         END LOOP;
-        t := t || ((t_a - t_base) * 1e6 / items);
+        t := t || (t_a * 1e6 / items);
     END LOOP;
     ns := bench.median(t);
     SELECT min(v), max(v) INTO ns_min, ns_max FROM unnest(t) v;

@@ -167,6 +167,8 @@ void note_error_position(const Cursor *c, MemoryContext cxt);
 
 Oid *parameter_types(Cursor *c);
 int64 execute_cursor(Cursor *c);
+// fetch_rows: the next row or batch; how many rows, 0 at the end.
+uint64 fetch_next(Cursor *c);
 
 // ---- conversion of fetched and returned values (dbms_sql_convert.cpp) -------
 
@@ -178,5 +180,7 @@ Datum convert_value(Cursor *c, CastEntry *e, int position, const NullableDatum *
 // ---- defined columns and their values (dbms_sql_values.cpp) -----------------
 
 Column *get_col(Cursor *c, int position);
+// column_value: the fetched value of a defined column as type target.
+Datum fetched_value(Cursor *c, int position, Oid target, bool *isnull);
 
 } // namespace velmic::dynsql

@@ -494,6 +494,12 @@ Oid *parameter_types(Cursor *c)
     return types;
 }
 
+// What fetch_rows does, for the other fetching forms.
+uint64 fetch_next(Cursor *c)
+{
+    return fetch_rows(c, false);
+}
+
 } // namespace velmic::dynsql
 
 using namespace velmic::dynsql;

@@ -255,6 +255,13 @@ Column *get_col(Cursor *c, int position)
     pg_unreachable();
 }
 
+// What column_value_f gives, for the other reading forms.
+Datum fetched_value(Cursor *c, int position, Oid target, bool *isnull)
+{
+    NullableDatum into = {0, true};
+    return column_value(c, position, target, &into, isnull);
+}
+
 } // namespace velmic::dynsql
 
 using namespace velmic::dynsql;

@@ -519,7 +519,16 @@ private:
     {
         int best = -1;
         std::size_t best_len = 0;
+        if (pos_ >= in_.size())
+            return -1;
+        // The words are upper case: one whose first letter is not the
+        // input's (folded as pg_strncasecmp folds it) is passed over
+        // without a comparison.
+        const unsigned char first = pg_toupper(static_cast<unsigned char>(in_[pos_]));
         for (int i = 0; i < count; i++) {
+            const auto w0 = static_cast<unsigned char>(words[i][0]);
+            if (w0 < 0x80 && w0 != first)
+                continue;
             std::size_t len = prefix > 0 ? static_cast<std::size_t>(prefix) : strlen(words[i]);
             if (len > best_len && pos_ + len <= in_.size() && pg_strncasecmp(words[i], in_.data() + pos_, len) == 0) {
                 best = i;
@@ -807,8 +816,12 @@ void current_year_month(int *year, int *month)
 // The timestamp the parsed fields make, with Oracle's defaults.
 Timestamp make_timestamp(Parsed &p)
 {
+    // The current date costs a time zone conversion: it is read only when
+    // a field that defaults to it, or a year given in fewer than four
+    // digits, needs it.
     int cur_year = 0, cur_month = 0;
-    current_year_month(&cur_year, &cur_month);
+    if (!p.has_year || p.rr || p.year_digits < 4 || !p.has_month)
+        current_year_month(&cur_year, &cur_month);
     int year = cur_year;
     if (p.has_year) {
         if (p.rr) {

@@ -37,6 +37,7 @@ int compatibility = static_cast<int>(Compatibility::velmic);
 bool varchar2_null_safe_concat_explicit = false;
 bool substr_zero_width_explicit = false;
 bool sys_guid_source_explicit = false;
+bool compatibility_dependent_plans = false;
 
 } // namespace velmic::settings
 
@@ -179,13 +180,17 @@ void assign_explicit([[maybe_unused]] T newval, void *extra)
     *flag = now;
 }
 
-// Plans made under one value may hold rewrites that only the other allows
+// Plans made under one value may hold rewrites that only it allows
 // (oracle.substr as pg_catalog.substr): a change drops the session's cached
-// plans, so the next call follows the new value.
+// plans, so the next call follows the new value, but only when such a
+// rewrite was planned since the last drop. A function-level SET of the
+// setting then costs nothing in a loop whose plans hold none.
 void assign_compatibility(int newval, [[maybe_unused]] void *extra)
 {
-    if (newval != velmic::settings::compatibility)
+    if (newval != velmic::settings::compatibility && velmic::settings::compatibility_dependent_plans) {
+        velmic::settings::compatibility_dependent_plans = false;
         ResetPlanCache();
+    }
 }
 
 // Runs the statement as the server would, then, after DISCARD ALL, every

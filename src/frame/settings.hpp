@@ -37,6 +37,18 @@ extern bool substr_zero_width_explicit;
 // default: only then must sys_guid use uuid-ossp's generator.
 extern bool sys_guid_source_explicit;
 
+// Set by a planner rewrite whose result holds only under the value of
+// velmic.compatibility in force; a change of the setting drops the
+// session's cached plans only while it is set, and clears it.
+extern bool compatibility_dependent_plans;
+
+// Records that a plan now holds a rewrite that depends on
+// velmic.compatibility.
+inline void note_compatibility_dependent_plan()
+{
+    compatibility_dependent_plans = true;
+}
+
 // True under velmic.compatibility = oracle.
 [[nodiscard]] inline bool oracle_mode()
 {

@@ -50,6 +50,8 @@ namespace {
         return nullptr;
     FuncExpr *f = static_cast<FuncExpr *>(copyObjectImpl(call));
     f->funcid = twin;
+    // the twin is the one of the mode in force: the plan depends on it
+    settings::note_compatibility_dependent_plan();
     return reinterpret_cast<Node *>(f);
 }
 
@@ -210,9 +212,9 @@ namespace {
 // least 1 as pg_catalog.substr: Oracle's rules differ from the server's
 // only for a start below 1 and a length below 1 (where the setting on zero
 // lengths applies), and under velmic.compatibility = oracle, where an empty
-// result is NULL. A change of that setting drops the session's cached plans,
-// so a plan rewritten under velmic is never run under oracle. Other calls
-// become the twin of the mode.
+// result is NULL. The rewrite marks the session's plans as depending on
+// that setting, whose change then drops them, so a plan rewritten under
+// velmic is never run under oracle. Other calls become the twin of the mode.
 [[nodiscard]] Node *simplify_substr(FuncExpr *call)
 {
     Node *twin = simplify_to_twin(call);
@@ -236,6 +238,7 @@ namespace {
     f->inputcollid = call->inputcollid;
     f->args = call->args;
     f->location = call->location;
+    settings::note_compatibility_dependent_plan();
     return reinterpret_cast<Node *>(f);
 }
 

@@ -516,6 +516,9 @@ struct Attempt {
     // A slot or a block went back to the segment.
     bool freed;
     ConditionVariable *wait_on;
+    // The pipe took the message but the segment had no block for it:
+    // bytes asked for, else 0.
+    std::size_t no_room;
 };
 
 // Counts the session as a waiter of the pipe, once per call.
@@ -701,12 +704,13 @@ bool fast_receive(const text *name, int32 *pipe_id, bool join, Attempt *a)
 // created while it waits.
 Attempt try_send(const text *name, Message *msg, bool has_limit, int16 limit, int32 *pipe_id, bool join)
 {
-    Attempt a = {false, false, false, session.pipe_cv};
+    Attempt a = {false, false, false, session.pipe_cv, 0};
     if (session.pipes != nullptr && fast_send(name, msg, has_limit, limit, pipe_id, join, &a))
         return a;
-    a = {false, false, false, session.pipe_cv};
     bool created = false;
     shmem::lock_shmem();
+    // Only now is a new session attached and its condition variables known.
+    a = {false, false, false, session.pipe_cv, 0};
     Pipe *p = find_pipe(name, &created, pipe_id, &a.replaced);
     if (p != nullptr) {
         if (has_limit && (created || q(p).limit < limit))
@@ -722,6 +726,8 @@ Attempt try_send(const text *name, Message *msg, bool has_limit, int16 limit, in
                 enqueue(p, block, msg);
                 a.done = true;
                 a.wait_on = pipe_cv_of(p);
+            } else {
+                a.no_room = need;
             }
         }
         if (a.done) {
@@ -740,15 +746,15 @@ Attempt try_send(const text *name, Message *msg, bool has_limit, int16 limit, in
 // message becomes the input buffer.
 Attempt try_receive(const text *name, int32 *pipe_id, bool join)
 {
-    Attempt a = {false, false, false, session.pipe_cv};
+    Attempt a = {false, false, false, session.pipe_cv, 0};
     if (input_storage == nullptr) {
         frame::on_discard_all(reset_buffers);
         input_storage = static_cast<Message *>(MemoryContextAlloc(TopMemoryContext, LOCALMSGSZ));
     }
     if (session.pipes == nullptr || !fast_receive(name, pipe_id, join, &a)) {
-        a = {false, false, false, session.pipe_cv};
         bool created = false;
         shmem::lock_shmem();
+        a = {false, false, false, session.pipe_cv, 0};
         Pipe *p = find_pipe(name, &created, pipe_id, &a.replaced);
         if (p != nullptr) {
             a.wait_on = pipe_cv_of(p);
@@ -914,6 +920,10 @@ Datum send_message(FunctionCallInfo fcinfo, bool fractional)
     if (a.done)
         ConditionVariableBroadcast(a.wait_on);
     init_buffer(msg);
+    // The pipe had room but the segment had none until the end: that is
+    // not the pipe being full, and the caller learns so.
+    if (a.no_room != 0)
+        shmem::out_of_shared_memory(a.no_room);
     PG_RETURN_INT32(a.done ? 0 : 1);
 }
 

@@ -1,6 +1,6 @@
 // The "dbms_pipe" shared segment: created by the first session that needs
 // it, attached by every later one, guarded by one LWLock; after its tables
-// the rest of it is a block allocator with fixed size classes, best fit and
+// the rest of it is a block allocator in 32-byte granules, best fit and
 // lazy freeing.
 
 #include <cstring>
@@ -21,11 +21,15 @@ namespace {
 
 using namespace velmic::messaging;
 
+// One entry of the block table: eight bytes, so that the default segment's
+// 512 entries leave most of it to messages. Offsets count from the arena;
+// the segment is at most 64 MB, and blocks are multiples of 32 bytes.
 struct Block {
-    std::size_t size;
-    char *first_byte;
-    bool available;
+    uint32 offset;
+    uint32 size : 31;
+    uint32 available : 1;
 };
+static_assert(sizeof(Block) == 8);
 
 // The allocator's region: its fields, the block table, a bitmap with one
 // bit per 32 bytes of arena (blocks always start on such a boundary) that
@@ -96,10 +100,7 @@ Layout layout_of(const Geometry &g)
 
 bool preloaded = false;
 
-constexpr std::size_t a_size[SIZE_CLASSES] = {
-    32, 64, 96, 160, 256, 416, 672, 1088, 1760, 2848, 4608, 7456, 12064, 19520, 31584, 51104, 82688,
-};
-static_assert(a_size[SIZE_CLASSES - 1] == MAX_SIZE);
+static_assert(MAX_SIZE % granule == 0);
 
 Block *list = nullptr;
 int32 *list_c = nullptr;
@@ -112,14 +113,20 @@ bool batching = false;
 int32 max_blocks = 0;
 std::size_t max_size = 0;
 
+// The first byte of a block.
+[[nodiscard]] char *address(const Block &b)
+{
+    return arena + b.offset;
+}
+
 constexpr const char *segment_name = "dbms_pipe";
 constexpr const char *tranche_name = "velmic";
 
 // Orders blocks by address for defragmentation.
 int compare_blocks(const void *a, const void *b)
 {
-    const char *pa = static_cast<const Block *>(a)->first_byte;
-    const char *pb = static_cast<const Block *>(b)->first_byte;
+    const uint32 pa = static_cast<const Block *>(a)->offset;
+    const uint32 pb = static_cast<const Block *>(b)->offset;
     return pa < pb ? -1 : (pa > pb ? 1 : 0);
 }
 
@@ -154,9 +161,9 @@ void attach_allocator(char *base, const Layout &l, bool create)
         region->bitmap_offset = l.bitmap;
         region->arena_offset = l.arena;
         std::memset(base + l.bitmap, 0, l.arena - l.bitmap);
-        region->list[0].size = l.end - l.arena;
-        region->list[0].first_byte = base + l.arena;
-        region->list[0].available = true;
+        region->list[0].size = static_cast<uint32>(l.end - l.arena);
+        region->list[0].offset = 0;
+        region->list[0].available = 1;
     }
     list = region->list;
     list_c = &region->list_c;
@@ -304,12 +311,12 @@ void unlock_shmem()
     LWLockRelease(session.lock);
 }
 
-// Rounds a request up to its size class.
+// Rounds a request up to whole 32-byte granules: a message's block is its
+// own size and its queue node's, wasting less than a granule.
 std::size_t align_size(std::size_t size)
 {
-    for (std::size_t s : a_size)
-        if (s >= size)
-            return s;
+    if (size <= MAX_SIZE)
+        return size == 0 ? granule : TYPEALIGN(granule, size);
     ereport(ERROR,
             (errcode(ERRCODE_OUT_OF_MEMORY), errmsg("too much large memory block request"),
              errdetail("Failed while allocation block %lu bytes in shared memory.", static_cast<unsigned long>(size)),
@@ -357,8 +364,8 @@ void *ora_sreserve(std::size_t size)
             if (!list[i].available)
                 continue;
             if (list[i].size == aligned) {
-                list[i].available = false;
-                return list[i].first_byte;
+                list[i].available = 0;
+                return address(list[i]);
             }
             if (list[i].size > aligned && list[i].size < best_size) {
                 best_size = list[i].size;
@@ -367,13 +374,13 @@ void *ora_sreserve(std::size_t size)
         }
         if (best != -1 && *list_c < max_blocks) {
             Block &rest = list[*list_c];
-            rest.size = list[best].size - aligned;
-            rest.first_byte = list[best].first_byte + aligned;
-            rest.available = true;
-            list[best].size = aligned;
-            list[best].available = false;
+            rest.size = static_cast<uint32>(list[best].size - aligned);
+            rest.offset = static_cast<uint32>(list[best].offset + aligned);
+            rest.available = 1;
+            list[best].size = static_cast<uint32>(aligned);
+            list[best].available = 0;
             (*list_c)++;
-            return list[best].first_byte;
+            return address(list[best]);
         }
         defragmentation();
     }
@@ -426,13 +433,13 @@ void end_free_batch()
     for (int i = 0; i < *list_c && found < batched; i++) {
         if (list[i].available)
             continue;
-        const std::size_t g = static_cast<std::size_t>(list[i].first_byte - arena) / granule;
+        const std::size_t g = list[i].offset / granule;
         const uint8 bit = static_cast<uint8>(1u << (g % 8));
         if ((bitmap[g / 8] & bit) == 0)
             continue;
         bitmap[g / 8] &= static_cast<uint8>(~bit);
-        list[i].available = true;
-        std::memset(list[i].first_byte, '#', list[i].size);
+        list[i].available = 1;
+        std::memset(address(list[i]), '#', list[i].size);
         found++;
     }
     const int expected = batched;
@@ -459,11 +466,14 @@ void ora_sfree(void *ptr)
             return;
         }
     }
-    for (int i = 0; i < *list_c; i++) {
-        if (list[i].first_byte == ptr) {
-            list[i].available = true;
-            std::memset(list[i].first_byte, '#', list[i].size);
-            return;
+    if (p >= arena && p < arena_end) {
+        const auto offset = static_cast<uint32>(p - arena);
+        for (int i = 0; i < *list_c; i++) {
+            if (list[i].offset == offset) {
+                list[i].available = 1;
+                std::memset(p, '#', list[i].size);
+                return;
+            }
         }
     }
     ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("corrupted pointer"),

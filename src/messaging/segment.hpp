@@ -14,8 +14,7 @@ extern "C" {
 
 namespace velmic::shmem {
 
-// Number of size classes and the largest block the allocator hands out.
-inline constexpr int SIZE_CLASSES = 17;
+// The largest block the allocator hands out.
 inline constexpr std::size_t MAX_SIZE = 82688;
 // Block-table entries of the default segment; larger segments get one
 // entry per 64 bytes of arena.
@@ -61,7 +60,7 @@ void unlock_shmem();
 // Releases a lock that an error left held by this process, if it is.
 void release_after_error(LWLock *lock);
 
-// The size class that holds size; raises above MAX_SIZE.
+// The block size that holds size; raises above MAX_SIZE.
 [[nodiscard]] std::size_t align_size(std::size_t size);
 
 // A block of at least size bytes, or nullptr when the arena has no room.

@@ -94,6 +94,56 @@ using frame::text_view;
     return DirectFunctionCall3(text_substr, str, Int32GetDatum(static_cast<int32>(start)), Int32GetDatum(clamp32(len)));
 }
 
+// Characters that begin in the UTF-8 bytes [p, end): every byte but the
+// continuation bytes 10xxxxxx.
+[[nodiscard]] int utf8_chars(const char *p, const char *end)
+{
+    int n = 0;
+    for (; p < end; p++)
+        n += (static_cast<unsigned char>(*p) & 0xC0) != 0x80;
+    return n;
+}
+
+// The forward search of instr for a non-empty pattern, from byte b (the
+// character at position pos): memmem finds the bytes and the characters
+// passed are counted once. In UTF-8 a byte match of a valid pattern always
+// begins a character; in the other multibyte encodings a trail byte can
+// look like a lead byte, so a match is taken only where the walk over the
+// characters lands on it.
+[[nodiscard]] int find_forward(std::string_view str, std::string_view pat, std::size_t b, int pos, int nth)
+{
+    const char *data = str.data();
+    const std::size_t size = str.size();
+    const bool mb = multibyte();
+    const bool utf8 = GetDatabaseEncoding() == PG_UTF8;
+    while (b < size) {
+        CHECK_FOR_INTERRUPTS();
+        const void *hit = memmem(data + b, size - b, pat.data(), pat.size());
+        if (hit == nullptr)
+            return 0;
+        const auto h = static_cast<std::size_t>(static_cast<const char *>(hit) - data);
+        if (!mb) {
+            pos += static_cast<int>(h - b);
+            b = h;
+        } else if (utf8) {
+            pos += utf8_chars(data + b, data + h);
+            b = h;
+        } else {
+            while (b < h) {
+                b += pg_mblen(data + b);
+                pos++;
+            }
+            if (b != h)
+                continue;
+        }
+        if (--nth == 0)
+            return pos;
+        b += mb ? pg_mblen(data + b) : 1;
+        pos++;
+    }
+    return 0;
+}
+
 // Position (1-based, in characters) of the nth occurrence of pat in str,
 // searching forwards from start or, for a negative start, backwards from
 // that position counted from the end; 0 when there is none.
@@ -119,6 +169,12 @@ using frame::text_view;
     if (start > 0) {
         int pos = 1;
         std::size_t b = 0;
+        if (!mb) {
+            if (static_cast<std::size_t>(start) > size + 1)
+                return 0;
+            b = static_cast<std::size_t>(start) - 1;
+            pos = start;
+        }
         while (pos < start) {
             if ((pos & 0xffff) == 0)
                 CHECK_FOR_INTERRUPTS();
@@ -127,6 +183,8 @@ using frame::text_view;
             b += mb ? pg_mblen(str.data() + b) : 1;
             pos++;
         }
+        if (psize > 0)
+            return find_forward(str, pat, b, pos, nth);
         // A comparison can cost the pattern's length: cancel is checked at
         // every position.
         for (;;) {

@@ -13,7 +13,11 @@ DECLARE
 BEGIN
     LOOP
         PERFORM dbms_pipe.pack_message(repeat('x', sz));
-        EXIT WHEN dbms_pipe.send_message('alert_register_oom_p', 0) <> 0;
+        BEGIN
+            EXIT WHEN dbms_pipe.send_message('alert_register_oom_p', 0) <> 0;
+        EXCEPTION WHEN out_of_memory THEN
+            EXIT;
+        END;
         n := n + 1;
     END LOOP;
     RETURN n;

@@ -94,6 +94,11 @@ SELECT compat_piece('abc');
 RESET velmic.compatibility;
 EXECUTE piece('abc');
 SELECT compat_piece('abc');
+-- plans rewritten again since the last change are dropped by the next
+SET velmic.compatibility = oracle;
+EXECUTE piece('abc');
+SELECT compat_piece('abc');
+RESET velmic.compatibility;
 DEALLOCATE piece;
 DROP FUNCTION compat_piece(text);
 RESET plan_cache_mode;

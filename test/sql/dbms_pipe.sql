@@ -112,11 +112,6 @@ SELECT name, items, "limit" FROM dbms_pipe.list_pipes() WHERE name = 'dbms_pipe_
 SELECT dbms_pipe.remove_pipe('dbms_pipe_raise');
 
 -- without a count limit a pipe takes messages while they fit in 8192 bytes
--- (first a message of the full 8176 bytes: its 12064-byte block does not
--- fit the segment's free room, so it is refused like a time-out, and the
--- failed request merges the free blocks earlier tests left scattered)
-SELECT dbms_pipe.pack_message(repeat('z', 8144));
-SELECT dbms_pipe.send_message('dbms_pipe_bytes', 0);
 SELECT dbms_pipe.pack_message(repeat('a', 4000));
 SELECT dbms_pipe.send_message('dbms_pipe_bytes', 0);
 SELECT dbms_pipe.pack_message(repeat('b', 4200));

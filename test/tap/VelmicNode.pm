@@ -24,9 +24,11 @@ sub new_node
 }
 
 
-# Creates velmic_fill_count() in the node's postgres database: how many
-# small messages the shared segment holds at once, a measure of its free
-# space that shows leaks when taken before and after.
+# Creates velmic_fill_count() in the node's postgres database: the free
+# room of the shared segment in 32-byte blocks, a measure that shows leaks
+# when taken before and after. Small messages fill it, then empty ones (32
+# bytes with their queue node) take the holes between other blocks, so that
+# how the free room is split does not change the figure.
 sub create_fill_count
 {
 	my ($node) = @_;
@@ -34,17 +36,22 @@ sub create_fill_count
 CREATE FUNCTION velmic_fill_count() RETURNS int LANGUAGE plpgsql AS $$
 DECLARE
     n int := 0;
+    sent boolean;
 BEGIN
-    -- a message too large for the free room merges the free blocks first,
-    -- so that the probe's own pipe does not split them
-    PERFORM dbms_pipe.pack_message(repeat('x', 8144));
-    PERFORM dbms_pipe.send_message('velmic_fill', 0);
-    PERFORM dbms_pipe.remove_pipe('velmic_fill');
     PERFORM dbms_pipe.create_pipe('velmic_fill', 30000, false);
-    LOOP
-        PERFORM dbms_pipe.pack_message('0123456789');
-        EXIT WHEN dbms_pipe.send_message('velmic_fill', 0) <> 0;
-        n := n + 1;
+    FOR round IN 1 .. 2 LOOP
+        LOOP
+            IF round = 1 THEN
+                PERFORM dbms_pipe.pack_message('0123456789');
+            END IF;
+            BEGIN
+                sent := dbms_pipe.send_message('velmic_fill', 0) = 0;
+            EXCEPTION WHEN out_of_memory THEN
+                sent := false;
+            END;
+            EXIT WHEN NOT sent;
+            n := n + CASE round WHEN 1 THEN 2 ELSE 1 END;
+        END LOOP;
     END LOOP;
     PERFORM dbms_pipe.remove_pipe('velmic_fill');
     RETURN n;

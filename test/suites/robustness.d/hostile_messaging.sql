@@ -37,17 +37,34 @@ DROP TABLE hm_hog_session;
 -- an ordinary role fills the segment with one private pipe and is dropped:
 -- a superuser can still purge and remove it
 CREATE ROLE hm_hog;
+SELECT dbms_pipe.create_pipe('hm_fresh');
 SET ROLE hm_hog;
 DO $$
 BEGIN
     PERFORM dbms_pipe.create_pipe('hm_hog_pipe', 30000, true);
     LOOP
         PERFORM dbms_pipe.pack_message(repeat('h', 200));
-        EXIT WHEN dbms_pipe.send_message('hm_hog_pipe', 0) <> 0;
+        BEGIN
+            EXIT WHEN dbms_pipe.send_message('hm_hog_pipe', 0) <> 0;
+        EXCEPTION WHEN out_of_memory THEN
+            EXIT;
+        END;
     END LOOP;
 END $$;
 RESET ROLE;
 DROP ROLE hm_hog;
+-- a session's first send, into the full segment, waits and then says so
+-- (it used to sleep on a condition variable it had not yet looked up)
+\c
+DO $$
+BEGIN
+    PERFORM dbms_pipe.pack_message(repeat('n', 2000));
+    PERFORM dbms_pipe.send_message('hm_fresh', 1);
+    RAISE 'a send into a full segment succeeded';
+EXCEPTION WHEN out_of_memory THEN
+    NULL;
+END $$;
+SELECT dbms_pipe.remove_pipe('hm_fresh');
 DO $$
 BEGIN
     PERFORM dbms_pipe.purge('hm_hog_pipe');

@@ -35,9 +35,9 @@ is($live->query_safe(
 CREATE TABLE tap_committed (a integer);
 BEGIN;
 INSERT INTO tap_committed VALUES (1);
-SELECT dbms_alert.signal('tap_dead', repeat('a', 3000));
-SELECT dbms_alert.signal('tap_dead', repeat('b', 3000));
-SELECT dbms_alert.signal('tap_dead', repeat('c', 3000));
+SELECT dbms_alert.signal('tap_dead', repeat('a', 6000));
+SELECT dbms_alert.signal('tap_dead', repeat('b', 6000));
+SELECT dbms_alert.signal('tap_dead', repeat('c', 6000));
 COMMIT;
 SELECT count(*) FROM tap_committed;
 }, on_error_stop => 0);

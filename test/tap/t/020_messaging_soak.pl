@@ -45,7 +45,13 @@ BEGIN
             PERFORM dbms_pipe.pack_message(s);
             PERFORM dbms_pipe.pack_message(q);
             PERFORM dbms_pipe.pack_message(soak_payload(s, q));
-            EXIT WHEN dbms_pipe.send_message('soak_p' || (q % pipes), 1) = 0;
+            -- a full segment is reported once the time-out has passed;
+            -- the sender tries again as after a time-out
+            BEGIN
+                EXIT WHEN dbms_pipe.send_message('soak_p' || (q % pipes), 1) = 0;
+            EXCEPTION WHEN out_of_memory THEN
+                NULL;
+            END;
             tries := tries + 1;
             IF tries > 20 THEN
                 RAISE EXCEPTION 'sender % could not send % for 20 s', s, q;
@@ -56,7 +62,13 @@ BEGIN
         PERFORM dbms_pipe.pack_message(s);
         PERFORM dbms_pipe.pack_message(0);
         PERFORM dbms_pipe.pack_message('');
-        WHILE dbms_pipe.send_message('soak_p' || p, 1) <> 0 LOOP END LOOP;
+        LOOP
+            BEGIN
+                EXIT WHEN dbms_pipe.send_message('soak_p' || p, 1) = 0;
+            EXCEPTION WHEN out_of_memory THEN
+                NULL;
+            END;
+        END LOOP;
     END LOOP;
     INSERT INTO soak_sent VALUES (s, q);
     RETURN q;
@@ -157,12 +169,13 @@ BEGIN
     WHILE lo < hi LOOP
         mid := (lo + hi + 1) / 2;
         PERFORM dbms_pipe.pack_message(repeat('m', mid));
-        IF dbms_pipe.send_message('soak_probe', 0) = 0 THEN
+        BEGIN
+            PERFORM dbms_pipe.send_message('soak_probe', 0);
             PERFORM dbms_pipe.receive_message('soak_probe', 0);
             lo := mid;
-        ELSE
+        EXCEPTION WHEN out_of_memory THEN
             hi := mid - 1;
-        END IF;
+        END;
     END LOOP;
     RETURN lo;
 END $$;
