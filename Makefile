@@ -53,7 +53,6 @@ VELMIC_WARN = -Wall -Wextra -Wno-missing-field-initializers
 ifeq ($(VELMIC_WERROR),1)
 VELMIC_WARN += -Werror
 endif
-SHLIB_LINK += -lstdc++
 
 PGXS := $(shell $(PG_CONFIG) --pgxs)
 include $(PGXS)
@@ -66,6 +65,11 @@ pg_regress_installcheck := $(velmic_srcdir)/tools/installcheck '$(bindir)' '$(ve
 
 override CXXFLAGS += $(VELMIC_CXXSTD) $(VELMIC_WARN) -fvisibility=hidden -fno-exceptions
 override BITCODE_CXXFLAGS += $(VELMIC_CXXSTD) -fno-exceptions -Wno-register -Wno-deprecated-register
+# VELMIC_ASSERTS=1 compiles velmic's Assert()s in, as the server's
+# --enable-cassert does for its own; meant for an assert-enabled server.
+ifeq ($(VELMIC_ASSERTS),1)
+override CXXFLAGS += -DUSE_ASSERT_CHECKING
+endif
 ifneq ($(VELMIC_SANITIZE),)
 override CXXFLAGS += -fsanitize=$(VELMIC_SANITIZE) -fno-omit-frame-pointer
 SHLIB_LINK += -fsanitize=$(VELMIC_SANITIZE)
@@ -89,3 +93,13 @@ $(OBJS): $(wildcard $(velmic_srcdir)/src/*/*.hpp)
 gen/%.sql: $(velmic_srcdir)/tools/gen/%.pl
 	@mkdir -p gen
 	perl $< > $@.tmp && mv $@.tmp $@
+
+# make dist: the PGXN distribution, velmic-X.Y.Z.zip, from what git holds at
+# HEAD (META.json at its top, every path under velmic-X.Y.Z/).
+VELMIC_DIST_VERSION := $(VELMIC_VERSION)$(if $(findstring .,$(subst $(firstword $(subst ., ,$(VELMIC_VERSION))).,,$(VELMIC_VERSION))),,.0)
+.PHONY: dist
+dist:
+	'$(velmic_srcdir)/tools/check-versions' '$(velmic_srcdir)'
+	git -C '$(velmic_srcdir)' archive --format=zip --prefix=velmic-$(VELMIC_DIST_VERSION)/ \
+	    -o '$(CURDIR)/velmic-$(VELMIC_DIST_VERSION).zip' HEAD
+	@echo 'wrote $(CURDIR)/velmic-$(VELMIC_DIST_VERSION).zip'
