@@ -47,7 +47,8 @@ REGRESS = $(sort $(basename $(notdir $(wildcard $(velmic_srcdir)/test/sql/*.sql)
 REGRESS_OPTS = --inputdir=$(velmic_srcdir)/test --outputdir=$(CURDIR)/results \
 	--load-extension=velmic --encoding=UTF8 --no-locale
 
-PG_CPPFLAGS = -I$(velmic_srcdir)/src -isystem $(shell $(PG_CONFIG) --includedir-server)
+PG_CPPFLAGS = -I$(velmic_srcdir)/src -isystem $(shell $(PG_CONFIG) --includedir-server) \
+	-DVELMIC_VERSION_STRING='"$(VELMIC_VERSION)"'
 VELMIC_CXXSTD = -std=c++20
 VELMIC_WARN = -Wall -Wextra -Wno-missing-field-initializers
 ifeq ($(VELMIC_WERROR),1)
@@ -89,6 +90,8 @@ $(VELMIC_UPDATES): $(velmic_update_pieces) $(velmic_srcdir)/sql/velmic.control
 	  for f in $(velmic_update_pieces); do echo; cat "$$f"; done; } > $@
 
 $(OBJS): $(wildcard $(velmic_srcdir)/src/*/*.hpp)
+# the library says which version it is
+src/general/velmic_version.o: $(velmic_srcdir)/sql/velmic.control
 
 gen/%.sql: $(velmic_srcdir)/tools/gen/%.pl
 	@mkdir -p gen
