@@ -41,9 +41,12 @@ MODULEDIR = extension
 DATA = sql/velmic.control $(patsubst $(velmic_srcdir)/%,%,$(VELMIC_OLD_SCRIPTS))
 DATA_built = velmic--$(VELMIC_VERSION).sql $(VELMIC_UPDATES)
 
-# make installcheck: the regression suite against the running server that
-# PGHOST/PGPORT name, in databases of its own that are dropped afterwards.
-REGRESS = $(sort $(basename $(notdir $(wildcard $(velmic_srcdir)/test/sql/*.sql))))
+# make installcheck: the regression tests safe on a server in use (those of
+# test/installcheck.list) against the running server that PGHOST, PGPORT
+# and PGUSER name, in a database of their own that is dropped afterwards;
+# run it as a superuser, e.g. "sudo -u postgres make installcheck". Every
+# other test runs in tools/dev test, on servers of its own.
+REGRESS = $(shell sed -e 's/\#.*//' -e '/^[[:space:]]*$$/d' '$(velmic_srcdir)/test/installcheck.list')
 REGRESS_OPTS = --inputdir=$(velmic_srcdir)/test --outputdir=$(CURDIR)/results \
 	--load-extension=velmic --encoding=UTF8 --no-locale
 
@@ -59,10 +62,10 @@ PGXS := $(shell $(PG_CONFIG) --pgxs)
 include $(PGXS)
 
 # installcheck leaves nothing behind on the server it ran against: the
-# wrapper runs pg_regress (the part after PGXS's "echo ... &&") and cleans up.
-# The database has the name the tests that \connect back to it use.
-CONTRIB_TESTDB = velmic_regress
-pg_regress_installcheck := $(velmic_srcdir)/tools/installcheck '$(bindir)' '$(velmic_srcdir)' $(CONTRIB_TESTDB) $(subst &&,VELMIC_THEN,$(pg_regress_installcheck))
+# wrapper runs pg_regress (the part after PGXS's "echo ... &&") and drops
+# its database.
+CONTRIB_TESTDB = velmic_installcheck
+pg_regress_installcheck := $(velmic_srcdir)/tools/installcheck '$(bindir)' $(CONTRIB_TESTDB) $(subst &&,VELMIC_THEN,$(pg_regress_installcheck))
 
 override CXXFLAGS += $(VELMIC_CXXSTD) $(VELMIC_WARN) -fvisibility=hidden -fno-exceptions
 override BITCODE_CXXFLAGS += $(VELMIC_CXXSTD) -fno-exceptions -Wno-register -Wno-deprecated-register
