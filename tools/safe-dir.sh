@@ -6,7 +6,9 @@
 # rename or replace what the invoking user made inside. A directory that
 # breaks the rule is refused, never repaired: whatever another user put in
 # it (a planted source file that VPATH would compile, a library a server
-# would load) must not be used.
+# would load) must not be used. SAFE_DIR_TRUST may name further uids that
+# may own the directories above (not the directory itself): the owner of
+# the source tree, whom a build from it trusts already.
 
 # Prints why PATH (an existing directory) breaks the rule, and succeeds;
 # fails silently when it keeps it. With a second argument "parent", PATH is
@@ -19,7 +21,8 @@ unsafe_dir_reason() {
     [ "${2:-}" = parent ] && leaf=0
     while :; do
         read -r owner mode < <(stat -c '%u %a' "$p")
-        if [ "$owner" != 0 ] && [ "$owner" != "$me" ]; then
+        if [ "$owner" != 0 ] && [ "$owner" != "$me" ] &&
+            { [ "$leaf" = 1 ] || [[ " ${SAFE_DIR_TRUST:-} " != *" $owner "* ]]; }; then
             echo "$p belongs to $(id -nu "$owner" 2>/dev/null || echo "uid $owner"), not to $(id -nu)"
             return 0
         fi
