@@ -41,28 +41,31 @@ MODULEDIR = extension
 DATA = sql/velmic.control $(patsubst $(velmic_srcdir)/%,%,$(VELMIC_OLD_SCRIPTS))
 DATA_built = velmic--$(VELMIC_VERSION).sql $(VELMIC_UPDATES)
 
-# make installcheck: the regression suite against the running server that
-# PGHOST/PGPORT name, in databases of its own that are dropped afterwards.
-REGRESS = $(sort $(basename $(notdir $(wildcard $(velmic_srcdir)/test/sql/*.sql))))
+# make installcheck: the regression tests safe on a server in use (those of
+# test/installcheck.list) against the running server that PGHOST, PGPORT
+# and PGUSER name, in a database of their own that is dropped afterwards;
+# run it as a superuser, e.g. "sudo -u postgres make installcheck". Every
+# other test runs in tools/dev test, on servers of its own.
+REGRESS = $(shell sed -e 's/\#.*//' -e '/^[[:space:]]*$$/d' '$(velmic_srcdir)/test/installcheck.list')
 REGRESS_OPTS = --inputdir=$(velmic_srcdir)/test --outputdir=$(CURDIR)/results \
 	--load-extension=velmic --encoding=UTF8 --no-locale
 
-PG_CPPFLAGS = -I$(velmic_srcdir)/src -isystem $(shell $(PG_CONFIG) --includedir-server)
+PG_CPPFLAGS = -I$(velmic_srcdir)/src -isystem $(shell $(PG_CONFIG) --includedir-server) \
+	-DVELMIC_VERSION_STRING='"$(VELMIC_VERSION)"'
 VELMIC_CXXSTD = -std=c++20
 VELMIC_WARN = -Wall -Wextra -Wno-missing-field-initializers
 ifeq ($(VELMIC_WERROR),1)
 VELMIC_WARN += -Werror
 endif
-SHLIB_LINK += -lstdc++
 
 PGXS := $(shell $(PG_CONFIG) --pgxs)
 include $(PGXS)
 
 # installcheck leaves nothing behind on the server it ran against: the
-# wrapper runs pg_regress (the part after PGXS's "echo ... &&") and cleans up.
-# The database has the name the tests that \connect back to it use.
-CONTRIB_TESTDB = velmic_regress
-pg_regress_installcheck := $(velmic_srcdir)/tools/installcheck '$(bindir)' '$(velmic_srcdir)' $(CONTRIB_TESTDB) $(subst &&,VELMIC_THEN,$(pg_regress_installcheck))
+# wrapper runs pg_regress (the part after PGXS's "echo ... &&") and drops
+# its database.
+CONTRIB_TESTDB = velmic_installcheck
+pg_regress_installcheck := $(velmic_srcdir)/tools/installcheck '$(bindir)' $(CONTRIB_TESTDB) $(subst &&,VELMIC_THEN,$(pg_regress_installcheck))
 
 override CXXFLAGS += $(VELMIC_CXXSTD) $(VELMIC_WARN) -fvisibility=hidden -fno-exceptions
 override BITCODE_CXXFLAGS += $(VELMIC_CXXSTD) -fno-exceptions -Wno-register -Wno-deprecated-register
@@ -95,6 +98,8 @@ $(VELMIC_UPDATES): $(velmic_update_pieces) $(velmic_srcdir)/sql/velmic.control
 	  for f in $(velmic_update_pieces); do echo; cat "$$f"; done; } > $@
 
 $(OBJS): $(wildcard $(velmic_srcdir)/src/*/*.hpp)
+# the library says which version it is
+src/general/velmic_version.o: $(velmic_srcdir)/sql/velmic.control
 
 gen/%.sql: $(velmic_srcdir)/tools/gen/%.pl
 	@mkdir -p gen
@@ -103,3 +108,13 @@ gen/%.sql: $(velmic_srcdir)/tools/gen/%.pl
 gen/upgrade/%.sql: $(velmic_srcdir)/tools/gen/%.pl $(velmic_srcdir)/sql/velmic.control
 	@mkdir -p gen/upgrade
 	perl $< --update $(VELMIC_VERSION) > $@.tmp && mv $@.tmp $@
+
+# make dist: the PGXN distribution, velmic-X.Y.Z.zip, from what git holds at
+# HEAD (META.json at its top, every path under velmic-X.Y.Z/).
+VELMIC_DIST_VERSION := $(VELMIC_VERSION)$(if $(findstring .,$(subst $(firstword $(subst ., ,$(VELMIC_VERSION))).,,$(VELMIC_VERSION))),,.0)
+.PHONY: dist
+dist:
+	'$(velmic_srcdir)/tools/check-versions' '$(velmic_srcdir)'
+	git -C '$(velmic_srcdir)' archive --format=zip --prefix=velmic-$(VELMIC_DIST_VERSION)/ \
+	    -o '$(CURDIR)/velmic-$(VELMIC_DIST_VERSION).zip' HEAD
+	@echo 'wrote $(CURDIR)/velmic-$(VELMIC_DIST_VERSION).zip'

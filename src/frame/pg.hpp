@@ -2,6 +2,16 @@
 // between PostgreSQL 15 and 16 settled in one place.
 #pragma once
 
+// Some releases' utils/pg_locale.h (16.2's) include ICU's headers without
+// turning ICU's C++ API off, which cannot be declared inside extern "C";
+// velmic uses none of it.
+#ifndef U_SHOW_CPLUSPLUS_API
+#define U_SHOW_CPLUSPLUS_API 0
+#endif
+#ifndef U_SHOW_CPLUSPLUS_HEADER_API
+#define U_SHOW_CPLUSPLUS_HEADER_API 0
+#endif
+
 extern "C" {
 #include "postgres.h"
 }

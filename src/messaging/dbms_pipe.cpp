@@ -1134,25 +1134,6 @@ VELMIC_FUNCTION(dbms_pipe_create_pipe)
     PG_RETURN_INT32(create_pipe(name, limit, is_private));
 }
 
-// create_pipe(name, limit): a public registered pipe.
-VELMIC_FUNCTION(dbms_pipe_create_pipe_2)
-{
-    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_pipe);
-    text *name = pipe_name_arg(fcinfo);
-    const int32 limit = frame::has_arg(fcinfo, 1) ? pipe_limit(PG_GETARG_INT32(1)) : -1;
-    create_pipe(name, limit, false);
-    PG_RETURN_VOID();
-}
-
-// create_pipe(name): a public registered pipe without count limit.
-VELMIC_FUNCTION(dbms_pipe_create_pipe_1)
-{
-    velmic::cluster::warn_in_worker_session(velmic::cluster::NodeLocal::dbms_pipe);
-    text *name = pipe_name_arg(fcinfo);
-    create_pipe(name, -1, false);
-    PG_RETURN_VOID();
-}
-
 // dbms_pipe.remove_pipe(name): removes a pipe and its messages; 0 as
 // Oracle returns. Its waiters give up at their next attempt.
 VELMIC_FUNCTION(dbms_pipe_remove_pipe)

@@ -7,6 +7,28 @@ use warnings;
 use PostgreSQL::Test::Cluster;
 use PostgreSQL::Test::Utils;
 
+# 16's BackgroundPsql::query leaves the result's trailing newline in place,
+# where 15's harness and 17's remove it; results are compared without it.
+# The release's own code is recognised by the banner pattern it strips.
+if (eval { require PostgreSQL::Test::BackgroundPsql; 1 })
+{
+	my $file = $INC{'PostgreSQL/Test/BackgroundPsql.pm'};
+	open(my $fh, '<', $file) or die "cannot read $file: $!";
+	local $/;
+	my $code = <$fh>;
+	close($fh);
+	if (index($code, '$output =~ s/\n$banner$//s;') >= 0)
+	{
+		no warnings 'redefine';
+		my $query = \&PostgreSQL::Test::BackgroundPsql::query;
+		*PostgreSQL::Test::BackgroundPsql::query = sub {
+			my ($output, $ret) = $query->(@_);
+			$output =~ s/\n\z//;
+			return wantarray ? ($output, $ret) : $output;
+		};
+	}
+}
+
 # Creates and initialises a node whose configuration points at the staged
 # extension; extra configuration lines are appended.
 sub new_node
