@@ -1,16 +1,22 @@
 // The one parser of Oracle format models: a keyword lexer shared by
-// datetime and number models, the compilers that check each model's
-// rules, the NLS parameter string, and the cache per call site.
+// datetime and number models and the compilers that check each model's
+// rules. The NLS parameter string is read in nls_parameters.cpp, and
+// model_cache.cpp keeps both per call site.
 
 #include <cstring>
 #include <iterator>
 
 #include "formats/format_model.hpp"
-#include "formats/date_languages.hpp"
-#include "frame/callconv.hpp"
+#include "formats/model_text.hpp"
 
 namespace velmic::formats {
 namespace {
+
+using model_text::is_alpha;
+using model_text::is_digit;
+using model_text::is_lower;
+using model_text::is_upper;
+using model_text::part;
 
 // A keyword of a model, upper case, and what it stands for.
 struct Keyword {
@@ -128,30 +134,6 @@ template <std::size_t N>
         }
     }
     return id;
-}
-
-// len bytes of s from pos (string_view::substr could throw).
-[[nodiscard]] std::string_view part(std::string_view s, std::size_t pos, std::size_t len)
-{
-    return {s.data() + pos, len};
-}
-
-// ASCII letter classes, whatever the C library's locale says.
-[[nodiscard]] bool is_upper(char c)
-{
-    return c >= 'A' && c <= 'Z';
-}
-[[nodiscard]] bool is_lower(char c)
-{
-    return c >= 'a' && c <= 'z';
-}
-[[nodiscard]] bool is_alpha(char c)
-{
-    return is_upper(c) || is_lower(c);
-}
-[[nodiscard]] bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 // The case an element is written in: its first two letters decide.
@@ -580,8 +562,6 @@ std::string_view server_unread_element(std::string_view fmt)
     return {};
 }
 
-namespace {
-
 // Compiles a number model, refusing what Oracle refuses.
 const NumModel *compile_number(std::string_view fmt)
 {
@@ -762,205 +742,6 @@ const NumModel *compile_number(std::string_view fmt)
         m->first_zero = m->int_digits;
     m->layout = layout;
     return m;
-}
-
-// Skips blanks and commas between NLS parameters.
-void skip_separators(std::string_view s, std::size_t *pos)
-{
-    while (*pos < s.size() && (s[*pos] == ' ' || s[*pos] == '\t' || s[*pos] == '\n' || s[*pos] == ','))
-        (*pos)++;
-}
-
-// Oracle's error for a parameter string it cannot use.
-[[noreturn]] void nls_error(std::string_view s)
-{
-    ereport(ERROR,
-            (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid NLS parameter string used in SQL function"),
-             errdetail("The parameter string is \"%.*s\".", static_cast<int>(clipped(s).size()), clipped(s).data())));
-    pg_unreachable();
-}
-
-// ISO currency codes of the territories NLS_ISO_CURRENCY may name.
-constexpr struct {
-    const char *territory, *code;
-} territories[] = {
-    {"AMERICA", "USD"},     {"UNITED KINGDOM", "GBP"},  {"CANADA", "CAD"},      {"AUSTRALIA", "AUD"},
-    {"GERMANY", "EUR"},     {"FRANCE", "EUR"},          {"ITALY", "EUR"},       {"SPAIN", "EUR"},
-    {"AUSTRIA", "EUR"},     {"THE NETHERLANDS", "EUR"}, {"BELGIUM", "EUR"},     {"FINLAND", "EUR"},
-    {"IRELAND", "EUR"},     {"PORTUGAL", "EUR"},        {"GREECE", "EUR"},      {"LUXEMBOURG", "EUR"},
-    {"SWITZERLAND", "CHF"}, {"JAPAN", "JPY"},           {"CHINA", "CNY"},       {"INDIA", "INR"},
-    {"SWEDEN", "SEK"},      {"NORWAY", "NOK"},          {"DENMARK", "DKK"},     {"POLAND", "PLN"},
-    {"BRAZIL", "BRL"},      {"MEXICO", "MXN"},          {"NEW ZEALAND", "NZD"},
-};
-
-// Reads an NLS parameter string into nls, accepting the parameters of use.
-void parse_nls(std::string_view s, NlsUse use, Nls *nls)
-{
-    std::size_t pos = 0;
-    char value[64];
-    if (s.size() > max_nls_bytes)
-        nls_error(s);
-    for (;;) {
-        CHECK_FOR_INTERRUPTS();
-        skip_separators(s, &pos);
-        if (pos >= s.size())
-            return;
-        const std::size_t name_start = pos;
-        while (pos < s.size() && (is_alpha(s[pos]) || s[pos] == '_'))
-            pos++;
-        const std::string_view name = part(s, name_start, pos - name_start);
-        while (pos < s.size() && s[pos] == ' ')
-            pos++;
-        if (name.empty() || pos >= s.size() || s[pos] != '=')
-            nls_error(s);
-        pos++;
-        while (pos < s.size() && s[pos] == ' ')
-            pos++;
-        std::size_t value_len = 0;
-        if (pos < s.size() && (s[pos] == '\'' || s[pos] == '"')) {
-            const char quote = s[pos++];
-            for (;;) {
-                if (pos >= s.size())
-                    nls_error(s);
-                if (s[pos] == quote) {
-                    if (pos + 1 < s.size() && s[pos + 1] == quote) {
-                        pos++;
-                    } else {
-                        pos++;
-                        break;
-                    }
-                }
-                if (value_len + 1 >= sizeof(value))
-                    nls_error(s);
-                value[value_len++] = s[pos++];
-            }
-        } else {
-            while (pos < s.size() && s[pos] != ' ' && s[pos] != ',' && s[pos] != '\t') {
-                if (value_len + 1 >= sizeof(value))
-                    nls_error(s);
-                value[value_len++] = s[pos++];
-            }
-        }
-        value[value_len] = '\0';
-        auto named = [&](const char *n) {
-            return name.size() == strlen(n) && pg_strncasecmp(n, name.data(), name.size()) == 0;
-        };
-        if (use == NlsUse::datetime && (named("NLS_DATE_LANGUAGE") || named("NLS_LANGUAGE"))) {
-            const DateLanguage *lang = find_date_language(value);
-            if (lang == nullptr)
-                ereport(ERROR,
-                        (errcode(ERRCODE_FEATURE_NOT_SUPPORTED), errmsg("date language \"%s\" is not supported", value),
-                         errdetail("Month and day names are built in for AMERICAN, ENGLISH, GERMAN, FRENCH, SPANISH, "
-                                   "ITALIAN, DUTCH and PORTUGUESE.")));
-            // English is the built-in path.
-            nls->date_language = find_date_language("AMERICAN") == lang ? nullptr : lang;
-            nls->has_date_language = true;
-        } else if (use == NlsUse::datetime && named("NLS_CALENDAR")) {
-            if (pg_strcasecmp(value, "GREGORIAN") != 0)
-                ereport(ERROR,
-                        (errcode(ERRCODE_FEATURE_NOT_SUPPORTED), errmsg("calendar \"%s\" is not supported", value),
-                         errdetail("Only the Gregorian calendar is built in.")));
-        } else if (use == NlsUse::number && named("NLS_NUMERIC_CHARACTERS")) {
-            auto bad = [](char c) { return is_digit(c) || c == '+' || c == '-' || c == '<' || c == '>' || (c & 0x80); };
-            if (value_len != 2 || value[0] == value[1] || bad(value[0]) || bad(value[1]))
-                nls_error(s);
-            nls->has_numeric = true;
-            nls->decimal = value[0];
-            nls->group = value[1];
-        } else if (use == NlsUse::number && (named("NLS_CURRENCY") || named("NLS_DUAL_CURRENCY"))) {
-            const bool dual = named("NLS_DUAL_CURRENCY");
-            if (value_len == 0 || pg_mbstrlen_with_len(value, static_cast<int>(value_len)) > 10)
-                nls_error(s);
-            char *dest = dual ? nls->dual : nls->currency;
-            memcpy(dest, value, value_len);
-            (dual ? nls->dual_len : nls->currency_len) = static_cast<int>(value_len);
-            (dual ? nls->has_dual : nls->has_currency) = true;
-        } else if (use == NlsUse::number && named("NLS_ISO_CURRENCY")) {
-            const char *code = nullptr;
-            for (const auto &t : territories)
-                if (pg_strcasecmp(value, t.territory) == 0)
-                    code = t.code;
-            if (code == nullptr)
-                ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
-                                errmsg("territory \"%s\" is not supported for NLS_ISO_CURRENCY", value)));
-            memcpy(nls->iso, code, 4);
-            nls->has_iso = true;
-        } else {
-            nls_error(s);
-        }
-    }
-}
-
-// What one call site compiled last.
-struct Cache {
-    MemoryContext cxt;
-    bool valid;
-    bool number;
-    DtUse use;
-    char *fmt;
-    std::size_t fmt_len;
-    char *nls;
-    std::size_t nls_len;
-    bool has_nls;
-    Compiled compiled;
-};
-
-// True when the kept bytes equal the argument's.
-[[nodiscard]] bool same(const char *kept, std::size_t kept_len, std::string_view now)
-{
-    return kept_len == now.size() && (now.empty() || memcmp(kept, now.data(), now.size()) == 0);
-}
-
-// The compiled model of this call, compiled again only when the model,
-// the parameter string or the use differs from the last call's.
-const Compiled &cached_model(FunctionCallInfo fcinfo, int fmt_arg, int nls_arg, bool number, DtUse use)
-{
-    const std::string_view fmt = frame::text_arg(fcinfo, fmt_arg);
-    const bool has_nls = nls_arg >= 0 && frame::has_arg(fcinfo, nls_arg);
-    const std::string_view nls = has_nls ? frame::text_arg(fcinfo, nls_arg) : std::string_view{};
-    auto *cache = static_cast<Cache *>(fcinfo->flinfo->fn_extra);
-    if (cache == nullptr) {
-        cache = static_cast<Cache *>(MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(Cache)));
-        cache->cxt = AllocSetContextCreate(fcinfo->flinfo->fn_mcxt, "velmic format model", ALLOCSET_SMALL_SIZES);
-        fcinfo->flinfo->fn_extra = cache;
-    }
-    if (cache->valid && cache->number == number && cache->use == use && cache->has_nls == has_nls &&
-        same(cache->fmt, cache->fmt_len, fmt) && same(cache->nls, cache->nls_len, nls))
-        return cache->compiled;
-    cache->valid = false;
-    MemoryContextReset(cache->cxt);
-    MemoryContext old = MemoryContextSwitchTo(cache->cxt);
-    cache->fmt = frame::to_cstring(fmt);
-    cache->fmt_len = fmt.size();
-    cache->nls = frame::to_cstring(nls);
-    cache->nls_len = nls.size();
-    cache->has_nls = has_nls;
-    cache->number = number;
-    cache->use = use;
-    cache->compiled = Compiled{};
-    if (number)
-        cache->compiled.num = compile_number(fmt);
-    else
-        cache->compiled.dt = compile_datetime(fmt, use, false);
-    if (has_nls)
-        parse_nls(nls, number ? NlsUse::number : NlsUse::datetime, &cache->compiled.nls);
-    MemoryContextSwitchTo(old);
-    cache->valid = true;
-    return cache->compiled;
-}
-
-} // namespace
-
-// A datetime model for this call site.
-const Compiled &datetime_model(FunctionCallInfo fcinfo, int fmt_arg, int nls_arg, DtUse use)
-{
-    return cached_model(fcinfo, fmt_arg, nls_arg, false, use);
-}
-
-// A number model for this call site.
-const Compiled &number_model(FunctionCallInfo fcinfo, int fmt_arg, int nls_arg)
-{
-    return cached_model(fcinfo, fmt_arg, nls_arg, true, DtUse::char_date);
 }
 
 } // namespace velmic::formats

@@ -189,6 +189,12 @@ struct Compiled {
 
 // Compiles a datetime model without caching (into the current context).
 [[nodiscard]] const DtModel *compile_datetime(std::string_view fmt, DtUse use, bool server_tm_prefix);
+// Compiles a number model without caching (into the current context).
+[[nodiscard]] const NumModel *compile_number(std::string_view fmt);
+
+// Reads an NLS parameter string into nls, accepting the parameters of use
+// (nls_parameters.cpp).
+void parse_nls(std::string_view s, NlsUse use, Nls *nls);
 
 // Refuses a velmic.nls_date_format with an element Oracle does not know,
 // or one the server's to_timestamp does not read as Oracle does.

@@ -1,7 +1,6 @@
-// Small Oracle SQL functions: bitand, nanvl, lengthb, vsize, and the
-// session attributes of sys_context('USERENV', ...) and userenv(...).
+// sys_context('USERENV', ...) and userenv(...): the attributes of the
+// session Oracle's USERENV namespace describes.
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -15,7 +14,6 @@
 #include "general/session_info.hpp"
 
 extern "C" {
-#include "access/detoast.h"
 #include "access/xlog.h"
 #include "catalog/namespace.h"
 #include "commands/dbcommands.h"
@@ -23,80 +21,10 @@ extern "C" {
 #include "mb/pg_wchar.h"
 #include "utils/guc.h"
 #include "utils/lsyscache.h"
-#include "utils/numeric.h"
 }
 
 namespace velmic::general {
 namespace {
-
-using int128_t = __int128;
-
-constexpr int128_t int128_max = static_cast<int128_t>((static_cast<unsigned __int128>(1) << 127) - 1);
-
-// Reads a numeric truncated toward zero as a 128-bit integer; values that
-// do not fit, NaN and infinities are refused.
-[[nodiscard]] int128_t numeric_to_int128(Datum value)
-{
-    Numeric num = DatumGetNumeric(value);
-    if (numeric_is_nan(num) || numeric_is_inf(num))
-        ereport(ERROR,
-                (errcode(ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE), errmsg("bitand argument must be a finite number")));
-    Datum truncated = DirectFunctionCall2(numeric_trunc, value, Int32GetDatum(0));
-    const char *digits = DatumGetCString(DirectFunctionCall1(numeric_out, truncated));
-    bool negative = false;
-    if (*digits == '-') {
-        negative = true;
-        digits++;
-    }
-    // Accumulating negatively reaches -2^127 as well as 2^127-1.
-    int128_t acc = 0;
-    const int128_t limit = -int128_max - 1;
-    for (const char *p = digits; *p >= '0' && *p <= '9'; p++) {
-        const int d = *p - '0';
-        if (acc < (limit + d) / 10)
-            ereport(ERROR, (errcode(ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE),
-                            errmsg("bitand argument is out of the 128-bit range")));
-        acc = acc * 10 - d;
-    }
-    if (!negative) {
-        if (acc == limit)
-            ereport(ERROR, (errcode(ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE),
-                            errmsg("bitand argument is out of the 128-bit range")));
-        acc = -acc;
-    }
-    return acc;
-}
-
-// Writes a 128-bit integer as a numeric.
-[[nodiscard]] Datum int128_to_numeric(int128_t value)
-{
-    char buf[48];
-    char *p = buf + sizeof(buf);
-    *--p = '\0';
-    const bool negative = value < 0;
-    // Working on the negative side covers -2^127.
-    int128_t v = negative ? value : -value;
-    do {
-        *--p = static_cast<char>('0' - static_cast<int>(v % 10));
-        v /= 10;
-    } while (v != 0);
-    if (negative)
-        *--p = '-';
-    return DirectFunctionCall3(numeric_in, CStringGetDatum(p), ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1));
-}
-
-// nanvl for one floating-point type: the alternative when the value is NaN.
-template <typename T>
-Datum nanvl_call(FunctionCallInfo fcinfo, T (*get)(Datum))
-{
-    if (PG_ARGISNULL(0))
-        PG_RETURN_NULL();
-    if (!std::isnan(get(PG_GETARG_DATUM(0))))
-        return PG_GETARG_DATUM(0);
-    if (PG_ARGISNULL(1))
-        PG_RETURN_NULL();
-    return PG_GETARG_DATUM(1);
-}
 
 // The USERENV attributes this server can answer.
 enum class Attr {
@@ -449,79 +377,6 @@ Datum sys_context_call(FunctionCallInfo fcinfo)
 } // namespace velmic::general
 
 using namespace velmic::general;
-
-// bitand(integer, integer).
-VELMIC_FUNCTION(ora_bitand_int4)
-{
-    PG_RETURN_INT32(PG_GETARG_INT32(0) & PG_GETARG_INT32(1));
-}
-
-// bitand(bigint, bigint).
-VELMIC_FUNCTION(ora_bitand_int8)
-{
-    PG_RETURN_INT64(PG_GETARG_INT64(0) & PG_GETARG_INT64(1));
-}
-
-// bitand(numeric, numeric): both truncated toward zero and AND-ed as
-// 128-bit two's complement integers.
-VELMIC_FUNCTION(ora_bitand_numeric)
-{
-    const int128_t a = numeric_to_int128(PG_GETARG_DATUM(0));
-    const int128_t b = numeric_to_int128(PG_GETARG_DATUM(1));
-    return int128_to_numeric(a & b);
-}
-
-// nanvl(real, real).
-VELMIC_FUNCTION(ora_nanvl_float4)
-{
-    return nanvl_call<float4>(fcinfo, DatumGetFloat4);
-}
-
-// nanvl(double precision, double precision).
-VELMIC_FUNCTION(ora_nanvl_float8)
-{
-    return nanvl_call<float8>(fcinfo, DatumGetFloat8);
-}
-
-// nanvl(numeric, numeric).
-VELMIC_FUNCTION(ora_nanvl_numeric)
-{
-    if (PG_ARGISNULL(0))
-        PG_RETURN_NULL();
-    if (!numeric_is_nan(PG_GETARG_NUMERIC(0)))
-        return PG_GETARG_DATUM(0);
-    if (PG_ARGISNULL(1))
-        PG_RETURN_NULL();
-    return PG_GETARG_DATUM(1);
-}
-
-// lengthb(str): bytes of a text or char(n) value (trailing blanks of
-// char(n) included); the empty string, which is NULL in Oracle, gives NULL.
-VELMIC_FUNCTION(ora_lengthb)
-{
-    const Size bytes = toast_raw_datum_size(PG_GETARG_DATUM(0)) - VARHDRSZ;
-    if (bytes == 0)
-        PG_RETURN_NULL();
-    PG_RETURN_INT32(static_cast<int32>(bytes));
-}
-
-// vsize(expr): bytes of the value as the server stores it, without the
-// length header of variable-length types; an empty value (NULL in Oracle)
-// gives NULL.
-VELMIC_FUNCTION(ora_vsize)
-{
-    const Oid type = get_fn_expr_argtype(fcinfo->flinfo, 0);
-    if (!OidIsValid(type))
-        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("could not determine the argument type")));
-    const int16 typlen = get_typlen(type);
-    if (typlen > 0)
-        PG_RETURN_INT32(typlen);
-    const Size bytes = typlen == -2 ? strlen(DatumGetCString(PG_GETARG_DATUM(0)))
-                                    : toast_raw_datum_size(PG_GETARG_DATUM(0)) - VARHDRSZ;
-    if (bytes == 0)
-        PG_RETURN_NULL();
-    PG_RETURN_INT32(static_cast<int32>(bytes));
-}
 
 // sys_context(namespace, parameter [, length]).
 VELMIC_ALIAS(ora_sys_context, sys_context_call)
