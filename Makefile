@@ -86,13 +86,18 @@ velmic--$(VELMIC_VERSION).sql: $(VELMIC_SQL_PIECES) $(velmic_srcdir)/sql/velmic.
 	cat $(VELMIC_SQL_PIECES) > $@
 
 # The update script: a guard against running it with psql, then its pieces:
-# the written ones of sql/upgrade/V/ and the generated ones, which each
+# the written ones of sql/upgrade/V/, the install pieces new in V and the
+# generated ones, which each
 # generator prints for a version when called with --update V (empty when
 # its objects did not change in V), joined in the order of their names.
-velmic_written_updates := $(wildcard $(velmic_srcdir)/sql/upgrade/$(VELMIC_VERSION)/*.sql)
+# A piece that is new in V is listed in sql/upgrade/V/new-pieces and taken
+# whole from sql/: the update creates its objects as a fresh install does.
+velmic_new_list := $(wildcard $(velmic_srcdir)/sql/upgrade/$(VELMIC_VERSION)/new-pieces)
+velmic_new_pieces := $(if $(velmic_new_list),$(addprefix $(velmic_srcdir)/sql/,$(shell sed -e 's/\#.*//' '$(velmic_new_list)')))
+velmic_written_updates := $(wildcard $(velmic_srcdir)/sql/upgrade/$(VELMIC_VERSION)/*.sql) $(velmic_new_pieces)
 velmic_gen_updates := $(patsubst $(velmic_srcdir)/tools/gen/%.pl,gen/upgrade/%.sql,$(sort $(wildcard $(velmic_srcdir)/tools/gen/[0-9]*.pl)))
 velmic_update_pieces := $(foreach n,$(sort $(notdir $(velmic_written_updates) $(velmic_gen_updates))),$(filter %/$(n),$(velmic_written_updates) $(velmic_gen_updates)))
-$(VELMIC_UPDATES): $(velmic_update_pieces) $(velmic_srcdir)/sql/velmic.control
+$(VELMIC_UPDATES): $(velmic_update_pieces) $(velmic_new_list) $(velmic_srcdir)/sql/velmic.control
 	{ printf '%s\n' '-- velmic update from $(VELMIC_PREVIOUS) to $(VELMIC_VERSION), assembled from sql/upgrade/$(VELMIC_VERSION)/ by the build.' \
 	    '\echo Use "ALTER EXTENSION velmic UPDATE TO '"'"'$(VELMIC_VERSION)'"'"'" to load this file. \quit'; \
 	  for f in $(velmic_update_pieces); do echo; cat "$$f"; done; } > $@
