@@ -9,6 +9,7 @@
 extern "C" {
 #include "miscadmin.h"
 #include "nodes/parsenodes.h"
+#include "parser/analyze.h"
 #include "storage/ipc.h"
 #include "tcop/utility.h"
 #include "storage/shmem.h"
@@ -52,6 +53,16 @@ velmic::frame::ShmemRequest shmem_requests[max_shmem_requests] = {};
 int shmem_request_count = 0;
 
 ProcessUtility_hook_type prev_process_utility_hook = nullptr;
+post_parse_analyze_hook_type prev_post_parse_analyze_hook = nullptr;
+
+// The subsystems' looks at analysed queries; one today.
+constexpr int max_query_analysed = 2;
+velmic::frame::QueryAnalysed query_analysed[max_query_analysed] = {};
+int query_analysed_count = 0;
+
+// True while a CREATE VIEW runs: the query it analyses is the view's
+// definition, stored as analysed.
+bool defining_view = false;
 
 // The subsystems' DISCARD ALL resets, in the order they registered; each
 // subsystem has at most a few.
@@ -63,6 +74,7 @@ int session_reset_count = 0;
 constexpr void (*subsystem_inits[])() = {
     velmic::messaging::init,
     velmic::cluster::init,
+    velmic::general::init,
 };
 
 constexpr const char *guid_sources[] = {
@@ -206,14 +218,37 @@ void velmic_process_utility(PlannedStmt *pstmt, const char *query_string, bool r
     const Node *stmt = pstmt->utilityStmt;
     const bool discard_all =
         stmt != nullptr && IsA(stmt, DiscardStmt) && reinterpret_cast<const DiscardStmt *>(stmt)->target == DISCARD_ALL;
-    if (prev_process_utility_hook != nullptr)
-        prev_process_utility_hook(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
-    else
-        standard_ProcessUtility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+    const bool was_defining_view = defining_view;
+    if (stmt != nullptr && IsA(stmt, ViewStmt))
+        defining_view = true;
+    PG_TRY();
+    {
+        if (prev_process_utility_hook != nullptr)
+            prev_process_utility_hook(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+        else
+            standard_ProcessUtility(pstmt, query_string, read_only_tree, context, params, query_env, dest, qc);
+    }
+    PG_FINALLY();
+    {
+        defining_view = was_defining_view;
+    }
+    PG_END_TRY();
     if (discard_all) {
         for (int i = 0; i < session_reset_count; i++)
             session_resets[i]();
     }
+}
+
+// Lets the subsystems look at a statement's analysed query, after the hook
+// that was installed before ours, unless it is a view's definition.
+void velmic_post_parse_analyze(ParseState *pstate, Query *query, JumbleState *jstate)
+{
+    if (prev_post_parse_analyze_hook != nullptr)
+        prev_post_parse_analyze_hook(pstate, query, jstate);
+    if (defining_view)
+        return;
+    for (int i = 0; i < query_analysed_count; i++)
+        query_analysed[i](query);
 }
 
 } // namespace
@@ -227,6 +262,8 @@ void _PG_init(void)
     shmem_request_hook = velmic_shmem_request;
     prev_process_utility_hook = ProcessUtility_hook;
     ProcessUtility_hook = velmic_process_utility;
+    prev_post_parse_analyze_hook = post_parse_analyze_hook;
+    post_parse_analyze_hook = velmic_post_parse_analyze;
 
     DefineCustomStringVariable("velmic.nls_date_format", "Specify date format for the date output functions.", nullptr,
                                &velmic::settings::nls_date_format, nullptr, PGC_USERSET, 0, nullptr, nullptr, nullptr);
@@ -289,6 +326,15 @@ void on_discard_all(SessionReset reset)
     if (session_reset_count == max_session_resets)
         elog(ERROR, "too many session resets");
     session_resets[session_reset_count++] = reset;
+}
+
+// Keeps the look for the analyse hook; more than there is room for is a
+// fault of this library.
+void on_query_analysed(QueryAnalysed analysed)
+{
+    if (query_analysed_count == max_query_analysed)
+        elog(ERROR, "too many query hooks");
+    query_analysed[query_analysed_count++] = analysed;
 }
 
 // The server keeps the list of transaction callbacks.

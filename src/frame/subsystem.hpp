@@ -10,6 +10,7 @@
 
 extern "C" {
 #include "access/xact.h"
+#include "nodes/parsenodes.h"
 }
 
 namespace velmic::frame {
@@ -33,6 +34,16 @@ using SessionReset = void (*)();
 // same function again does nothing, so callers need not remember.
 void on_discard_all(SessionReset reset);
 
+// Looks at (and may change) the analysed query of a statement before the
+// server rewrites and plans it.
+using QueryAnalysed = void (*)(Query *query);
+
+// Has analysed run on the query of each statement the session analyses to
+// run now, the queries of cached plans included when they are analysed
+// again; never on the query of a view being defined, which is kept and
+// run later under other settings.
+void on_query_analysed(QueryAnalysed analysed);
+
 } // namespace velmic::frame
 
 // The init functions of the subsystems that set something up at load time,
@@ -44,3 +55,6 @@ void init();
 namespace velmic::cluster {
 void init();
 } // namespace velmic::cluster
+namespace velmic::general {
+void init();
+} // namespace velmic::general

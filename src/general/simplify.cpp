@@ -5,20 +5,31 @@
 // function call. Calls of functions that follow velmic.compatibility become
 // calls of their immutable twin for the mode in force when a query is
 // planned, never when an index, generated column or constraint is checked:
-// those must store the twin itself.
+// those must store the twin itself. The same rewrite is done on a
+// statement's analysed query, before anything plans it: a planner that
+// looks at the query first (Citus's) then sees immutable calls too.
 
 #include "frame/callconv.hpp"
+#include "frame/pgversion.hpp"
 #include "frame/settings.hpp"
+#include "frame/subsystem.hpp"
 #include "general/fixed_mode.hpp"
 
+#include <cstring>
+
 extern "C" {
+#include "catalog/pg_language.h"
+#include "catalog/pg_proc.h"
 #include "catalog/pg_type.h"
 #include "nodes/makefuncs.h"
 #include "nodes/nodeFuncs.h"
 #include "nodes/supportnodes.h"
+#include "optimizer/optimizer.h"
 #include "parser/parse_oper.h"
 #include "utils/fmgroids.h"
+#include "utils/builtins.h"
 #include "utils/lsyscache.h"
+#include "utils/syscache.h"
 }
 
 namespace velmic::general {
@@ -42,17 +53,23 @@ namespace {
     return reinterpret_cast<SupportRequestSimplify *>(PG_GETARG_POINTER(0))->root != nullptr;
 }
 
+// The call as a call of target, with the same arguments and result, or
+// null when there is no target.
+[[nodiscard]] Node *retarget(FuncExpr *call, Oid target)
+{
+    if (!OidIsValid(target))
+        return nullptr;
+    FuncExpr *f = static_cast<FuncExpr *>(copyObjectImpl(call));
+    f->funcid = target;
+    // the target holds under the mode in force: the plan depends on it
+    settings::note_compatibility_dependent_plan();
+    return reinterpret_cast<Node *>(f);
+}
+
 // The call as a call of its immutable twin for the mode in force.
 [[nodiscard]] Node *simplify_to_twin(FuncExpr *call)
 {
-    const Oid twin = fixed_twin(call->funcid);
-    if (!OidIsValid(twin))
-        return nullptr;
-    FuncExpr *f = static_cast<FuncExpr *>(copyObjectImpl(call));
-    f->funcid = twin;
-    // the twin is the one of the mode in force: the plan depends on it
-    settings::note_compatibility_dependent_plan();
-    return reinterpret_cast<Node *>(f);
+    return retarget(call, fixed_twin(call->funcid));
 }
 
 // True when evaluating the expression can neither fail nor have an effect,
@@ -208,16 +225,17 @@ namespace {
     return c->consttype == INT4OID && !c->constisnull && DatumGetInt32(c->constvalue) >= 1;
 }
 
-// oracle.substr(s, start[, len]) with a constant start and length of at
-// least 1 as pg_catalog.substr: Oracle's rules differ from the server's
-// only for a start below 1 and a length below 1 (where the setting on zero
-// lengths applies), and under velmic.compatibility = oracle, where an empty
-// result is NULL. The rewrite marks the session's plans as depending on
-// that setting, whose change then drops them, so a plan rewritten under
-// velmic is never run under oracle. Other calls become the twin of the mode.
-[[nodiscard]] Node *simplify_substr(FuncExpr *call)
+// The function oracle.substr(s, start[, len]) gives the same as under the
+// settings in force: pg_catalog.substr for a constant start and length of
+// at least 1, as Oracle's rules differ from the server's only for a start
+// below 1 and a length below 1 (where the setting on zero lengths applies),
+// and under velmic.compatibility = oracle, where an empty result is NULL;
+// else the twin of the mode, or InvalidOid. A change of the setting drops
+// the plans that hold either, so a plan made under velmic is never run
+// under oracle.
+[[nodiscard]] Oid substr_target(const FuncExpr *call)
 {
-    Node *twin = simplify_to_twin(call);
+    const Oid twin = fixed_twin(call->funcid);
     if (settings::oracle_mode())
         return twin;
     const int nargs = list_length(call->args);
@@ -228,18 +246,117 @@ namespace {
     for (int i = 1; i < nargs; i++)
         if (!positive_const(static_cast<Node *>(list_nth(call->args, i))))
             return twin;
-    FuncExpr *f = makeNode(FuncExpr);
-    f->funcid = nargs == 3 ? F_SUBSTR_TEXT_INT4_INT4 : F_SUBSTR_TEXT_INT4;
-    f->funcresulttype = TEXTOID;
-    f->funcretset = false;
-    f->funcvariadic = false;
-    f->funcformat = COERCE_EXPLICIT_CALL;
-    f->funccollid = call->funccollid;
-    f->inputcollid = call->inputcollid;
-    f->args = call->args;
-    f->location = call->location;
+    return nargs == 3 ? F_SUBSTR_TEXT_INT4_INT4 : F_SUBSTR_TEXT_INT4;
+}
+
+// oracle.substr as the function that gives the same under the settings.
+[[nodiscard]] Node *simplify_substr(FuncExpr *call)
+{
+    return retarget(call, substr_target(call));
+}
+
+// Which rewrite the planner support of a function does.
+enum class Support { none, substr, fixed_mode };
+
+// The rewrite of the function's planner support when it is one of velmic's
+// setting-dependent rewrites. Only a superuser can give a function a
+// support function, and the twin lookup takes only a function of the same
+// owner.
+[[nodiscard]] Support support_of(Oid funcid)
+{
+    const Oid support = get_func_support(funcid);
+    if (!OidIsValid(support))
+        return Support::none;
+    HeapTuple tup = SearchSysCache1(PROCOID, ObjectIdGetDatum(support));
+    if (!HeapTupleIsValid(tup))
+        return Support::none;
+    Support kind = Support::none;
+    if (reinterpret_cast<Form_pg_proc>(GETSTRUCT(tup))->prolang == ClanguageId) {
+        bool isnull = true;
+        const Datum src = SysCacheGetAttr(PROCOID, tup, Anum_pg_proc_prosrc, &isnull);
+        if (!isnull) {
+            char *name = TextDatumGetCString(src);
+            if (strcmp(name, "velmic_substr_support") == 0)
+                kind = Support::substr;
+            else if (strcmp(name, "velmic_fixed_mode_support") == 0)
+                kind = Support::fixed_mode;
+            pfree(name);
+        }
+    }
+    ReleaseSysCache(tup);
+    return kind;
+}
+
+// The call's arguments as the planner gives them to a support function:
+// defaults added and named arguments in place, so that they do not depend
+// on the catalog row of the function called.
+void expand_arguments(FuncExpr *call)
+{
+    HeapTuple tup = SearchSysCache1(PROCOID, ObjectIdGetDatum(call->funcid));
+    if (!HeapTupleIsValid(tup))
+        elog(ERROR, "cache lookup failed for function %u", call->funcid);
+    call->args = expand_function_arguments(call->args, false, call->funcresulttype, tup);
+    ReleaseSysCache(tup);
+}
+
+// Turns the call, in place, into the call its planner support would make.
+void fix_call(FuncExpr *call)
+{
+    const Support kind = support_of(call->funcid);
+    if (kind == Support::none)
+        return;
+    expand_arguments(call);
+    const Oid target = kind == Support::substr ? substr_target(call) : fixed_twin(call->funcid);
+    if (!OidIsValid(target))
+        return;
+    call->funcid = target;
     settings::note_compatibility_dependent_plan();
-    return reinterpret_cast<Node *>(f);
+}
+
+// Walks an analysed query or expression, fixing every call on the way;
+// sublinks and subqueries in FROM and WITH are part of the statement.
+bool fix_calls(Node *node, void *context)
+{
+    if (node == nullptr)
+        return false;
+    if (IsA(node, FuncExpr))
+        fix_call(reinterpret_cast<FuncExpr *>(node));
+    else if (IsA(node, Query))
+        return pg::walk_query(reinterpret_cast<Query *>(node), fix_calls, context, 0);
+    return pg::walk_expression(node, fix_calls, context);
+}
+
+// Fixes the calls of a statement that runs now: a query, or the query of
+// EXPLAIN, DECLARE CURSOR or CREATE TABLE AS (whose materialized view keeps
+// a copy of its query made before this runs). Other utility statements
+// store or run nothing of this tree.
+void fix_statement(Query *query)
+{
+    switch (query->commandType) {
+    case CMD_SELECT:
+    case CMD_INSERT:
+    case CMD_UPDATE:
+    case CMD_DELETE:
+    case CMD_MERGE:
+        fix_calls(reinterpret_cast<Node *>(query), nullptr);
+        return;
+    case CMD_UTILITY:
+        break;
+    default:
+        return;
+    }
+    Node *stmt = query->utilityStmt;
+    Node *inner = nullptr;
+    if (stmt == nullptr)
+        return;
+    if (IsA(stmt, ExplainStmt))
+        inner = reinterpret_cast<ExplainStmt *>(stmt)->query;
+    else if (IsA(stmt, DeclareCursorStmt))
+        inner = reinterpret_cast<DeclareCursorStmt *>(stmt)->query;
+    else if (IsA(stmt, CreateTableAsStmt))
+        inner = reinterpret_cast<CreateTableAsStmt *>(stmt)->query;
+    if (inner != nullptr && IsA(inner, Query))
+        fix_statement(reinterpret_cast<Query *>(inner));
 }
 
 // Runs one rewrite for a support request.
@@ -261,6 +378,13 @@ namespace {
 }
 
 } // namespace
+
+// Has the analysed query of each statement rewritten as its planning would.
+void init()
+{
+    frame::on_query_analysed(fix_statement);
+}
+
 } // namespace velmic::general
 
 using namespace velmic::general;

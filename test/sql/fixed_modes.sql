@@ -101,6 +101,83 @@ SELECT oracle.substr('abc', 4, 1) IS NULL AS oracle_still;
 RESET velmic.using_substring_zero_width_in_substr;
 RESET velmic.compatibility;
 
+-- The rewrite is made on the analysed statement already, so that a planner
+-- that looks first (Citus's) sees immutable calls; what is stored to run
+-- later keeps the setting-dependent call and follows the mode in force when
+-- it runs: a view, a materialized view's query, a function body. Cached
+-- plans (PREPARE, PL/pgSQL) are analysed again after a change of mode. Each
+-- row shows, for the empty name and 'Ada', whether substr(name, 1, 2) and
+-- substr(name, 4) are NULL (Oracle's NULL for an empty result).
+CREATE VIEW fixed_v AS SELECT name, oracle.substr(name, 1, 2) AS head, oracle.substr(name, 4) AS tail FROM fixed_t;
+CREATE MATERIALIZED VIEW fixed_mv AS SELECT name, oracle.substr(name, 1, 2) AS head, oracle.substr(name, 4) AS tail FROM fixed_t;
+CREATE FUNCTION fixed_atomic(s text) RETURNS text LANGUAGE sql
+BEGIN ATOMIC SELECT oracle.substr(s, 4); END;
+CREATE FUNCTION fixed_nulls(head text, tail text) RETURNS text LANGUAGE sql IMMUTABLE
+RETURN (head IS NULL)::text || '/' || (tail IS NULL)::text;
+CREATE FUNCTION fixed_plpgsql() RETURNS text LANGUAGE plpgsql AS $$
+DECLARE r text;
+BEGIN
+    SELECT string_agg(fixed_nulls(oracle.substr(name, 1, 2), oracle.substr(name, 4)), ',' ORDER BY name)
+    INTO r FROM fixed_t WHERE name IN ('', 'Ada');
+    RETURN r;
+END $$;
+PREPARE fixed_p AS SELECT string_agg(fixed_nulls(oracle.substr(name, 1, 2), oracle.substr(name, 4)), ',' ORDER BY name)
+FROM fixed_t WHERE name IN ('', 'Ada');
+CREATE FUNCTION fixed_runs() RETURNS TABLE (mode text, how text, result text) LANGUAGE plpgsql AS $$
+DECLARE
+    agg constant text := $q$string_agg(fixed_nulls(head, tail), ',' ORDER BY name)$q$;
+    picked constant text := $q$ WHERE name IN ('', 'Ada')$q$;
+BEGIN
+    mode := current_setting('velmic.compatibility');
+    REFRESH MATERIALIZED VIEW fixed_mv;
+    FOR how, result IN EXECUTE
+        'SELECT ''query'', string_agg(fixed_nulls(oracle.substr(name, 1, 2), oracle.substr(name, 4)), '','' ORDER BY name) FROM fixed_t' || picked
+        || ' UNION ALL SELECT ''view'', ' || agg || ' FROM fixed_v' || picked
+        || ' UNION ALL SELECT ''refreshed matview'', ' || agg || ' FROM fixed_mv' || picked
+        || ' UNION ALL SELECT ''create table as'', ' || agg || ' FROM fixed_ctas' || picked
+        || ' UNION ALL SELECT ''atomic body'', fixed_nulls(fixed_atomic(''''), fixed_atomic(''Ada''))'
+    LOOP
+        RETURN NEXT;
+    END LOOP;
+    how := 'plpgsql';
+    result := fixed_plpgsql();
+    RETURN NEXT;
+    how := 'prepared';
+    EXECUTE 'EXECUTE fixed_p' INTO result;
+    RETURN NEXT;
+    how := 'cursor';
+    EXECUTE 'FETCH fixed_c' INTO result;
+    RETURN NEXT;
+END $$;
+BEGIN;
+DECLARE fixed_c CURSOR FOR SELECT string_agg(fixed_nulls(oracle.substr(name, 1, 2), oracle.substr(name, 4)), ',' ORDER BY name)
+FROM fixed_t WHERE name IN ('', 'Ada');
+CREATE TEMP TABLE fixed_ctas AS SELECT name, oracle.substr(name, 1, 2) AS head, oracle.substr(name, 4) AS tail FROM fixed_t;
+SELECT * FROM fixed_runs();
+ROLLBACK;
+SET velmic.compatibility = oracle;
+BEGIN;
+DECLARE fixed_c CURSOR FOR SELECT string_agg(fixed_nulls(oracle.substr(name, 1, 2), oracle.substr(name, 4)), ',' ORDER BY name)
+FROM fixed_t WHERE name IN ('', 'Ada');
+CREATE TEMP TABLE fixed_ctas AS SELECT name, oracle.substr(name, 1, 2) AS head, oracle.substr(name, 4) AS tail FROM fixed_t;
+SELECT * FROM fixed_runs();
+ROLLBACK;
+-- ... and the stored definitions name the setting-dependent function.
+SELECT d ~ 'oracle\.substr\(' AS names_base, d ~ '_(velmic|oracle)\(' AS names_twin
+FROM (VALUES (pg_get_viewdef('fixed_v'::regclass)), (pg_get_viewdef('fixed_mv'::regclass)),
+             (pg_get_functiondef('fixed_atomic'::regproc))) AS v(d);
+-- Defaults and named arguments are filled in before the call becomes the
+-- twin, which may name its arguments otherwise.
+SELECT plvstr.rvrs(name), plvstr.rvrs(end_in => 2, string_in => name), plvstr.substr(start_in => 2, string_in => name)
+FROM fixed_t ORDER BY name;
+-- A view's expanded query is rewritten when it is planned.
+EXPLAIN (VERBOSE, COSTS OFF) SELECT tail FROM fixed_v;
+RESET velmic.compatibility;
+DEALLOCATE fixed_p;
+DROP FUNCTION fixed_runs(), fixed_plpgsql(), fixed_atomic(text), fixed_nulls(text, text);
+DROP MATERIALIZED VIEW fixed_mv;
+DROP VIEW fixed_v;
+
 DROP TABLE fixed_t;
 DROP FUNCTION fixed_vs_base(text, text);
 
