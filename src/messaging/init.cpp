@@ -5,6 +5,7 @@
 #include "frame/pg.hpp"
 #include "frame/subsystem.hpp"
 #include "messaging/dbms_alert.hpp"
+#include "messaging/init.hpp"
 #include "messaging/segment_size.hpp"
 
 extern "C" {
