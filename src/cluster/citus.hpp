@@ -6,6 +6,9 @@
 
 namespace velmic::cluster {
 
+// Installs the executor hook; called when the library loads.
+void init();
+
 // The packages whose state lives in one server's sessions or shared memory.
 enum class NodeLocal : int {
     dbms_output = 0,

@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "datetime/calendar.hpp"
+#include "datetime/settings.hpp"
 #include "formats/format_model.hpp"
+#include "formats/settings.hpp"
 #include "frame/callconv.hpp"
 #include "frame/settings.hpp"
 
@@ -628,7 +630,7 @@ VELMIC_FUNCTION(ora_to_date)
     text *arg = PG_GETARG_TEXT_PP(0);
     if (VARSIZE_ANY_EXHDR(arg) == 0)
         PG_RETURN_NULL();
-    const char *format = velmic::settings::nls_date_format;
+    const char *format = velmic::formats::nls_date_format;
     if (format != nullptr && format[0] != '\0') {
         if (velmic::settings::oracle_mode())
             PG_RETURN_TIMESTAMP(velmic::formats::read_by_session_format(
@@ -648,7 +650,7 @@ VELMIC_FUNCTION(ora_to_date)
 // to the second.
 VELMIC_FUNCTION(velmic_sysdate)
 {
-    Datum local = DirectFunctionCall2(timestamptz_zone, CStringGetTextDatum(velmic::settings::timezone),
+    Datum local = DirectFunctionCall2(timestamptz_zone, CStringGetTextDatum(velmic::datetime::timezone),
                                       TimestampTzGetDatum(GetCurrentStatementStartTimestamp()));
     return DirectFunctionCall2(timestamp_scale, local, Int32GetDatum(0));
 }
@@ -662,7 +664,7 @@ VELMIC_FUNCTION(velmic_sessiontimezone)
 // dbtimezone(): the zone sysdate works in.
 VELMIC_FUNCTION(velmic_dbtimezone)
 {
-    PG_RETURN_TEXT_P(cstring_to_text(velmic::settings::timezone));
+    PG_RETURN_TEXT_P(cstring_to_text(velmic::datetime::timezone));
 }
 
 // trunc(date, fmt)

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "datetime/settings.hpp"
 #include "formats/format_model.hpp"
 #include "frame/callconv.hpp"
 #include "frame/settings.hpp"
@@ -118,7 +119,7 @@ VELMIC_FUNCTION(velmic_tz_offset)
     if (word_is(zone, "SESSIONTIMEZONE"))
         name = show_timezone();
     else if (word_is(zone, "DBTIMEZONE"))
-        name = velmic::settings::timezone;
+        name = velmic::datetime::timezone;
     else
         name = pnstrdup(zone.data(), zone.size());
     const TimestampTz now = GetCurrentStatementStartTimestamp();

@@ -6,6 +6,7 @@
 
 #include "dynsql/dbms_sql_cursor.hpp"
 #include "formats/format_model.hpp"
+#include "formats/settings.hpp"
 #include "frame/settings.hpp"
 
 extern "C" {
@@ -85,7 +86,7 @@ namespace {
 // writes it; nullptr where that does not apply.
 char *oracle_date_text(const CastEntry *e, Datum value)
 {
-    const char *fmt = velmic::settings::nls_date_format;
+    const char *fmt = velmic::formats::nls_date_format;
     if (fmt == nullptr || fmt[0] == '\0' || !velmic::settings::oracle_mode() ||
         TypeCategory(e->result_type) != TYPCATEGORY_STRING)
         return nullptr;

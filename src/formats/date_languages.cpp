@@ -6,6 +6,7 @@
 
 #include "formats/date_languages.hpp"
 #include "formats/format_model.hpp"
+#include "formats/settings.hpp"
 #include "frame/settings.hpp"
 
 extern "C" {
@@ -82,7 +83,7 @@ const DateLanguage *find_date_language(std::string_view name)
 
 const DateLanguage *session_date_language()
 {
-    const int n = settings::nls_date_language;
+    const int n = formats::nls_date_language;
     constexpr int count = static_cast<int>(sizeof(languages) / sizeof(languages[0]));
     return n <= 0 || n >= count ? nullptr : &languages[n];
 }

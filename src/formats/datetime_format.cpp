@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "datetime/settings.hpp"
 #include "formats/date_languages.hpp"
 #include "formats/format_model.hpp"
 #include "frame/callconv.hpp"
@@ -803,7 +804,7 @@ private:
 // fields the input leaves out.
 void current_year_month(int *year, int *month)
 {
-    Datum local = DirectFunctionCall2(timestamptz_zone, CStringGetTextDatum(velmic::settings::timezone),
+    Datum local = DirectFunctionCall2(timestamptz_zone, CStringGetTextDatum(velmic::datetime::timezone),
                                       TimestampTzGetDatum(GetCurrentStatementStartTimestamp()));
     struct pg_tm tm;
     fsec_t fsec;

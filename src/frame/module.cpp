@@ -1,6 +1,5 @@
-// Module entry: the compatibility block, _PG_init and the settings it defines.
-
-#include <cstring>
+// Module entry: the compatibility block, _PG_init, velmic.compatibility and
+// the registry through which the subsystems set themselves up.
 
 #include "frame/pg.hpp"
 #include "frame/settings.hpp"
@@ -15,11 +14,6 @@ extern "C" {
 #include "storage/shmem.h"
 #include "utils/guc.h"
 #include "utils/plancache.h"
-#if PG_VERSION_NUM >= 160000
-#include "utils/guc_hooks.h"
-#else
-#include "commands/variable.h"
-#endif
 
 PG_MODULE_MAGIC;
 
@@ -28,16 +22,7 @@ VELMIC_EXPORT void _PG_init(void);
 
 namespace velmic::settings {
 
-char *nls_date_format = nullptr;
-int nls_date_language = 0;
-char *timezone = nullptr;
-bool varchar2_null_safe_concat = false;
-char *sys_guid_source = nullptr;
-int using_substring_zero_width_in_substr = static_cast<int>(SubstrZeroWidth::warning_oracle);
 int compatibility = static_cast<int>(Compatibility::velmic);
-bool varchar2_null_safe_concat_explicit = false;
-bool substr_zero_width_explicit = false;
-bool sys_guid_source_explicit = false;
 bool compatibility_dependent_plans = false;
 
 } // namespace velmic::settings
@@ -70,40 +55,9 @@ constexpr int max_session_resets = 24;
 velmic::frame::SessionReset session_resets[max_session_resets] = {};
 int session_reset_count = 0;
 
-// Called by _PG_init in this order.
-constexpr void (*subsystem_inits[])() = {
-    velmic::messaging::init,
-    velmic::cluster::init,
-    velmic::general::init,
-};
-
-constexpr const char *guid_sources[] = {
-    "uuid_generate_v1",
-    "uuid_generate_v1mc",
-    "uuid_generate_v4",
-    "gen_random_uuid",
-};
-
-constexpr std::size_t guid_source_alloc = 32;
-
-// Oracle's date languages whose names the format models have, in the order
-// of their table (src/formats/date_languages.cpp).
-const struct config_enum_entry nls_date_language_options[] = {
-    {"american", 0, false}, {"english", 0, true}, {"german", 1, false},     {"french", 2, false}, {"spanish", 3, false},
-    {"italian", 4, false},  {"dutch", 5, false},  {"portuguese", 6, false}, {nullptr, 0, false},
-};
-
 const struct config_enum_entry compatibility_options[] = {
     {"velmic", static_cast<int>(velmic::settings::Compatibility::velmic), false},
     {"oracle", static_cast<int>(velmic::settings::Compatibility::oracle), false},
-    {nullptr, 0, false},
-};
-
-const struct config_enum_entry substr_zero_width_options[] = {
-    {"warning_oracle", static_cast<int>(velmic::settings::SubstrZeroWidth::warning_oracle), false},
-    {"warning_velmic", static_cast<int>(velmic::settings::SubstrZeroWidth::warning_velmic), false},
-    {"oracle", static_cast<int>(velmic::settings::SubstrZeroWidth::oracle), false},
-    {"velmic", static_cast<int>(velmic::settings::SubstrZeroWidth::velmic), false},
     {nullptr, 0, false},
 };
 
@@ -117,85 +71,10 @@ void velmic_shmem_request()
         RequestAddinShmemSpace(shmem_requests[i]());
 }
 
-bool note_explicit(void **extra, GucSource source);
-
-// Accepts the four generator names in any case and stores the canonical
-// lower-case spelling, so readers can compare with plain strcmp; notes
-// whether the value is the built-in default.
-bool check_sys_guid_source(char **newval, void **extra, GucSource source)
-{
-    if (*newval == nullptr)
-        return false;
-    for (const char *name : guid_sources) {
-        if (pg_strcasecmp(*newval, name) != 0)
-            continue;
-#if PG_VERSION_NUM >= 160000
-        char *canonical = static_cast<char *>(guc_malloc(LOG, guid_source_alloc));
-#else
-        char *canonical = static_cast<char *>(malloc(guid_source_alloc));
-#endif
-        if (canonical == nullptr)
-            return false;
-        strlcpy(canonical, name, guid_source_alloc);
-#if PG_VERSION_NUM >= 160000
-        guc_free(*newval);
-#else
-        free(*newval);
-#endif
-        *newval = canonical;
-        return note_explicit(extra, source);
-    }
-    return false;
-}
-
-// Memory for a setting's extra data, as the server's setting code frees it.
-void *guc_extra_alloc(std::size_t size)
-{
-#if PG_VERSION_NUM >= 160000
-    return guc_malloc(LOG, size);
-#else
-    return malloc(size);
-#endif
-}
-
-// Records in the setting's extra data whether this value comes from anything
-// but the built-in default. The extra data travels with the value through
-// SET LOCAL, RESET and rollback, so the assign hook always sees the flag of
-// the value in force.
-bool note_explicit(void **extra, GucSource source)
-{
-    bool *flag = static_cast<bool *>(guc_extra_alloc(sizeof(bool)));
-    if (flag == nullptr)
-        return false;
-    *flag = source > PGC_S_DYNAMIC_DEFAULT;
-    *extra = flag;
-    return true;
-}
-
-// Check hook of a setting whose explicitness is tracked.
-template <typename T>
-bool check_explicit([[maybe_unused]] T *newval, void **extra, GucSource source)
-{
-    return note_explicit(extra, source);
-}
-
-// Assign hook that copies the value's explicitness into *flag. Plans made
-// while the setting followed velmic.compatibility may hold calls of the
-// functions of fixed meaning, which ignore it: a change of its
-// explicitness drops the session's cached plans.
-template <typename T, bool *flag>
-void assign_explicit([[maybe_unused]] T newval, void *extra)
-{
-    const bool now = extra != nullptr && *static_cast<bool *>(extra);
-    if (now != *flag)
-        ResetPlanCache();
-    *flag = now;
-}
-
-// Plans made under one value may hold rewrites that only it allows
-// (oracle.substr as pg_catalog.substr): a change drops the session's cached
-// plans, so the next call follows the new value, but only when such a
-// rewrite was planned since the last drop. A function-level SET of the
+// Plans made under one value may hold rewrites that only it allows (a
+// call of velmic's function planned as the server's own): a change drops
+// the session's cached plans, so the next call follows the new value, but
+// only when such a rewrite was planned since the last drop. A function-level SET of the
 // setting then costs nothing in a loop whose plans hold none.
 void assign_compatibility(int newval, [[maybe_unused]] void *extra)
 {
@@ -253,9 +132,9 @@ void velmic_post_parse_analyze(ParseState *pstate, Query *query, JumbleState *js
 
 } // namespace
 
-// Registers the request hook and the settings, lets each subsystem set up
-// what it needs at load time, and reserves the prefix; everything else is
-// set up lazily on first use.
+// Registers the hooks and velmic.compatibility, lets each subsystem set up
+// what it needs at load time (its settings among it), and reserves the
+// prefix; everything else is set up lazily on first use.
 void _PG_init(void)
 {
     prev_shmem_request_hook = shmem_request_hook;
@@ -265,41 +144,13 @@ void _PG_init(void)
     prev_post_parse_analyze_hook = post_parse_analyze_hook;
     post_parse_analyze_hook = velmic_post_parse_analyze;
 
-    DefineCustomStringVariable("velmic.nls_date_format", "Specify date format for the date output functions.", nullptr,
-                               &velmic::settings::nls_date_format, nullptr, PGC_USERSET, 0, nullptr, nullptr, nullptr);
-
-    DefineCustomEnumVariable(
-        "velmic.nls_date_language", "Language of the month and day names of the Oracle format models.", nullptr,
-        &velmic::settings::nls_date_language, 0, nls_date_language_options, PGC_USERSET, 0, nullptr, nullptr, nullptr);
-
-    DefineCustomStringVariable("velmic.timezone", "Specify timezone used for sysdate function.", nullptr,
-                               &velmic::settings::timezone, "GMT", PGC_USERSET, 0, check_timezone, nullptr, nullptr);
-
-    DefineCustomBoolVariable("velmic.varchar2_null_safe_concat",
-                             "Concatenation of varchar2 values treats NULL as an empty string.", nullptr,
-                             &velmic::settings::varchar2_null_safe_concat, false, PGC_USERSET, 0, check_explicit<bool>,
-                             assign_explicit<bool, &velmic::settings::varchar2_null_safe_concat_explicit>, nullptr);
-
-    DefineCustomStringVariable(
-        "velmic.sys_guid_source", "Specify function from uuid-ossp extension used for making result.",
-        "Left at its default, sys_guid uses gen_random_uuid when uuid-ossp is not installed.",
-        &velmic::settings::sys_guid_source, "uuid_generate_v1", PGC_USERSET, 0, check_sys_guid_source,
-        assign_explicit<const char *, &velmic::settings::sys_guid_source_explicit>, nullptr);
-
-    DefineCustomEnumVariable("velmic.using_substring_zero_width_in_substr",
-                             "behaviour of substr function when substring_length argument is zero", nullptr,
-                             &velmic::settings::using_substring_zero_width_in_substr,
-                             static_cast<int>(velmic::settings::SubstrZeroWidth::warning_oracle),
-                             substr_zero_width_options, PGC_USERSET, 0, check_explicit<int>,
-                             assign_explicit<int, &velmic::settings::substr_zero_width_explicit>, nullptr);
-
     DefineCustomEnumVariable(
         "velmic.compatibility", "Where velmic's documented behaviour and Oracle's differ, which one functions follow.",
         "velmic keeps velmic's behaviour; oracle follows Oracle's documentation.", &velmic::settings::compatibility,
         static_cast<int>(velmic::settings::Compatibility::velmic), compatibility_options, PGC_USERSET, 0, nullptr,
         assign_compatibility, nullptr);
 
-    for (auto init : subsystem_inits)
+    for (const velmic::frame::Init init : velmic::frame::subsystem_inits)
         init();
 
     MarkGUCPrefixReserved("velmic");
@@ -344,3 +195,39 @@ void on_transaction(XactCallback callback)
 }
 
 } // namespace velmic::frame
+
+namespace velmic::settings {
+
+// The server's setting code frees values and extra data with its own
+// allocator, which 16 exposes as guc_malloc.
+void *guc_alloc(std::size_t size)
+{
+#if PG_VERSION_NUM >= 160000
+    return guc_malloc(LOG, size);
+#else
+    return malloc(size);
+#endif
+}
+
+// Frees with the allocator of guc_alloc.
+void guc_release(void *value)
+{
+#if PG_VERSION_NUM >= 160000
+    guc_free(value);
+#else
+    free(value);
+#endif
+}
+
+// The flag is the value's: a value from a default source is not explicit.
+bool note_explicit(void **extra, GucSource source)
+{
+    bool *flag = static_cast<bool *>(guc_alloc(sizeof(bool)));
+    if (flag == nullptr)
+        return false;
+    *flag = source > PGC_S_DYNAMIC_DEFAULT;
+    *extra = flag;
+    return true;
+}
+
+} // namespace velmic::settings

@@ -1,16 +1,19 @@
-// The velmic.* settings; the server updates these variables and the
-// subsystems read them directly.
+// The setting every subsystem shares, velmic.compatibility, and what a
+// subsystem needs to define its own velmic.* settings: the hooks that track
+// whether a setting was set by anything but its built-in default, so that a
+// setting left alone may follow velmic.compatibility.
 #pragma once
 
-namespace velmic::settings {
+#include <cstddef>
 
-// Values of velmic.using_substring_zero_width_in_substr.
-enum class SubstrZeroWidth : int {
-    warning_oracle = 0,
-    warning_velmic = 1,
-    oracle = 2,
-    velmic = 3,
-};
+#include "frame/pg.hpp"
+
+extern "C" {
+#include "utils/guc.h"
+#include "utils/plancache.h"
+}
+
+namespace velmic::settings {
 
 // Values of velmic.compatibility.
 enum class Compatibility : int {
@@ -18,24 +21,7 @@ enum class Compatibility : int {
     oracle = 1,
 };
 
-extern char *nls_date_format;
-// velmic.nls_date_language: 0 AMERICAN (and its alias ENGLISH), then the
-// date languages of the format models in their table's order.
-extern int nls_date_language;
-extern char *timezone;
-extern bool varchar2_null_safe_concat;
-extern char *sys_guid_source;
-extern int using_substring_zero_width_in_substr;
 extern int compatibility;
-
-// Whether the two specific settings were set by anything but their built-in
-// default; only then do they hold against velmic.compatibility.
-extern bool varchar2_null_safe_concat_explicit;
-extern bool substr_zero_width_explicit;
-
-// Whether velmic.sys_guid_source was set by anything but its built-in
-// default: only then must sys_guid use uuid-ossp's generator.
-extern bool sys_guid_source_explicit;
 
 // Set by a planner rewrite whose result holds only under the value of
 // velmic.compatibility in force; a change of the setting drops the
@@ -55,19 +41,37 @@ inline void note_compatibility_dependent_plan()
     return compatibility == static_cast<int>(Compatibility::oracle);
 }
 
-[[nodiscard]] inline SubstrZeroWidth substr_zero_width()
+// Memory for a setting's value or extra data, as the server's setting code
+// frees it; nullptr when there is none.
+[[nodiscard]] void *guc_alloc(std::size_t size);
+
+// Frees a setting's value that a check hook replaces.
+void guc_release(void *value);
+
+// Records in the setting's extra data whether this value comes from anything
+// but the built-in default. The extra data travels with the value through
+// SET LOCAL, RESET and rollback, so the assign hook always sees the flag of
+// the value in force.
+[[nodiscard]] bool note_explicit(void **extra, GucSource source);
+
+// Check hook of a setting whose explicitness is tracked.
+template <typename T>
+bool check_explicit([[maybe_unused]] T *newval, void **extra, GucSource source)
 {
-    if (!substr_zero_width_explicit && oracle_mode())
-        return SubstrZeroWidth::oracle;
-    return static_cast<SubstrZeroWidth>(using_substring_zero_width_in_substr);
+    return note_explicit(extra, source);
 }
 
-// Whether varchar2 concatenation takes NULL as the empty string.
-[[nodiscard]] inline bool null_safe_concat()
+// Assign hook that copies the value's explicitness into *flag. Plans made
+// while the setting followed velmic.compatibility may hold calls of the
+// functions of fixed meaning, which ignore it: a change of its
+// explicitness drops the session's cached plans.
+template <typename T, bool *flag>
+void assign_explicit([[maybe_unused]] T newval, void *extra)
 {
-    if (!varchar2_null_safe_concat_explicit && oracle_mode())
-        return true;
-    return varchar2_null_safe_concat;
+    const bool now = extra != nullptr && *static_cast<bool *>(extra);
+    if (now != *flag)
+        ResetPlanCache();
+    *flag = now;
 }
 
 } // namespace velmic::settings

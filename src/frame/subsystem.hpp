@@ -1,10 +1,13 @@
-// What a subsystem may ask of the server when the library loads: room in
-// the shared memory reserved at server start, and a transaction callback.
-// The frame owns the server's hooks and calls each subsystem's init
-// function from _PG_init; it knows the subsystems only by these functions.
+// What a subsystem may ask of the server when the library loads: its
+// velmic.* settings (frame/settings.hpp), room in the shared memory reserved
+// at server start, a transaction callback and a reset after DISCARD ALL.
+// The frame owns the server's hooks and calls the subsystems' init functions
+// from _PG_init, in the order of the list in src/subsystems.cpp; it knows
+// none of them by name.
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "frame/pg.hpp"
 
@@ -14,6 +17,14 @@ extern "C" {
 }
 
 namespace velmic::frame {
+
+// What a subsystem sets up when the library loads.
+using Init = void (*)();
+
+// The subsystems' init functions, called by _PG_init in this order before
+// the velmic prefix is reserved, so that they may define velmic.* settings;
+// listed in src/subsystems.cpp.
+extern const std::span<const Init> subsystem_inits;
 
 // Bytes a subsystem needs in the shared memory the server reserves at start.
 using ShmemRequest = std::size_t (*)();
@@ -45,16 +56,3 @@ using QueryAnalysed = void (*)(Query *query);
 void on_query_analysed(QueryAnalysed analysed);
 
 } // namespace velmic::frame
-
-// The init functions of the subsystems that set something up at load time,
-// defined by each subsystem and called by _PG_init before the velmic prefix
-// is reserved, so that they may define velmic.* settings.
-namespace velmic::messaging {
-void init();
-} // namespace velmic::messaging
-namespace velmic::cluster {
-void init();
-} // namespace velmic::cluster
-namespace velmic::general {
-void init();
-} // namespace velmic::general

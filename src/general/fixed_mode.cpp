@@ -9,6 +9,7 @@
 #include "frame/callconv.hpp"
 #include "frame/settings.hpp"
 #include "general/fixed_mode.hpp"
+#include "strings/settings.hpp"
 
 #include <cstring>
 
@@ -83,24 +84,24 @@ struct Pinned {
 
 [[nodiscard]] Pinned pin(Compatibility mode)
 {
-    const Pinned saved = {settings::compatibility, settings::using_substring_zero_width_in_substr,
-                          settings::substr_zero_width_explicit, settings::varchar2_null_safe_concat,
-                          settings::varchar2_null_safe_concat_explicit};
+    const Pinned saved = {settings::compatibility, strings::using_substring_zero_width_in_substr,
+                          strings::substr_zero_width_explicit, strings::varchar2_null_safe_concat,
+                          strings::varchar2_null_safe_concat_explicit};
     settings::compatibility = static_cast<int>(mode);
-    settings::using_substring_zero_width_in_substr = static_cast<int>(settings::SubstrZeroWidth::warning_oracle);
-    settings::substr_zero_width_explicit = false;
-    settings::varchar2_null_safe_concat = false;
-    settings::varchar2_null_safe_concat_explicit = false;
+    strings::using_substring_zero_width_in_substr = static_cast<int>(strings::SubstrZeroWidth::warning_oracle);
+    strings::substr_zero_width_explicit = false;
+    strings::varchar2_null_safe_concat = false;
+    strings::varchar2_null_safe_concat_explicit = false;
     return saved;
 }
 
 void unpin(const Pinned &saved)
 {
     settings::compatibility = saved.compatibility;
-    settings::using_substring_zero_width_in_substr = saved.substr_zero_width;
-    settings::substr_zero_width_explicit = saved.substr_zero_width_explicit;
-    settings::varchar2_null_safe_concat = saved.null_safe_concat;
-    settings::varchar2_null_safe_concat_explicit = saved.null_safe_concat_explicit;
+    strings::using_substring_zero_width_in_substr = saved.substr_zero_width;
+    strings::substr_zero_width_explicit = saved.substr_zero_width_explicit;
+    strings::varchar2_null_safe_concat = saved.null_safe_concat;
+    strings::varchar2_null_safe_concat_explicit = saved.null_safe_concat_explicit;
 }
 
 // Calls the twin's target with the twin's arguments under its mode; the
@@ -141,7 +142,7 @@ void unpin(const Pinned &saved)
 // mode are set: then only the setting-dependent function gives the same.
 Oid fixed_twin(Oid funcid)
 {
-    if (settings::substr_zero_width_explicit || settings::varchar2_null_safe_concat_explicit)
+    if (strings::substr_zero_width_explicit || strings::varchar2_null_safe_concat_explicit)
         return InvalidOid;
     const Compatibility mode = settings::oracle_mode() ? Compatibility::oracle : Compatibility::velmic;
     HeapTuple tup = SearchSysCache1(PROCOID, ObjectIdGetDatum(funcid));

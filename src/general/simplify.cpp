@@ -10,6 +10,7 @@
 // looks at the query first (Citus's) then sees immutable calls too.
 
 #include "frame/callconv.hpp"
+#include "general/simplify.hpp"
 #include "frame/pgversion.hpp"
 #include "frame/settings.hpp"
 #include "frame/subsystem.hpp"
@@ -380,7 +381,7 @@ void fix_statement(Query *query)
 } // namespace
 
 // Has the analysed query of each statement rewritten as its planning would.
-void init()
+void init_rewrites()
 {
     frame::on_query_analysed(fix_statement);
 }

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "formats/settings.hpp"
 #include "frame/callconv.hpp"
 #include "frame/connection.hpp"
 #include "frame/settings.hpp"
@@ -318,7 +319,7 @@ constexpr AttrName attr_names[] = {
         return v == nullptr ? nullptr : pstrdup(v);
     }
     case Attr::nls_date_format: {
-        const char *fmt = velmic::settings::nls_date_format;
+        const char *fmt = velmic::formats::nls_date_format;
         return fmt == nullptr || fmt[0] == '\0' ? nullptr : pstrdup(fmt);
     }
     case Attr::lang:

@@ -6,6 +6,7 @@
 #include "frame/callconv.hpp"
 #include "frame/pgversion.hpp"
 #include "frame/settings.hpp"
+#include "general/settings.hpp"
 
 extern "C" {
 #include "access/genam.h"
@@ -60,7 +61,7 @@ Oid get_uuid_generate_func_oid(const char *name)
     const Oid ext = get_extension_oid("uuid-ossp", true);
     // a stock server has no uuid-ossp: the default falls back to the
     // built-in generator; a generator that was asked for is required
-    if (!OidIsValid(ext) && !velmic::settings::sys_guid_source_explicit)
+    if (!OidIsValid(ext) && !velmic::general::sys_guid_source_explicit)
         return fmgr_internal_function("gen_random_uuid");
     if (!OidIsValid(ext))
         ereport(ERROR, (errcode(ERRCODE_UNDEFINED_OBJECT), errmsg("extension \"uuid-ossp\" is not installed"),
@@ -92,7 +93,7 @@ using namespace velmic::general;
 // sys_guid(): 16 fresh bytes from the generator velmic.sys_guid_source names.
 VELMIC_FUNCTION(velmic_sys_guid)
 {
-    const char *source = velmic::settings::sys_guid_source;
+    const char *source = velmic::general::sys_guid_source;
     if (!(OidIsValid(guid_func) && guid_lxid == velmic::pg::my_lxid() && guid_user == GetUserId() &&
           strcmp(guid_func_name, source) == 0)) {
         guid_func = InvalidOid;

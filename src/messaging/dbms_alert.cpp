@@ -509,7 +509,7 @@ void reserve_pending()
         a->res.echoes = static_cast<AlertEcho **>(
             MemoryContextAlloc(pending_context, sizeof(AlertEcho *) * Max(session.lock_slots, 1)));
     }
-    if (settings::test_fail_alert_delivery)
+    if (messaging::test_fail_alert_delivery)
         ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY), errmsg("alert delivery failed"),
                         errdetail("Injected by velmic.test_fail_alert_delivery.")));
     shmem::lock_shmem();

@@ -15,9 +15,9 @@ void xact_callback(XactEvent event, void *arg);
 
 } // namespace velmic::alert
 
-namespace velmic::settings {
+namespace velmic::messaging {
 
 // Test hook, superuser only and hidden: alert delivery at commit raises.
 extern bool test_fail_alert_delivery;
 
-} // namespace velmic::settings
+} // namespace velmic::messaging

@@ -5,6 +5,7 @@
 #include "frame/pg.hpp"
 #include "frame/subsystem.hpp"
 #include "messaging/dbms_alert.hpp"
+#include "messaging/init.hpp"
 #include "messaging/segment_size.hpp"
 
 extern "C" {
@@ -12,17 +13,13 @@ extern "C" {
 #include "utils/guc.h"
 }
 
-namespace velmic::settings {
+namespace velmic::messaging {
 
 int shared_memory_size = static_cast<int>(velmic::shmem::SHMEMMSGSZ);
 int max_pipes = velmic::shmem::DEFAULT_PIPES;
 int max_alert_events = velmic::shmem::DEFAULT_EVENTS;
 int max_alert_sessions = velmic::shmem::DEFAULT_SESSIONS;
 bool test_fail_alert_delivery = false;
-
-} // namespace velmic::settings
-
-namespace velmic::messaging {
 
 namespace {
 
@@ -42,30 +39,30 @@ void init()
 {
     DefineCustomBoolVariable("velmic.test_fail_alert_delivery",
                              "Test hook: alert delivery at commit fails with an error.", "For the test suite only.",
-                             &settings::test_fail_alert_delivery, false, PGC_SUSET, GUC_NO_SHOW_ALL | GUC_NOT_IN_SAMPLE,
-                             nullptr, nullptr, nullptr);
+                             &test_fail_alert_delivery, false, PGC_SUSET, GUC_NO_SHOW_ALL | GUC_NOT_IN_SAMPLE, nullptr,
+                             nullptr, nullptr);
 
     if (process_shared_preload_libraries_in_progress) {
         DefineCustomIntVariable("velmic.shared_memory_size", "Size of the shared segment of pipes and alerts.",
                                 "Read at server start; without preloading the segment has 30720 bytes.",
-                                &settings::shared_memory_size, static_cast<int>(shmem::SHMEMMSGSZ),
+                                &shared_memory_size, static_cast<int>(shmem::SHMEMMSGSZ),
                                 static_cast<int>(shmem::SHMEMMSGSZ), shmem::MAX_SEGMENT_SIZE, PGC_POSTMASTER,
                                 GUC_UNIT_BYTE, nullptr, nullptr, nullptr);
 
         DefineCustomIntVariable("velmic.max_pipes", "Number of pipes that can exist at once.",
-                                "Read at server start; without preloading there are 30.", &settings::max_pipes,
+                                "Read at server start; without preloading there are 30.", &max_pipes,
                                 shmem::DEFAULT_PIPES, 1, shmem::MAX_SLOTS, PGC_POSTMASTER, 0, nullptr, nullptr,
                                 nullptr);
 
         DefineCustomIntVariable("velmic.max_alert_events", "Number of alert names that can be registered at once.",
-                                "Read at server start; without preloading there are 30.", &settings::max_alert_events,
+                                "Read at server start; without preloading there are 30.", &max_alert_events,
                                 shmem::DEFAULT_EVENTS, 1, shmem::MAX_SLOTS, PGC_POSTMASTER, 0, nullptr, nullptr,
                                 nullptr);
 
         DefineCustomIntVariable(
             "velmic.max_alert_sessions", "Number of sessions that can be registered for alerts at once.",
-            "Read at server start; without preloading there are 256.", &settings::max_alert_sessions,
-            shmem::DEFAULT_SESSIONS, 16, shmem::MAX_SLOTS, PGC_POSTMASTER, 0, nullptr, nullptr, nullptr);
+            "Read at server start; without preloading there are 256.", &max_alert_sessions, shmem::DEFAULT_SESSIONS, 16,
+            shmem::MAX_SLOTS, PGC_POSTMASTER, 0, nullptr, nullptr, nullptr);
 
         shmem::set_preloaded();
         const shmem::Geometry g = shmem::geometry();

@@ -257,8 +257,8 @@ Geometry geometry()
 {
     if (!preloaded)
         return {SHMEMMSGSZ, DEFAULT_PIPES, DEFAULT_EVENTS, DEFAULT_SESSIONS};
-    return {static_cast<std::size_t>(settings::shared_memory_size), settings::max_pipes, settings::max_alert_events,
-            settings::max_alert_sessions};
+    return {static_cast<std::size_t>(messaging::shared_memory_size), messaging::max_pipes, messaging::max_alert_events,
+            messaging::max_alert_sessions};
 }
 
 // Bytes before the arena.

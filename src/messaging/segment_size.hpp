@@ -41,7 +41,7 @@ void set_preloaded();
 
 } // namespace velmic::shmem
 
-namespace velmic::settings {
+namespace velmic::messaging {
 
 // Segment size and slot counts; read only when the library is preloaded.
 extern int shared_memory_size;
@@ -49,4 +49,4 @@ extern int max_pipes;
 extern int max_alert_events;
 extern int max_alert_sessions;
 
-} // namespace velmic::settings
+} // namespace velmic::messaging

@@ -5,6 +5,7 @@
 // under velmic.compatibility = oracle, anything else by its output.
 
 #include "formats/format_model.hpp"
+#include "formats/settings.hpp"
 #include "frame/callconv.hpp"
 #include "frame/settings.hpp"
 
@@ -54,7 +55,7 @@ char *value_text(FunctionCallInfo fcinfo, Oid type)
     const Datum value = PG_GETARG_DATUM(1);
     if (type == NUMERICOID)
         return number_text(value);
-    const char *fmt = velmic::settings::nls_date_format;
+    const char *fmt = velmic::formats::nls_date_format;
     if ((type == TIMESTAMPOID || type == DATEOID) && fmt != nullptr && fmt[0] != '\0' &&
         velmic::settings::oracle_mode()) {
         if (type == TIMESTAMPOID)

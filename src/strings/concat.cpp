@@ -4,6 +4,7 @@
 // velmic.nls_date_format, as Oracle's implicit conversion writes it.
 
 #include "formats/format_model.hpp"
+#include "formats/settings.hpp"
 #include "frame/callconv.hpp"
 #include "frame/settings.hpp"
 
@@ -32,7 +33,7 @@ text *concat_texts(text *a, text *b)
 // standard output as the built-in cast to text writes it.
 text *datetime_text(FunctionCallInfo fcinfo, int n, bool is_date)
 {
-    const char *fmt = velmic::settings::nls_date_format;
+    const char *fmt = velmic::formats::nls_date_format;
     if (fmt != nullptr && fmt[0] != '\0' && velmic::settings::oracle_mode()) {
         Timestamp ts;
         if (is_date) {

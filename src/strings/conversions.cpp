@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 
+#include "formats/settings.hpp"
 #include "frame/callconv.hpp"
 #include "formats/format_model.hpp"
 #include "frame/settings.hpp"
@@ -283,7 +284,7 @@ VELMIC_FUNCTION(velmic_to_char_numeric)
 // under velmic by the server's to_char, as before.
 VELMIC_FUNCTION(velmic_to_char_timestamp)
 {
-    const char *fmt = velmic::settings::nls_date_format;
+    const char *fmt = velmic::formats::nls_date_format;
     if (fmt != nullptr && fmt[0] != '\0' && velmic::settings::oracle_mode())
         PG_RETURN_TEXT_P(velmic::formats::char_by_session_format(fcinfo, PG_GETARG_TIMESTAMP(0), fmt));
     // the server's to_char gives no text for an infinite timestamp

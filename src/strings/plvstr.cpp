@@ -7,6 +7,7 @@
 #include "frame/callconv.hpp"
 #include "frame/compat.hpp"
 #include "frame/settings.hpp"
+#include "strings/settings.hpp"
 
 extern "C" {
 #include "catalog/pg_collation.h"
@@ -247,8 +248,8 @@ Datum substr3(FunctionCallInfo fcinfo)
     if (len < 0)
         PG_RETURN_NULL();
     if (len == 0) {
-        using settings::SubstrZeroWidth;
-        const SubstrZeroWidth mode = settings::substr_zero_width();
+        using strings::SubstrZeroWidth;
+        const SubstrZeroWidth mode = strings::substr_zero_width();
         if (mode == SubstrZeroWidth::warning_oracle || mode == SubstrZeroWidth::warning_velmic)
             ereport(WARNING, (errmsg("zero substring_length is used in substr function")));
         if (mode == SubstrZeroWidth::warning_oracle || mode == SubstrZeroWidth::oracle)

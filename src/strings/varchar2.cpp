@@ -4,6 +4,7 @@
 #include "frame/callconv.hpp"
 #include "frame/settings.hpp"
 #include "strings/chartypes.hpp"
+#include "strings/settings.hpp"
 
 extern "C" {
 #include "mb/pg_wchar.h"
@@ -56,7 +57,7 @@ VELMIC_FUNCTION(velmic_concat2)
     const size_t alen = a != nullptr ? VARSIZE_ANY_EXHDR(a) : 0;
     const size_t blen = b != nullptr ? VARSIZE_ANY_EXHDR(b) : 0;
 
-    if (velmic::settings::null_safe_concat()) {
+    if (velmic::strings::null_safe_concat()) {
         if (alen == 0 && blen == 0)
             PG_RETURN_NULL();
     } else if (a == nullptr || b == nullptr) {
