@@ -275,14 +275,13 @@ void attach_shmem()
 }
 
 // Attaches on first use, then takes the segment lock exclusively.
-bool lock_shmem()
+void lock_shmem()
 {
     if (session.pipes == nullptr)
         attach();
     LWLockAcquire(session.lock, LW_EXCLUSIVE);
     // A batch left open by an error is closed; its marks go with the next.
     batching = false;
-    return true;
 }
 
 // Attaches on first use, then takes the segment lock in shared mode.
@@ -481,29 +480,14 @@ void ora_sfree(void *ptr)
                     errhint("Please report this bug to the package authors.")));
 }
 
-namespace {
-
-// Copies len bytes and a terminator into a new block, or raises.
-char *copy_string(const char *str, std::size_t len)
-{
-    auto *p = static_cast<char *>(salloc(len + 1));
-    std::memcpy(p, str, len);
-    p[len] = '\0';
-    return p;
-}
-
-} // namespace
-
-// Copies a zero-terminated string into the segment.
-char *ora_sstrcpy(const char *str)
-{
-    return copy_string(str, std::strlen(str));
-}
-
 // Copies a text value's payload into the segment as a string.
 char *ora_scstring(const text *str)
 {
-    return copy_string(VARDATA_ANY(str), VARSIZE_ANY_EXHDR(str));
+    const std::size_t len = VARSIZE_ANY_EXHDR(str);
+    auto *p = static_cast<char *>(salloc(len + 1));
+    std::memcpy(p, VARDATA_ANY(str), len);
+    p[len] = '\0';
+    return p;
 }
 
 } // namespace velmic::shmem

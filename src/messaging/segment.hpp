@@ -45,7 +45,7 @@ extern Session session;
 
 // Attaches the session (creating the segment when it is the first) and takes
 // the segment lock exclusively; release it with unlock_shmem.
-bool lock_shmem();
+void lock_shmem();
 
 // Attaches the session without taking the lock.
 void attach_shmem();
@@ -83,9 +83,6 @@ void ora_sfree(void *ptr);
 // them in one pass; for callers that free many blocks under one lock.
 void begin_free_batch();
 void end_free_batch();
-
-// Copies a zero-terminated string into the segment.
-[[nodiscard]] char *ora_sstrcpy(const char *str);
 
 // Copies a text value's bytes into the segment, zero-terminated.
 [[nodiscard]] char *ora_scstring(const text *str);
