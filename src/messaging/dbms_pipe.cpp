@@ -334,8 +334,9 @@ int32 timeout_arg(FunctionCallInfo fcinfo, int n, bool fractional = false)
     return std::strlen(stored) == len && std::memcmp(stored, VARDATA_ANY(name), len) == 0;
 }
 
-// The queue part of a pipe's slot.
-[[nodiscard]] PipeQueue &q(const Pipe *p)
+// The queue part of a pipe's slot: its lock, condition variable, messages
+// and kept blocks.
+[[nodiscard]] PipeQueue &queue_of(const Pipe *p)
 {
     return session.queues[p - session.pipes];
 }
@@ -375,13 +376,13 @@ Pipe *new_pipe(const text *name)
         p->registered = false;
         p->creator = nullptr;
         p->uid = static_cast<Oid>(-1);
-        q(p).first = q(p).last = nullptr;
-        q(p).count = 0;
-        q(p).size = 0;
-        q(p).limit = -1;
-        q(p).waiters = 0;
-        q(p).stash = nullptr;
-        q(p).stash_count = 0;
+        queue_of(p).first = queue_of(p).last = nullptr;
+        queue_of(p).count = 0;
+        queue_of(p).size = 0;
+        queue_of(p).limit = -1;
+        queue_of(p).waiters = 0;
+        queue_of(p).stash = nullptr;
+        queue_of(p).stash_count = 0;
         p->pipe_id = (*session.pipe_id_counter)++;
         return p;
     }
@@ -394,23 +395,23 @@ constexpr int STASH_MAX = 16;
 // Returns a pipe's kept blocks to the arena (segment lock held exclusively).
 void flush_stash(Pipe *p)
 {
-    while (q(p).stash != nullptr) {
-        StashedBlock *b = q(p).stash;
-        q(p).stash = b->next;
+    while (queue_of(p).stash != nullptr) {
+        StashedBlock *b = queue_of(p).stash;
+        queue_of(p).stash = b->next;
         shmem::ora_sfree(b);
     }
-    q(p).stash_count = 0;
+    queue_of(p).stash_count = 0;
 }
 
 // A kept block of at least size bytes, or nullptr.
 void *stash_take(Pipe *p, std::size_t size)
 {
-    for (StashedBlock **b = &q(p).stash; *b != nullptr; b = &(*b)->next) {
+    for (StashedBlock **b = &queue_of(p).stash; *b != nullptr; b = &(*b)->next) {
         if ((*b)->size < size)
             continue;
         StashedBlock *found = *b;
         *b = found->next;
-        q(p).stash_count--;
+        queue_of(p).stash_count--;
         return found;
     }
     return nullptr;
@@ -420,13 +421,13 @@ void *stash_take(Pipe *p, std::size_t size)
 // pipe keeps enough already.
 bool stash_put(Pipe *p, void *block, int32 msg_size)
 {
-    if (q(p).stash_count >= STASH_MAX)
+    if (queue_of(p).stash_count >= STASH_MAX)
         return false;
     auto *b = static_cast<StashedBlock *>(block);
     b->size = shmem::align_size(sizeof(QueueNode) + msg_size);
-    b->next = q(p).stash;
-    q(p).stash = b;
-    q(p).stash_count++;
+    b->next = queue_of(p).stash;
+    queue_of(p).stash = b;
+    queue_of(p).stash_count++;
     return true;
 }
 
@@ -447,7 +448,7 @@ void drop_pipe(Pipe *p)
 // The condition variable of a pipe's slot.
 [[nodiscard]] ConditionVariable *pipe_cv_of(const Pipe *p)
 {
-    return &session.queues[p - session.pipes].cv;
+    return &queue_of(p).cv;
 }
 
 // Finds the pipe a send or receive works on, creating it when missing. A
@@ -485,7 +486,7 @@ Pipe *find_pipe(const text *name, bool *created, int32 *pipe_id, bool *replaced)
 void empty_pipe(Pipe *p)
 {
     shmem::begin_free_batch();
-    QueueNode *n = q(p).first;
+    QueueNode *n = queue_of(p).first;
     while (n != nullptr) {
         QueueNode *next = n->next;
         shmem::ora_sfree(n);
@@ -493,9 +494,9 @@ void empty_pipe(Pipe *p)
     }
     flush_stash(p);
     shmem::end_free_batch();
-    q(p).first = q(p).last = nullptr;
-    q(p).count = 0;
-    q(p).size = 0;
+    queue_of(p).first = queue_of(p).last = nullptr;
+    queue_of(p).count = 0;
+    queue_of(p).size = 0;
 }
 
 // The pipe a waiting send or receive of this session counts itself on.
@@ -526,7 +527,7 @@ void join_pipe(Pipe *p)
 {
     if (joined.active)
         return;
-    q(p).waiters++;
+    queue_of(p).waiters++;
     joined = {static_cast<int>(p - session.pipes), p->pipe_id, true};
 }
 
@@ -540,9 +541,9 @@ bool leave_locked()
     Pipe *p = &session.pipes[joined.slot];
     if (!p->is_valid || p->pipe_id != joined.pipe_id)
         return false;
-    if (q(p).waiters > 0)
-        q(p).waiters--;
-    if (q(p).waiters == 0 && !p->registered && q(p).first == nullptr) {
+    if (queue_of(p).waiters > 0)
+        queue_of(p).waiters--;
+    if (queue_of(p).waiters == 0 && !p->registered && queue_of(p).first == nullptr) {
         drop_pipe(p);
         return true;
     }
@@ -598,8 +599,8 @@ Pipe *find_existing(const text *name, int32 *pipe_id, bool *replaced)
 // True when the pipe takes the message by its limits.
 [[nodiscard]] bool accepts(const Pipe *p, const Message *msg)
 {
-    return q(p).limit != -1 ? q(p).count < q(p).limit
-                            : (q(p).count <= 0 || q(p).size + msg->size + 16 <= PIPE_BYTE_LIMIT);
+    return queue_of(p).limit != -1 ? queue_of(p).count < queue_of(p).limit
+                            : (queue_of(p).count <= 0 || queue_of(p).size + msg->size + 16 <= PIPE_BYTE_LIMIT);
 }
 
 // Appends a message in its block to a pipe's queue.
@@ -609,13 +610,31 @@ void enqueue(Pipe *p, void *block, const Message *msg)
     node->message = reinterpret_cast<Message *>(node + 1);
     node->next = nullptr;
     std::memcpy(node->message, msg, msg->size);
-    if (q(p).last != nullptr)
-        q(p).last->next = node;
+    if (queue_of(p).last != nullptr)
+        queue_of(p).last->next = node;
     else
-        q(p).first = node;
-    q(p).last = node;
-    q(p).count++;
-    q(p).size += msg->size;
+        queue_of(p).first = node;
+    queue_of(p).last = node;
+    queue_of(p).count++;
+    queue_of(p).size += msg->size;
+}
+
+// Takes the oldest message, node, off a pipe's queue into the session's
+// receive storage and keeps its block for the pipe's next send; false when
+// the stash is full and the caller must free the block. Both receive paths
+// use it: the fast one under the pipe's lock (segment lock shared), the
+// slow one under the segment lock held exclusively.
+[[nodiscard]] bool dequeue(Pipe *p, QueueNode *node)
+{
+    PipeQueue &queue = queue_of(p);
+    const Message *shared = node->message;
+    std::memcpy(input_storage, shared, Min(shared->size, LOCALMSGSZ));
+    queue.first = node->next;
+    if (queue.first == nullptr)
+        queue.last = nullptr;
+    queue.count--;
+    queue.size -= shared->size;
+    return stash_put(p, node, shared->size);
 }
 
 // The send fast path: an existing pipe, a block from its stash, the
@@ -629,12 +648,12 @@ bool fast_send(const text *name, const Message *msg, bool has_limit, int16 limit
         shmem::unlock_shmem();
         return a->replaced;
     }
-    LWLock *pipe_lock = &session.queues[p - session.pipes].lock;
+    LWLock *pipe_lock = &queue_of(p).lock;
     LWLockAcquire(pipe_lock, LW_EXCLUSIVE);
     bool decided = true;
     a->wait_on = pipe_cv_of(p);
-    if (has_limit && q(p).limit < limit)
-        q(p).limit = limit;
+    if (has_limit && queue_of(p).limit < limit)
+        queue_of(p).limit = limit;
     if (!accepts(p, msg)) {
         if (join)
             join_pipe(p);
@@ -644,8 +663,8 @@ bool fast_send(const text *name, const Message *msg, bool has_limit, int16 limit
         if (joined.active) {
             // With a message queued the pipe stays.
             joined.active = false;
-            Assert(q(p).waiters > 0);
-            q(p).waiters--;
+            Assert(queue_of(p).waiters > 0);
+            queue_of(p).waiters--;
         }
     } else {
         decided = false;
@@ -665,31 +684,26 @@ bool fast_receive(const text *name, int32 *pipe_id, bool join, Attempt *a)
         shmem::unlock_shmem();
         return a->replaced;
     }
-    LWLock *pipe_lock = &session.queues[p - session.pipes].lock;
+    LWLock *pipe_lock = &queue_of(p).lock;
     LWLockAcquire(pipe_lock, LW_EXCLUSIVE);
     bool decided = true;
     a->wait_on = pipe_cv_of(p);
-    QueueNode *node = q(p).first;
-    const int32 others = q(p).waiters - (joined.active ? 1 : 0);
+    QueueNode *node = queue_of(p).first;
+    const int32 others = queue_of(p).waiters - (joined.active ? 1 : 0);
     if (node == nullptr) {
         if (join)
             join_pipe(p);
         else
             decided = p->registered || others > 0;
-    } else if ((p->registered || node->next != nullptr || others > 0) && q(p).stash_count < STASH_MAX) {
-        Message *shared = node->message;
-        std::memcpy(input_storage, shared, Min(shared->size, LOCALMSGSZ));
-        q(p).first = node->next;
-        if (q(p).first == nullptr)
-            q(p).last = nullptr;
-        q(p).count--;
-        q(p).size -= shared->size;
-        stash_put(p, node, shared->size);
+    } else if ((p->registered || node->next != nullptr || others > 0) && queue_of(p).stash_count < STASH_MAX) {
+        // The stash has room, checked above: the block is always kept.
+        [[maybe_unused]] const bool kept = dequeue(p, node);
+        Assert(kept);
         a->done = true;
         if (joined.active) {
             joined.active = false;
-            Assert(q(p).waiters > 0);
-            q(p).waiters--;
+            Assert(queue_of(p).waiters > 0);
+            queue_of(p).waiters--;
         }
     } else {
         decided = false;
@@ -713,8 +727,8 @@ Attempt try_send(const text *name, Message *msg, bool has_limit, int16 limit, in
     a = {false, false, false, session.pipe_cv, 0};
     Pipe *p = find_pipe(name, &created, pipe_id, &a.replaced);
     if (p != nullptr) {
-        if (has_limit && (created || q(p).limit < limit))
-            q(p).limit = limit;
+        if (has_limit && (created || queue_of(p).limit < limit))
+            queue_of(p).limit = limit;
         if (!accepts(p, msg)) {
             a.wait_on = pipe_cv_of(p);
         } else {
@@ -758,30 +772,23 @@ Attempt try_receive(const text *name, int32 *pipe_id, bool join)
         Pipe *p = find_pipe(name, &created, pipe_id, &a.replaced);
         if (p != nullptr) {
             a.wait_on = pipe_cv_of(p);
-            QueueNode *node = q(p).first;
+            QueueNode *node = queue_of(p).first;
             if (node == nullptr) {
                 if (join) {
                     join_pipe(p);
-                } else if (q(p).waiters == 0 && !p->registered) {
+                } else if (queue_of(p).waiters == 0 && !p->registered) {
                     // Nobody waits on it: an empty implicit pipe goes with
                     // the call that gives up on it.
                     drop_pipe(p);
                     a.freed = true;
                 }
             } else {
-                Message *shared = node->message;
-                std::memcpy(input_storage, shared, Min(shared->size, LOCALMSGSZ));
-                q(p).first = node->next;
-                if (q(p).first == nullptr)
-                    q(p).last = nullptr;
-                q(p).count--;
-                q(p).size -= shared->size;
-                const bool kept = stash_put(p, node, shared->size);
+                const bool kept = dequeue(p, node);
                 if (!kept)
                     shmem::ora_sfree(node);
                 a.done = true;
                 a.freed = leave_locked() || !kept;
-                if (!a.freed && p->is_valid && q(p).first == nullptr && !p->registered && q(p).waiters == 0) {
+                if (!a.freed && p->is_valid && queue_of(p).first == nullptr && !p->registered && queue_of(p).waiters == 0) {
                     drop_pipe(p);
                     a.freed = true;
                 }
@@ -862,7 +869,7 @@ int32 create_pipe(const text *name, int32 limit, bool is_private)
                 p->uid = uid;
                 p->creator = creator;
             }
-            q(p).limit = static_cast<int16>(limit);
+            queue_of(p).limit = static_cast<int16>(limit);
             p->registered = true;
             shmem::unlock_shmem();
             return 0;
@@ -1187,7 +1194,7 @@ VELMIC_FUNCTION(dbms_pipe_purge)
     if (p != nullptr) {
         cv = pipe_cv_of(p);
         empty_pipe(p);
-        if (!p->registered && q(p).waiters == 0)
+        if (!p->registered && queue_of(p).waiters == 0)
             drop_pipe(p);
     }
     velmic::shmem::unlock_shmem();
@@ -1227,9 +1234,9 @@ VELMIC_FUNCTION(dbms_pipe_list_pipes)
             // palloc of small strings; an out-of-memory error here leaves
             // through abort processing, which releases the lock.
             r.name = pstrdup(p->name);
-            r.items = q(p).count;
-            r.size = q(p).size;
-            r.limit = q(p).limit;
+            r.items = queue_of(p).count;
+            r.size = queue_of(p).size;
+            r.limit = queue_of(p).limit;
             r.is_private = p->creator != nullptr;
             r.owner = p->creator != nullptr ? pstrdup(p->creator) : nullptr;
         }
