@@ -1,5 +1,7 @@
 // Alerts: named events signalled in a transaction and delivered at commit
 // to every session registered for them; receivers wait for any or one.
+// The segment lock and alert_cv follow the protocol written at the top of
+// messaging/segment.hpp.
 
 #include <cmath>
 #include <cstring>

@@ -1,5 +1,7 @@
 // dbms_pipe: typed messages packed into a session buffer and sent whole to
-// named pipes in the shared segment, received oldest first.
+// named pipes in the shared segment, received oldest first. The locks,
+// condition variables and waiter counts follow the protocol written at the
+// top of messaging/segment.hpp.
 
 #include <cmath>
 #include <cstring>

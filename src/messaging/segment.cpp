@@ -1,7 +1,7 @@
 // The "dbms_pipe" shared segment: created by the first session that needs
 // it, attached by every later one, guarded by one LWLock; after its tables
 // the rest of it is a block allocator in 32-byte granules, best fit and
-// lazy freeing.
+// lazy freeing. Its locking protocol is written at the top of segment.hpp.
 
 #include <cstring>
 
