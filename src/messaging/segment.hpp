@@ -1,8 +1,8 @@
 // The shared segment of pipes and alerts: attachment, its one lock, its
 // condition variables and the block allocator over the rest of it.
 //
-// Locking protocol of the segment (dbms_pipe.cpp, pipe_message.cpp,
-// dbms_alert*.cpp and segment.cpp follow it; read it before changing any
+// Locking protocol of the segment (dbms_pipe.cpp, alert_registry.cpp,
+// alert_delivery.cpp and segment.cpp follow it; read it before changing any
 // of them):
 //
 // Locks, always taken in this order, never the other way round:
