@@ -16,15 +16,9 @@
 
 extern "C" {
 #include "catalog/pg_type.h"
-#include "mb/pg_wchar.h"
 #include "miscadmin.h"
 #include "storage/ipc.h"
-#include "lib/stringinfo.h"
 #include "portability/instr_time.h"
-#include "utils/date.h"
-#include "utils/fmgrprotos.h"
-#include "utils/numeric.h"
-#include "utils/timestamp.h"
 #include "utils/wait_event.h"
 }
 
