@@ -313,6 +313,18 @@ void leave_pipe_on_error([[maybe_unused]] int code, [[maybe_unused]] Datum arg)
     leave_pipe();
 }
 
+// Stops counting the session as a waiter of a pipe that stays, as it does
+// after a fast send or receive: the pipe holds a message or is kept for
+// others, so it is not dropped here (pipe lock held).
+void leave_kept_pipe(Pipe *p)
+{
+    if (!joined.active)
+        return;
+    joined.active = false;
+    Assert(queue_of(p).waiters > 0);
+    queue_of(p).waiters--;
+}
+
 // Finds an existing pipe for a fast path (segment lock shared): nullptr
 // when it does not exist; raises for another role's private pipe.
 Pipe *find_existing(const text *name, int32 *pipe_id, bool *replaced)
@@ -339,7 +351,7 @@ Pipe *find_existing(const text *name, int32 *pipe_id, bool *replaced)
 [[nodiscard]] bool accepts(const Pipe *p, const Message *msg)
 {
     return queue_of(p).limit != -1 ? queue_of(p).count < queue_of(p).limit
-                            : (queue_of(p).count <= 0 || queue_of(p).size + msg->size + 16 <= PIPE_BYTE_LIMIT);
+                                   : (queue_of(p).count <= 0 || queue_of(p).size + msg->size + 16 <= PIPE_BYTE_LIMIT);
 }
 
 // Appends a message in its block to a pipe's queue.
@@ -399,12 +411,7 @@ bool fast_send(const text *name, const Message *msg, bool has_limit, int16 limit
     } else if (void *block = stash_take(p, sizeof(QueueNode) + msg->size); block != nullptr) {
         enqueue(p, block, msg);
         a->done = true;
-        if (joined.active) {
-            // With a message queued the pipe stays.
-            joined.active = false;
-            Assert(queue_of(p).waiters > 0);
-            queue_of(p).waiters--;
-        }
+        leave_kept_pipe(p);
     } else {
         decided = false;
     }
@@ -439,11 +446,7 @@ bool fast_receive(const text *name, int32 *pipe_id, bool join, Attempt *a)
         [[maybe_unused]] const bool kept = dequeue(p, node);
         Assert(kept);
         a->done = true;
-        if (joined.active) {
-            joined.active = false;
-            Assert(queue_of(p).waiters > 0);
-            queue_of(p).waiters--;
-        }
+        leave_kept_pipe(p);
     } else {
         decided = false;
     }
@@ -527,7 +530,8 @@ Attempt try_receive(const text *name, int32 *pipe_id, bool join)
                     shmem::ora_sfree(node);
                 a.done = true;
                 a.freed = leave_locked() || !kept;
-                if (!a.freed && p->is_valid && queue_of(p).first == nullptr && !p->registered && queue_of(p).waiters == 0) {
+                if (!a.freed && p->is_valid && queue_of(p).first == nullptr && !p->registered &&
+                    queue_of(p).waiters == 0) {
                     drop_pipe(p);
                     a.freed = true;
                 }
