@@ -13,9 +13,8 @@
 //     modes:
 //     - exclusive (lock_shmem): every change to the pipe table (making,
 //       dropping, registering a pipe, setting its owner), the event and
-//       session-lock tables, every call into the allocator (ora_sreserve,
-//       salloc, ora_sfree and free batches assert it), and the slow paths
-//       of send and receive. Whoever holds it exclusively owns every pipe
+//       session-lock tables, every call into the allocator (ora_sreserve
+//       and ora_sfree assert it), and the slow paths of send and receive. Whoever holds it exclusively owns every pipe
 //       queue without taking the pipe locks.
 //     - shared (lock_shmem_shared): only the send and receive fast paths on
 //       a pipe that exists. Under it the pipe table is read-only, and a
@@ -44,12 +43,13 @@
 // first releases the locks the error left held.
 //
 // Interrupts: LWLockAcquire holds off interrupts until the release, so
-// cancel acts only between attempts; nothing under a lock waits or loops
-// over caller input without bound. Under the lock only small pallocs are
-// made (rows of list_pipes, taken alerts); anything that may fail for
-// long (catalog look-ups, the receive copy buffer, the echo arrays of an
-// alert delivery) is done before the lock. An ERROR under the lock leaves
-// through abort processing, which releases it. At COMMIT the alert
+// cancel acts only between attempts; nothing under a lock waits, and its
+// loops run over the segment's tables, one pipe's queue or, at commit, the
+// transaction's pending alerts. Under the lock only small pallocs are
+// made (rows of list_pipes, taken alerts); catalog look-ups, the receive
+// copy buffer and the echo arrays of an alert delivery are made before it.
+// An ERROR under the lock leaves through abort processing, which releases
+// it. At COMMIT the alert
 // callback takes the lock and allocates nothing: delivery was reserved in
 // PRE_COMMIT, so it cannot fail.
 #pragma once
