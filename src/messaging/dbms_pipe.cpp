@@ -1,5 +1,7 @@
 // dbms_pipe: typed messages packed into a session buffer and sent whole to
-// named pipes in the shared segment, received oldest first.
+// named pipes in the shared segment, received oldest first. The locks,
+// condition variables and waiter counts follow the protocol written at the
+// top of messaging/segment.hpp.
 
 #include <cmath>
 #include <cstring>
@@ -8,20 +10,15 @@
 #include "frame/callconv.hpp"
 #include "frame/subsystem.hpp"
 #include "frame/settings.hpp"
+#include "messaging/pipe_message.hpp"
 #include "messaging/segment.hpp"
 #include "messaging/shared_structs.hpp"
 
 extern "C" {
 #include "catalog/pg_type.h"
-#include "mb/pg_wchar.h"
 #include "miscadmin.h"
 #include "storage/ipc.h"
-#include "lib/stringinfo.h"
 #include "portability/instr_time.h"
-#include "utils/date.h"
-#include "utils/fmgrprotos.h"
-#include "utils/numeric.h"
-#include "utils/timestamp.h"
 #include "utils/wait_event.h"
 }
 
@@ -29,264 +26,6 @@ namespace velmic::messaging {
 namespace {
 
 using shmem::session;
-
-Message *output_buffer = nullptr;
-// The received message being unpacked, or nullptr; it lives in
-// input_storage, allocated once, so that a receive allocates nothing while
-// it holds the segment lock.
-Message *input_buffer = nullptr;
-Message *input_storage = nullptr;
-
-// Padded payload length of an item.
-[[nodiscard]] constexpr int32 padded(int32 size)
-{
-    return size > 0 ? static_cast<int32>(TYPEALIGN(8, size)) : 0;
-}
-
-// Where an item's payload begins.
-[[nodiscard]] char *item_payload(MessageItem *item)
-{
-    return reinterpret_cast<char *>(item) + sizeof(MessageItem);
-}
-
-// The first item of a message.
-[[nodiscard]] MessageItem *first_item(Message *msg)
-{
-    return reinterpret_cast<MessageItem *>(reinterpret_cast<char *>(msg) + sizeof(Message));
-}
-
-// The item after this one.
-[[nodiscard]] MessageItem *next_item(MessageItem *item)
-{
-    return reinterpret_cast<MessageItem *>(item_payload(item) + padded(item->size));
-}
-
-// Empties the output buffer without freeing it.
-void init_buffer(Message *buf)
-{
-    std::memset(reinterpret_cast<char *>(buf) + sizeof(Message), 0, LOCALMSGSZ - sizeof(Message));
-    buf->size = sizeof(Message);
-    buf->items_count = 0;
-    buf->next = first_item(buf);
-}
-
-// After DISCARD ALL: neither a packed nor a received message is left.
-void reset_buffers()
-{
-    if (output_buffer != nullptr)
-        pfree(output_buffer);
-    output_buffer = nullptr;
-    input_buffer = nullptr;
-}
-
-// The output buffer, created on first use.
-Message *check_buffer()
-{
-    if (output_buffer != nullptr)
-        return output_buffer;
-    frame::on_discard_all(reset_buffers);
-    auto *buf = static_cast<Message *>(MemoryContextAllocExtended(TopMemoryContext, LOCALMSGSZ, MCXT_ALLOC_NO_OOM));
-    if (buf == nullptr)
-        ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY), errmsg("out of memory"),
-                        errdetail("Failed while allocation block %d bytes in memory.", LOCALMSGSZ)));
-    init_buffer(buf);
-    output_buffer = buf;
-    return buf;
-}
-
-// Appends one item; size -1 packs a NULL of that type.
-void pack_field(Message *buf, ItemType type, int32 size, const void *data, Oid tuple_type)
-{
-    const int32 len = static_cast<int32>(sizeof(MessageItem)) + padded(size);
-    if (static_cast<int64>(TYPEALIGN(8, buf->size)) + len > MAX_MESSAGE_SIZE)
-        ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY), errmsg("out of memory"),
-                        errdetail("Packed message is bigger than local buffer."),
-                        errhint("Increase LOCALMSGSZ in 'pipe' and recompile library.")));
-    MessageItem *item = buf->next != nullptr ? buf->next : first_item(buf);
-    item->size = size;
-    item->type = static_cast<int32>(type);
-    item->tuple_type = tuple_type;
-    item->origin = type == ItemType::text     ? GetDatabaseEncoding()
-                   : type == ItemType::record ? static_cast<int32>(MyDatabaseId)
-                                              : 0;
-    if (size > 0)
-        std::memcpy(item_payload(item), data, size);
-    buf->size += len;
-    buf->items_count++;
-    buf->next = next_item(item);
-}
-
-// Packs a value of a by-reference type from its payload bytes.
-void pack_varlena(FunctionCallInfo fcinfo, ItemType type)
-{
-    Message *buf = check_buffer();
-    if (PG_ARGISNULL(0)) {
-        pack_field(buf, type, -1, nullptr, InvalidOid);
-        return;
-    }
-    std::string_view v = frame::text_arg(fcinfo, 0);
-    pack_field(buf, type, static_cast<int32>(v.size()), v.data(), InvalidOid);
-}
-
-// Packs a numeric, read fully de-toasted.
-void pack_numeric(Datum value, bool isnull)
-{
-    Message *buf = check_buffer();
-    if (isnull) {
-        pack_field(buf, ItemType::number, -1, nullptr, InvalidOid);
-        return;
-    }
-    struct varlena *v = PG_DETOAST_DATUM(value);
-    pack_field(buf, ItemType::number, static_cast<int32>(VARSIZE(v) - VARHDRSZ), VARDATA(v), InvalidOid);
-}
-
-// Packs argument 0, an integer, as a number item made by to_numeric.
-void pack_as_numeric(FunctionCallInfo fcinfo, PGFunction to_numeric)
-{
-    if (PG_ARGISNULL(0))
-        pack_numeric(0, true);
-    else
-        pack_numeric(DirectFunctionCall1(to_numeric, PG_GETARG_DATUM(0)), false);
-}
-
-// Packs argument 0 as an item of a fixed-size type; value is read by the
-// caller, and only used when the argument is not NULL.
-template <typename T>
-void pack_fixed(FunctionCallInfo fcinfo, ItemType type, T value)
-{
-    Message *buf = check_buffer();
-    if (PG_ARGISNULL(0))
-        pack_field(buf, type, -1, nullptr, InvalidOid);
-    else
-        pack_field(buf, type, sizeof(value), &value, InvalidOid);
-}
-
-// A text item's bytes in this database's encoding; raises the server's
-// conversion error when a character has no equivalent here.
-Datum text_in_database_encoding(const char *data, int32 size, int encoding)
-{
-    const int here = GetDatabaseEncoding();
-    if (encoding == here || !PG_VALID_BE_ENCODING(encoding))
-        return PointerGetDatum(cstring_to_text_with_len(data, size));
-    auto *src = reinterpret_cast<unsigned char *>(const_cast<char *>(data));
-    auto *conv = reinterpret_cast<char *>(pg_do_encoding_conversion(src, size, encoding, here));
-    if (conv == data)
-        return PointerGetDatum(cstring_to_text_with_len(data, size));
-    return PointerGetDatum(cstring_to_text(conv));
-}
-
-// A date payload as a datum.
-[[nodiscard]] Datum data_date(const char *data)
-{
-    DateADT d;
-    std::memcpy(&d, data, sizeof(d));
-    return DateADTGetDatum(d);
-}
-
-// A timestamp payload as a datum.
-[[nodiscard]] Datum data_timestamp(const char *data)
-{
-    Timestamp t;
-    std::memcpy(&t, data, sizeof(t));
-    return TimestampGetDatum(t);
-}
-
-// Takes the next item of the expected type from the input buffer; the item
-// stays when the type does not match or its value cannot be made.
-Datum unpack(FunctionCallInfo fcinfo, ItemType expected)
-{
-    Message *buf = input_buffer;
-    if (buf == nullptr || buf->items_count <= 0 || buf->next == nullptr ||
-        buf->next->type == static_cast<int32>(ItemType::none))
-        PG_RETURN_NULL();
-    MessageItem *item = buf->next;
-    // A date item unpacks as a timestamp and the other way round, converted
-    // as a cast would: a migrated DATE is packed as one and unpacked as the other.
-    const auto type = static_cast<ItemType>(item->type);
-    const bool datetime = (expected == ItemType::date || expected == ItemType::timestamp) &&
-                          (type == ItemType::date || type == ItemType::timestamp);
-    if (type != expected && !datetime)
-        ereport(ERROR, (errcode(ERRCODE_DATATYPE_MISMATCH), errmsg("datatype mismatch"),
-                        errdetail("unpack unexpected type: %d", item->type)));
-
-    Datum result = 0;
-    const bool isnull = item->size < 0;
-    if (!isnull) {
-        char *data = item_payload(item);
-        switch (expected) {
-        case ItemType::text:
-            result = text_in_database_encoding(data, item->size, item->origin);
-            break;
-        case ItemType::number:
-        case ItemType::bytea:
-            result = PointerGetDatum(cstring_to_text_with_len(data, item->size));
-            break;
-        case ItemType::date:
-            result =
-                type == ItemType::date ? data_date(data) : DirectFunctionCall1(timestamp_date, data_timestamp(data));
-            break;
-        case ItemType::timestamp:
-            result = type == ItemType::timestamp ? data_timestamp(data)
-                                                 : DirectFunctionCall1(date_timestamp, data_date(data));
-            break;
-        case ItemType::record: {
-            if (static_cast<Oid>(item->origin) != MyDatabaseId)
-                ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
-                                errmsg("a row can only be unpacked in the database it was packed in"),
-                                errdetail("Its composite type belongs to that database.")));
-            // record_recv writes a terminating zero after each column it
-            // reads, the last one just past the payload: give it a copy
-            // with room for that byte.
-            char *copy = static_cast<char *>(palloc(item->size + 1));
-            std::memcpy(copy, data, item->size);
-            copy[item->size] = '\0';
-            StringInfoData si;
-            si.data = copy;
-            si.len = item->size;
-            si.maxlen = item->size + 1;
-            si.cursor = 0;
-            LOCAL_FCINFO(locfcinfo, 3);
-            InitFunctionCallInfoData(*locfcinfo, fcinfo->flinfo, 3, InvalidOid, nullptr, nullptr);
-            locfcinfo->args[0].value = PointerGetDatum(&si);
-            locfcinfo->args[0].isnull = false;
-            locfcinfo->args[1].value = ObjectIdGetDatum(item->tuple_type);
-            locfcinfo->args[1].isnull = false;
-            locfcinfo->args[2].value = Int32GetDatum(-1);
-            locfcinfo->args[2].isnull = false;
-            result = record_recv(locfcinfo);
-            break;
-        }
-        default:
-            elog(ERROR, "unexpected type: %d", item->type);
-        }
-    }
-    buf->items_count--;
-    buf->next = buf->items_count > 0 ? next_item(item) : nullptr;
-    if (buf->items_count == 0)
-        input_buffer = nullptr;
-    if (isnull)
-        PG_RETURN_NULL();
-    return result;
-}
-
-// Oracle's next_item_type code of an item type: a timestamp is Oracle's
-// DATE; a row, which Oracle cannot pack, keeps its own code.
-[[nodiscard]] constexpr int32 oracle_item_type(int32 type)
-{
-    switch (static_cast<ItemType>(type)) {
-    case ItemType::number:
-        return 6;
-    case ItemType::text:
-        return 9;
-    case ItemType::date:
-    case ItemType::timestamp:
-        return 12;
-    case ItemType::bytea:
-        return 23;
-    default:
-        return type;
-    }
-}
 
 // The pipe limit as stored: 16 bits, so anything outside is refused.
 int16 pipe_limit(int32 limit)
@@ -334,8 +73,9 @@ int32 timeout_arg(FunctionCallInfo fcinfo, int n, bool fractional = false)
     return std::strlen(stored) == len && std::memcmp(stored, VARDATA_ANY(name), len) == 0;
 }
 
-// The queue part of a pipe's slot.
-[[nodiscard]] PipeQueue &q(const Pipe *p)
+// The queue part of a pipe's slot: its lock, condition variable, messages
+// and kept blocks.
+[[nodiscard]] PipeQueue &queue_of(const Pipe *p)
 {
     return session.queues[p - session.pipes];
 }
@@ -375,13 +115,13 @@ Pipe *new_pipe(const text *name)
         p->registered = false;
         p->creator = nullptr;
         p->uid = static_cast<Oid>(-1);
-        q(p).first = q(p).last = nullptr;
-        q(p).count = 0;
-        q(p).size = 0;
-        q(p).limit = -1;
-        q(p).waiters = 0;
-        q(p).stash = nullptr;
-        q(p).stash_count = 0;
+        queue_of(p).first = queue_of(p).last = nullptr;
+        queue_of(p).count = 0;
+        queue_of(p).size = 0;
+        queue_of(p).limit = -1;
+        queue_of(p).waiters = 0;
+        queue_of(p).stash = nullptr;
+        queue_of(p).stash_count = 0;
         p->pipe_id = (*session.pipe_id_counter)++;
         return p;
     }
@@ -394,23 +134,23 @@ constexpr int STASH_MAX = 16;
 // Returns a pipe's kept blocks to the arena (segment lock held exclusively).
 void flush_stash(Pipe *p)
 {
-    while (q(p).stash != nullptr) {
-        StashedBlock *b = q(p).stash;
-        q(p).stash = b->next;
+    while (queue_of(p).stash != nullptr) {
+        StashedBlock *b = queue_of(p).stash;
+        queue_of(p).stash = b->next;
         shmem::ora_sfree(b);
     }
-    q(p).stash_count = 0;
+    queue_of(p).stash_count = 0;
 }
 
 // A kept block of at least size bytes, or nullptr.
 void *stash_take(Pipe *p, std::size_t size)
 {
-    for (StashedBlock **b = &q(p).stash; *b != nullptr; b = &(*b)->next) {
+    for (StashedBlock **b = &queue_of(p).stash; *b != nullptr; b = &(*b)->next) {
         if ((*b)->size < size)
             continue;
         StashedBlock *found = *b;
         *b = found->next;
-        q(p).stash_count--;
+        queue_of(p).stash_count--;
         return found;
     }
     return nullptr;
@@ -420,13 +160,13 @@ void *stash_take(Pipe *p, std::size_t size)
 // pipe keeps enough already.
 bool stash_put(Pipe *p, void *block, int32 msg_size)
 {
-    if (q(p).stash_count >= STASH_MAX)
+    if (queue_of(p).stash_count >= STASH_MAX)
         return false;
     auto *b = static_cast<StashedBlock *>(block);
     b->size = shmem::align_size(sizeof(QueueNode) + msg_size);
-    b->next = q(p).stash;
-    q(p).stash = b;
-    q(p).stash_count++;
+    b->next = queue_of(p).stash;
+    queue_of(p).stash = b;
+    queue_of(p).stash_count++;
     return true;
 }
 
@@ -447,7 +187,7 @@ void drop_pipe(Pipe *p)
 // The condition variable of a pipe's slot.
 [[nodiscard]] ConditionVariable *pipe_cv_of(const Pipe *p)
 {
-    return &session.queues[p - session.pipes].cv;
+    return &queue_of(p).cv;
 }
 
 // Finds the pipe a send or receive works on, creating it when missing. A
@@ -485,7 +225,7 @@ Pipe *find_pipe(const text *name, bool *created, int32 *pipe_id, bool *replaced)
 void empty_pipe(Pipe *p)
 {
     shmem::begin_free_batch();
-    QueueNode *n = q(p).first;
+    QueueNode *n = queue_of(p).first;
     while (n != nullptr) {
         QueueNode *next = n->next;
         shmem::ora_sfree(n);
@@ -493,9 +233,9 @@ void empty_pipe(Pipe *p)
     }
     flush_stash(p);
     shmem::end_free_batch();
-    q(p).first = q(p).last = nullptr;
-    q(p).count = 0;
-    q(p).size = 0;
+    queue_of(p).first = queue_of(p).last = nullptr;
+    queue_of(p).count = 0;
+    queue_of(p).size = 0;
 }
 
 // The pipe a waiting send or receive of this session counts itself on.
@@ -526,7 +266,7 @@ void join_pipe(Pipe *p)
 {
     if (joined.active)
         return;
-    q(p).waiters++;
+    queue_of(p).waiters++;
     joined = {static_cast<int>(p - session.pipes), p->pipe_id, true};
 }
 
@@ -540,9 +280,9 @@ bool leave_locked()
     Pipe *p = &session.pipes[joined.slot];
     if (!p->is_valid || p->pipe_id != joined.pipe_id)
         return false;
-    if (q(p).waiters > 0)
-        q(p).waiters--;
-    if (q(p).waiters == 0 && !p->registered && q(p).first == nullptr) {
+    if (queue_of(p).waiters > 0)
+        queue_of(p).waiters--;
+    if (queue_of(p).waiters == 0 && !p->registered && queue_of(p).first == nullptr) {
         drop_pipe(p);
         return true;
     }
@@ -573,6 +313,18 @@ void leave_pipe_on_error([[maybe_unused]] int code, [[maybe_unused]] Datum arg)
     leave_pipe();
 }
 
+// Stops counting the session as a waiter of a pipe that stays, as it does
+// after a fast send or receive: the pipe holds a message or is kept for
+// others, so it is not dropped here (pipe lock held).
+void leave_kept_pipe(Pipe *p)
+{
+    if (!joined.active)
+        return;
+    joined.active = false;
+    Assert(queue_of(p).waiters > 0);
+    queue_of(p).waiters--;
+}
+
 // Finds an existing pipe for a fast path (segment lock shared): nullptr
 // when it does not exist; raises for another role's private pipe.
 Pipe *find_existing(const text *name, int32 *pipe_id, bool *replaced)
@@ -598,8 +350,8 @@ Pipe *find_existing(const text *name, int32 *pipe_id, bool *replaced)
 // True when the pipe takes the message by its limits.
 [[nodiscard]] bool accepts(const Pipe *p, const Message *msg)
 {
-    return q(p).limit != -1 ? q(p).count < q(p).limit
-                            : (q(p).count <= 0 || q(p).size + msg->size + 16 <= PIPE_BYTE_LIMIT);
+    return queue_of(p).limit != -1 ? queue_of(p).count < queue_of(p).limit
+                                   : (queue_of(p).count <= 0 || queue_of(p).size + msg->size + 16 <= PIPE_BYTE_LIMIT);
 }
 
 // Appends a message in its block to a pipe's queue.
@@ -609,13 +361,31 @@ void enqueue(Pipe *p, void *block, const Message *msg)
     node->message = reinterpret_cast<Message *>(node + 1);
     node->next = nullptr;
     std::memcpy(node->message, msg, msg->size);
-    if (q(p).last != nullptr)
-        q(p).last->next = node;
+    if (queue_of(p).last != nullptr)
+        queue_of(p).last->next = node;
     else
-        q(p).first = node;
-    q(p).last = node;
-    q(p).count++;
-    q(p).size += msg->size;
+        queue_of(p).first = node;
+    queue_of(p).last = node;
+    queue_of(p).count++;
+    queue_of(p).size += msg->size;
+}
+
+// Takes the oldest message, node, off a pipe's queue into the session's
+// receive storage and keeps its block for the pipe's next send; false when
+// the stash is full and the caller must free the block. Both receive paths
+// use it: the fast one under the pipe's lock (segment lock shared), the
+// slow one under the segment lock held exclusively.
+[[nodiscard]] bool dequeue(Pipe *p, QueueNode *node)
+{
+    PipeQueue &queue = queue_of(p);
+    const Message *shared = node->message;
+    std::memcpy(input_storage, shared, Min(shared->size, LOCALMSGSZ));
+    queue.first = node->next;
+    if (queue.first == nullptr)
+        queue.last = nullptr;
+    queue.count--;
+    queue.size -= shared->size;
+    return stash_put(p, node, shared->size);
 }
 
 // The send fast path: an existing pipe, a block from its stash, the
@@ -629,24 +399,19 @@ bool fast_send(const text *name, const Message *msg, bool has_limit, int16 limit
         shmem::unlock_shmem();
         return a->replaced;
     }
-    LWLock *pipe_lock = &session.queues[p - session.pipes].lock;
+    LWLock *pipe_lock = &queue_of(p).lock;
     LWLockAcquire(pipe_lock, LW_EXCLUSIVE);
     bool decided = true;
     a->wait_on = pipe_cv_of(p);
-    if (has_limit && q(p).limit < limit)
-        q(p).limit = limit;
+    if (has_limit && queue_of(p).limit < limit)
+        queue_of(p).limit = limit;
     if (!accepts(p, msg)) {
         if (join)
             join_pipe(p);
     } else if (void *block = stash_take(p, sizeof(QueueNode) + msg->size); block != nullptr) {
         enqueue(p, block, msg);
         a->done = true;
-        if (joined.active) {
-            // With a message queued the pipe stays.
-            joined.active = false;
-            Assert(q(p).waiters > 0);
-            q(p).waiters--;
-        }
+        leave_kept_pipe(p);
     } else {
         decided = false;
     }
@@ -665,32 +430,23 @@ bool fast_receive(const text *name, int32 *pipe_id, bool join, Attempt *a)
         shmem::unlock_shmem();
         return a->replaced;
     }
-    LWLock *pipe_lock = &session.queues[p - session.pipes].lock;
+    LWLock *pipe_lock = &queue_of(p).lock;
     LWLockAcquire(pipe_lock, LW_EXCLUSIVE);
     bool decided = true;
     a->wait_on = pipe_cv_of(p);
-    QueueNode *node = q(p).first;
-    const int32 others = q(p).waiters - (joined.active ? 1 : 0);
+    QueueNode *node = queue_of(p).first;
+    const int32 others = queue_of(p).waiters - (joined.active ? 1 : 0);
     if (node == nullptr) {
         if (join)
             join_pipe(p);
         else
             decided = p->registered || others > 0;
-    } else if ((p->registered || node->next != nullptr || others > 0) && q(p).stash_count < STASH_MAX) {
-        Message *shared = node->message;
-        std::memcpy(input_storage, shared, Min(shared->size, LOCALMSGSZ));
-        q(p).first = node->next;
-        if (q(p).first == nullptr)
-            q(p).last = nullptr;
-        q(p).count--;
-        q(p).size -= shared->size;
-        stash_put(p, node, shared->size);
+    } else if ((p->registered || node->next != nullptr || others > 0) && queue_of(p).stash_count < STASH_MAX) {
+        // The stash has room, checked above: the block is always kept.
+        [[maybe_unused]] const bool kept = dequeue(p, node);
+        Assert(kept);
         a->done = true;
-        if (joined.active) {
-            joined.active = false;
-            Assert(q(p).waiters > 0);
-            q(p).waiters--;
-        }
+        leave_kept_pipe(p);
     } else {
         decided = false;
     }
@@ -713,8 +469,8 @@ Attempt try_send(const text *name, Message *msg, bool has_limit, int16 limit, in
     a = {false, false, false, session.pipe_cv, 0};
     Pipe *p = find_pipe(name, &created, pipe_id, &a.replaced);
     if (p != nullptr) {
-        if (has_limit && (created || q(p).limit < limit))
-            q(p).limit = limit;
+        if (has_limit && (created || queue_of(p).limit < limit))
+            queue_of(p).limit = limit;
         if (!accepts(p, msg)) {
             a.wait_on = pipe_cv_of(p);
         } else {
@@ -758,30 +514,24 @@ Attempt try_receive(const text *name, int32 *pipe_id, bool join)
         Pipe *p = find_pipe(name, &created, pipe_id, &a.replaced);
         if (p != nullptr) {
             a.wait_on = pipe_cv_of(p);
-            QueueNode *node = q(p).first;
+            QueueNode *node = queue_of(p).first;
             if (node == nullptr) {
                 if (join) {
                     join_pipe(p);
-                } else if (q(p).waiters == 0 && !p->registered) {
+                } else if (queue_of(p).waiters == 0 && !p->registered) {
                     // Nobody waits on it: an empty implicit pipe goes with
                     // the call that gives up on it.
                     drop_pipe(p);
                     a.freed = true;
                 }
             } else {
-                Message *shared = node->message;
-                std::memcpy(input_storage, shared, Min(shared->size, LOCALMSGSZ));
-                q(p).first = node->next;
-                if (q(p).first == nullptr)
-                    q(p).last = nullptr;
-                q(p).count--;
-                q(p).size -= shared->size;
-                const bool kept = stash_put(p, node, shared->size);
+                const bool kept = dequeue(p, node);
                 if (!kept)
                     shmem::ora_sfree(node);
                 a.done = true;
                 a.freed = leave_locked() || !kept;
-                if (!a.freed && p->is_valid && q(p).first == nullptr && !p->registered && q(p).waiters == 0) {
+                if (!a.freed && p->is_valid && queue_of(p).first == nullptr && !p->registered &&
+                    queue_of(p).waiters == 0) {
                     drop_pipe(p);
                     a.freed = true;
                 }
@@ -862,7 +612,7 @@ int32 create_pipe(const text *name, int32 limit, bool is_private)
                 p->uid = uid;
                 p->creator = creator;
             }
-            q(p).limit = static_cast<int16>(limit);
+            queue_of(p).limit = static_cast<int16>(limit);
             p->registered = true;
             shmem::unlock_shmem();
             return 0;
@@ -967,135 +717,6 @@ using namespace velmic::messaging;
 using velmic::shmem::session;
 namespace frame = velmic::frame;
 
-// dbms_pipe.pack_message(text): appends a text item.
-VELMIC_FUNCTION(dbms_pipe_pack_message_text)
-{
-    pack_varlena(fcinfo, ItemType::text);
-    PG_RETURN_VOID();
-}
-
-// dbms_pipe.pack_message(bytea): appends a bytea item.
-VELMIC_FUNCTION(dbms_pipe_pack_message_bytea)
-{
-    pack_varlena(fcinfo, ItemType::bytea);
-    PG_RETURN_VOID();
-}
-
-// dbms_pipe.pack_message(numeric): appends a number item.
-VELMIC_FUNCTION(dbms_pipe_pack_message_number)
-{
-    pack_numeric(PG_ARGISNULL(0) ? 0 : PG_GETARG_DATUM(0), PG_ARGISNULL(0));
-    PG_RETURN_VOID();
-}
-
-// dbms_pipe.pack_message(integer): appends the value as a number item.
-VELMIC_FUNCTION(dbms_pipe_pack_message_integer)
-{
-    pack_as_numeric(fcinfo, int4_numeric);
-    PG_RETURN_VOID();
-}
-
-// dbms_pipe.pack_message(bigint): appends the value as a number item.
-VELMIC_FUNCTION(dbms_pipe_pack_message_bigint)
-{
-    pack_as_numeric(fcinfo, int8_numeric);
-    PG_RETURN_VOID();
-}
-
-// dbms_pipe.pack_message(date): appends a date item.
-VELMIC_FUNCTION(dbms_pipe_pack_message_date)
-{
-    pack_fixed<DateADT>(fcinfo, ItemType::date, PG_ARGISNULL(0) ? 0 : PG_GETARG_DATEADT(0));
-    PG_RETURN_VOID();
-}
-
-// dbms_pipe.pack_message(timestamp): appends a timestamp item.
-VELMIC_FUNCTION(dbms_pipe_pack_message_timestamp)
-{
-    pack_fixed<Timestamp>(fcinfo, ItemType::timestamp, PG_ARGISNULL(0) ? 0 : PG_GETARG_TIMESTAMP(0));
-    PG_RETURN_VOID();
-}
-
-// dbms_pipe.pack_message(record): appends a row in its binary send form;
-// record_send caches its column lookups in our call site.
-VELMIC_FUNCTION(dbms_pipe_pack_message_record)
-{
-    Message *buf = check_buffer();
-    if (PG_ARGISNULL(0)) {
-        pack_field(buf, ItemType::record, -1, nullptr, InvalidOid);
-        PG_RETURN_VOID();
-    }
-    HeapTupleHeader rec = PG_GETARG_HEAPTUPLEHEADER(0);
-    const Oid tup_type = HeapTupleHeaderGetTypeId(rec);
-    LOCAL_FCINFO(locfcinfo, 3);
-    InitFunctionCallInfoData(*locfcinfo, fcinfo->flinfo, 3, InvalidOid, nullptr, nullptr);
-    locfcinfo->args[0].value = PointerGetDatum(rec);
-    locfcinfo->args[0].isnull = false;
-    locfcinfo->args[1].value = ObjectIdGetDatum(tup_type);
-    locfcinfo->args[1].isnull = false;
-    locfcinfo->args[2].value = Int32GetDatum(-1);
-    locfcinfo->args[2].isnull = false;
-    bytea *data = DatumGetByteaP(record_send(locfcinfo));
-    pack_field(buf, ItemType::record, static_cast<int32>(VARSIZE(data) - VARHDRSZ), VARDATA(data), tup_type);
-    PG_RETURN_VOID();
-}
-
-// dbms_pipe.unpack_message_text(): the next item, which must be text.
-VELMIC_FUNCTION(dbms_pipe_unpack_message_text)
-{
-    return unpack(fcinfo, ItemType::text);
-}
-
-// dbms_pipe.unpack_message_number(): the next item, which must be a number.
-VELMIC_FUNCTION(dbms_pipe_unpack_message_number)
-{
-    return unpack(fcinfo, ItemType::number);
-}
-
-// dbms_pipe.unpack_message_date(): the next item, which must be a date.
-VELMIC_FUNCTION(dbms_pipe_unpack_message_date)
-{
-    return unpack(fcinfo, ItemType::date);
-}
-
-// dbms_pipe.unpack_message_timestamp(): the next item, a timestamp.
-VELMIC_FUNCTION(dbms_pipe_unpack_message_timestamp)
-{
-    return unpack(fcinfo, ItemType::timestamp);
-}
-
-// dbms_pipe.unpack_message_bytea(): the next item, which must be bytea.
-VELMIC_FUNCTION(dbms_pipe_unpack_message_bytea)
-{
-    return unpack(fcinfo, ItemType::bytea);
-}
-
-// dbms_pipe.unpack_message_record(): the next item, which must be a row.
-VELMIC_FUNCTION(dbms_pipe_unpack_message_record)
-{
-    return unpack(fcinfo, ItemType::record);
-}
-
-// dbms_pipe.next_item_type(): type code of the next item, 0 when none.
-VELMIC_FUNCTION(dbms_pipe_next_item_type)
-{
-    if (input_buffer == nullptr || input_buffer->items_count <= 0 || input_buffer->next == nullptr)
-        PG_RETURN_INT32(0);
-    const int32 type = input_buffer->next->type;
-    PG_RETURN_INT32(velmic::settings::oracle_mode() ? oracle_item_type(type) : type);
-}
-
-// dbms_pipe.reset_buffer(): drops both message buffers.
-VELMIC_FUNCTION(dbms_pipe_reset_buffer)
-{
-    if (output_buffer != nullptr) {
-        pfree(output_buffer);
-        output_buffer = nullptr;
-    }
-    input_buffer = nullptr;
-    PG_RETURN_VOID();
-}
-
 // dbms_pipe.send_message(name, timeout, limit): sends the packed message.
 VELMIC_FUNCTION(dbms_pipe_send_message)
 {
@@ -1168,7 +789,7 @@ VELMIC_FUNCTION(dbms_pipe_purge)
     if (p != nullptr) {
         cv = pipe_cv_of(p);
         empty_pipe(p);
-        if (!p->registered && q(p).waiters == 0)
+        if (!p->registered && queue_of(p).waiters == 0)
             drop_pipe(p);
     }
     velmic::shmem::unlock_shmem();
@@ -1208,9 +829,9 @@ VELMIC_FUNCTION(dbms_pipe_list_pipes)
             // palloc of small strings; an out-of-memory error here leaves
             // through abort processing, which releases the lock.
             r.name = pstrdup(p->name);
-            r.items = q(p).count;
-            r.size = q(p).size;
-            r.limit = q(p).limit;
+            r.items = queue_of(p).count;
+            r.size = queue_of(p).size;
+            r.limit = queue_of(p).limit;
             r.is_private = p->creator != nullptr;
             r.owner = p->creator != nullptr ? pstrdup(p->creator) : nullptr;
         }

@@ -1,7 +1,7 @@
 // The "dbms_pipe" shared segment: created by the first session that needs
 // it, attached by every later one, guarded by one LWLock; after its tables
 // the rest of it is a block allocator in 32-byte granules, best fit and
-// lazy freeing.
+// lazy freeing. Its locking protocol is written at the top of segment.hpp.
 
 #include <cstring>
 
@@ -35,12 +35,12 @@ static_assert(sizeof(Block) == 8);
 // bit per 32 bytes of arena (blocks always start on such a boundary) that
 // marks blocks freed in a batch, then the arena.
 struct AllocRegion {
-    int32 list_c;
+    int32 block_count;
     int32 max_blocks;
     std::size_t max_size;
     std::size_t bitmap_offset;
     std::size_t arena_offset;
-    Block list[FLEXIBLE_ARRAY_MEMBER];
+    Block blocks[FLEXIBLE_ARRAY_MEMBER];
 };
 
 constexpr std::size_t granule = 32;
@@ -92,7 +92,7 @@ Layout layout_of(const Geometry &g)
     l.region = l.locks + MAXALIGN(sizeof(AlertLock) * g.sessions);
     const std::size_t extra = g.size > SHMEMMSGSZ ? g.size - SHMEMMSGSZ : 0;
     l.blocks = MAX_BLOCKS + static_cast<int>(extra / 64);
-    l.bitmap = l.region + MAXALIGN(offsetof(AllocRegion, list) + sizeof(Block) * l.blocks);
+    l.bitmap = l.region + MAXALIGN(offsetof(AllocRegion, blocks) + sizeof(Block) * l.blocks);
     l.arena = l.bitmap + MAXALIGN(g.size / granule / 8 + 1);
     l.end = g.size;
     return l;
@@ -102,8 +102,10 @@ bool preloaded = false;
 
 static_assert(MAX_SIZE % granule == 0);
 
-Block *list = nullptr;
-int32 *list_c = nullptr;
+// The session's view of the allocator region: its block table and the
+// number of entries in use, the batch bitmap and the arena.
+Block *blocks = nullptr;
+int32 *block_count = nullptr;
 uint8 *bitmap = nullptr;
 char *arena = nullptr;
 char *arena_end = nullptr;
@@ -133,20 +135,20 @@ int compare_blocks(const void *a, const void *b)
 // Merges neighbouring free blocks so that larger requests can be met.
 void defragmentation()
 {
-    pg_qsort(list, *list_c, sizeof(Block), compare_blocks);
+    pg_qsort(blocks, *block_count, sizeof(Block), compare_blocks);
     int src = 0;
     int target = 0;
-    while (src < *list_c) {
-        if (target > 0 && list[target - 1].available && list[src].available) {
-            list[target - 1].size += list[src].size;
+    while (src < *block_count) {
+        if (target > 0 && blocks[target - 1].available && blocks[src].available) {
+            blocks[target - 1].size += blocks[src].size;
         } else {
             if (src != target)
-                list[target] = list[src];
+                blocks[target] = blocks[src];
             target++;
         }
         src++;
     }
-    *list_c = target;
+    *block_count = target;
 }
 
 // Points the session's allocator at its region, setting it up first when
@@ -155,18 +157,18 @@ void attach_allocator(char *base, const Layout &l, bool create)
 {
     auto *region = reinterpret_cast<AllocRegion *>(base + l.region);
     if (create) {
-        region->list_c = 1;
+        region->block_count = 1;
         region->max_blocks = l.blocks;
         region->max_size = l.end - l.region;
         region->bitmap_offset = l.bitmap;
         region->arena_offset = l.arena;
         std::memset(base + l.bitmap, 0, l.arena - l.bitmap);
-        region->list[0].size = static_cast<uint32>(l.end - l.arena);
-        region->list[0].offset = 0;
-        region->list[0].available = 1;
+        region->blocks[0].size = static_cast<uint32>(l.end - l.arena);
+        region->blocks[0].offset = 0;
+        region->blocks[0].available = 1;
     }
-    list = region->list;
-    list_c = &region->list_c;
+    blocks = region->blocks;
+    block_count = &region->block_count;
     bitmap = reinterpret_cast<uint8 *>(base + region->bitmap_offset);
     arena = base + region->arena_offset;
     arena_end = base + l.end;
@@ -275,14 +277,13 @@ void attach_shmem()
 }
 
 // Attaches on first use, then takes the segment lock exclusively.
-bool lock_shmem()
+void lock_shmem()
 {
     if (session.pipes == nullptr)
         attach();
     LWLockAcquire(session.lock, LW_EXCLUSIVE);
     // A batch left open by an error is closed; its marks go with the next.
     batching = false;
-    return true;
 }
 
 // Attaches on first use, then takes the segment lock in shared mode.
@@ -333,14 +334,14 @@ bool reclaim_stashes()
     bool any = false;
     begin_free_batch();
     for (int i = 0; i < session.pipe_slots; i++) {
-        PipeQueue &q = session.queues[i];
-        while (q.stash != nullptr) {
-            StashedBlock *b = q.stash;
-            q.stash = b->next;
+        PipeQueue &queue = session.queues[i];
+        while (queue.stash != nullptr) {
+            StashedBlock *b = queue.stash;
+            queue.stash = b->next;
             ora_sfree(b);
             any = true;
         }
-        q.stash_count = 0;
+        queue.stash_count = 0;
     }
     end_free_batch();
     return any;
@@ -360,27 +361,27 @@ void *ora_sreserve(std::size_t size)
             break;
         std::size_t best_size = max_size;
         int best = -1;
-        for (int i = 0; i < *list_c; i++) {
-            if (!list[i].available)
+        for (int i = 0; i < *block_count; i++) {
+            if (!blocks[i].available)
                 continue;
-            if (list[i].size == aligned) {
-                list[i].available = 0;
-                return address(list[i]);
+            if (blocks[i].size == aligned) {
+                blocks[i].available = 0;
+                return address(blocks[i]);
             }
-            if (list[i].size > aligned && list[i].size < best_size) {
-                best_size = list[i].size;
+            if (blocks[i].size > aligned && blocks[i].size < best_size) {
+                best_size = blocks[i].size;
                 best = i;
             }
         }
-        if (best != -1 && *list_c < max_blocks) {
-            Block &rest = list[*list_c];
-            rest.size = static_cast<uint32>(list[best].size - aligned);
-            rest.offset = static_cast<uint32>(list[best].offset + aligned);
+        if (best != -1 && *block_count < max_blocks) {
+            Block &rest = blocks[*block_count];
+            rest.size = static_cast<uint32>(blocks[best].size - aligned);
+            rest.offset = static_cast<uint32>(blocks[best].offset + aligned);
             rest.available = 1;
-            list[best].size = static_cast<uint32>(aligned);
-            list[best].available = 0;
-            (*list_c)++;
-            return address(list[best]);
+            blocks[best].size = static_cast<uint32>(aligned);
+            blocks[best].available = 0;
+            (*block_count)++;
+            return address(blocks[best]);
         }
         defragmentation();
     }
@@ -430,16 +431,16 @@ void end_free_batch()
     if (batched == 0)
         return;
     int found = 0;
-    for (int i = 0; i < *list_c && found < batched; i++) {
-        if (list[i].available)
+    for (int i = 0; i < *block_count && found < batched; i++) {
+        if (blocks[i].available)
             continue;
-        const std::size_t g = list[i].offset / granule;
+        const std::size_t g = blocks[i].offset / granule;
         const uint8 bit = static_cast<uint8>(1u << (g % 8));
         if ((bitmap[g / 8] & bit) == 0)
             continue;
         bitmap[g / 8] &= static_cast<uint8>(~bit);
-        list[i].available = 1;
-        std::memset(address(list[i]), '#', list[i].size);
+        blocks[i].available = 1;
+        std::memset(address(blocks[i]), '#', blocks[i].size);
         found++;
     }
     const int expected = batched;
@@ -468,10 +469,10 @@ void ora_sfree(void *ptr)
     }
     if (p >= arena && p < arena_end) {
         const auto offset = static_cast<uint32>(p - arena);
-        for (int i = 0; i < *list_c; i++) {
-            if (list[i].offset == offset) {
-                list[i].available = 1;
-                std::memset(p, '#', list[i].size);
+        for (int i = 0; i < *block_count; i++) {
+            if (blocks[i].offset == offset) {
+                blocks[i].available = 1;
+                std::memset(p, '#', blocks[i].size);
                 return;
             }
         }
@@ -481,29 +482,14 @@ void ora_sfree(void *ptr)
                     errhint("Please report this bug to the package authors.")));
 }
 
-namespace {
-
-// Copies len bytes and a terminator into a new block, or raises.
-char *copy_string(const char *str, std::size_t len)
-{
-    auto *p = static_cast<char *>(salloc(len + 1));
-    std::memcpy(p, str, len);
-    p[len] = '\0';
-    return p;
-}
-
-} // namespace
-
-// Copies a zero-terminated string into the segment.
-char *ora_sstrcpy(const char *str)
-{
-    return copy_string(str, std::strlen(str));
-}
-
 // Copies a text value's payload into the segment as a string.
 char *ora_scstring(const text *str)
 {
-    return copy_string(VARDATA_ANY(str), VARSIZE_ANY_EXHDR(str));
+    const std::size_t len = VARSIZE_ANY_EXHDR(str);
+    auto *p = static_cast<char *>(salloc(len + 1));
+    std::memcpy(p, VARDATA_ANY(str), len);
+    p[len] = '\0';
+    return p;
 }
 
 } // namespace velmic::shmem

@@ -1,5 +1,57 @@
 // The shared segment of pipes and alerts: attachment, its one lock, its
 // condition variables and the block allocator over the rest of it.
+//
+// Locking protocol of the segment (dbms_pipe.cpp, alert_registry.cpp,
+// alert_delivery.cpp and segment.cpp follow it; read it before changing any
+// of them):
+//
+// Locks, always taken in this order, never the other way round:
+//  1. AddinShmemInitLock, exclusive, only in attach(), before the segment
+//     lock and never while it is held: it serialises creating or attaching
+//     the segment and handing out session ids.
+//  2. The segment lock (Session::lock, tranche "velmic"), in one of two
+//     modes:
+//     - exclusive (lock_shmem): every change to the pipe table (making,
+//       dropping, registering a pipe, setting its owner), the event and
+//       session-lock tables, every call into the allocator (ora_sreserve
+//       and ora_sfree assert it), and the slow paths of send and receive. Whoever holds it exclusively owns every pipe
+//       queue without taking the pipe locks.
+//     - shared (lock_shmem_shared): only the send and receive fast paths on
+//       a pipe that exists. Under it the pipe table is read-only, and a
+//       queue is read or changed only under its pipe lock.
+//  3. A pipe lock (PipeQueue::lock), exclusive, only under the segment lock
+//     held shared, one pipe at a time. It guards that pipe's queue, counts,
+//     limit, waiter count and kept blocks (stash). The fast paths never
+//     allocate or free: a send takes a block the pipe kept, a receive keeps
+//     the message's block only while the stash has room; anything else goes
+//     to the slow path under the exclusive lock.
+//  4. ProcArrayLock, shared, briefly under the segment lock held
+//     exclusively, to find the alert sessions of ended backends.
+//
+// Condition variables: each pipe's (PipeQueue::cv) wakes calls waiting for a
+// message or for room in that pipe; pipe_cv wakes calls waiting for a free
+// pipe slot or for room in the segment; alert_cv wakes waitany and waitone.
+// Broadcasts come after the lock is released. Nobody sleeps holding any of
+// the locks above: a waiting call releases them, sleeps at most a second,
+// checks for interrupts and tries again; its first sleep on a variable only
+// prepares it, so that the next attempt cannot miss a wake-up.
+//
+// Waiters: a send or receive that waits counts itself once in its pipe's
+// waiters (under the pipe lock or the exclusive lock), and an empty
+// unregistered pipe lives while that count is above zero; the call leaves
+// it when done, and on error or exit through its cleanup callback, which
+// first releases the locks the error left held.
+//
+// Interrupts: LWLockAcquire holds off interrupts until the release, so
+// cancel acts only between attempts; nothing under a lock waits, and its
+// loops run over the segment's tables, one pipe's queue or, at commit, the
+// transaction's pending alerts. Under the lock only small pallocs are
+// made (rows of list_pipes, taken alerts); catalog look-ups, the receive
+// copy buffer and the echo arrays of an alert delivery are made before it.
+// An ERROR under the lock leaves through abort processing, which releases
+// it. At COMMIT the alert
+// callback takes the lock and allocates nothing: delivery was reserved in
+// PRE_COMMIT, so it cannot fail.
 #pragma once
 
 #include <cstddef>
@@ -45,7 +97,7 @@ extern Session session;
 
 // Attaches the session (creating the segment when it is the first) and takes
 // the segment lock exclusively; release it with unlock_shmem.
-bool lock_shmem();
+void lock_shmem();
 
 // Attaches the session without taking the lock.
 void attach_shmem();
@@ -83,9 +135,6 @@ void ora_sfree(void *ptr);
 // them in one pass; for callers that free many blocks under one lock.
 void begin_free_batch();
 void end_free_batch();
-
-// Copies a zero-terminated string into the segment.
-[[nodiscard]] char *ora_sstrcpy(const char *str);
 
 // Copies a text value's bytes into the segment, zero-terminated.
 [[nodiscard]] char *ora_scstring(const text *str);
