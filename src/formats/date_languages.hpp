@@ -14,6 +14,12 @@ extern "C" {
 
 namespace velmic::formats {
 
+// The built-in English names (AMERICAN), upper case, Sunday first.
+inline constexpr const char *month_names[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+                                              "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+inline constexpr const char *day_names[] = {"SUNDAY",   "MONDAY", "TUESDAY", "WEDNESDAY",
+                                            "THURSDAY", "FRIDAY", "SATURDAY"};
+
 struct DateLanguage {
     const char *name;            // Oracle's name, upper case
     const char *alias;           // another name Oracle accepts, or nullptr

@@ -1,5 +1,6 @@
 // Oracle format models: the compiled form of datetime and number models,
-// the NLS parameter string, and the per-call-site cache that keeps both.
+// the NLS parameter string, the per-call-site cache that keeps both, and
+// what the datetime writer, reader and session-format paths share.
 #pragma once
 
 #include <cstdint>
@@ -208,6 +209,25 @@ void check_session_date_format(FunctionCallInfo fcinfo, const char *format);
 
 // Reads text by velmic.nls_date_format as to_date(text, fmt) reads it.
 [[nodiscard]] Timestamp read_by_session_format(FunctionCallInfo fcinfo, std::string_view in, const char *format);
+
+// A broken-down datetime and the fields Oracle's elements print.
+struct Fields {
+    int year; // astronomical: 0 is 1 BC
+    int month, day, hour, minute, second;
+    int usec;
+    int gmtoff; // seconds east of UTC
+    const char *zone_abbrev;
+};
+
+// The date language of a call: its nlsparam's, else the session's.
+[[nodiscard]] const DateLanguage *date_language(const Nls &nls);
+
+// Appends the whole output of a compiled model for one value
+// (datetime_to_char.cpp).
+void format_datetime(StringInfo buf, const DtModel &model, const Fields &f, const DateLanguage *lang);
+
+// Reads text by a compiled model (datetime_reader.cpp).
+[[nodiscard]] Timestamp read_datetime(std::string_view in, const DtModel &model, const DateLanguage *lang = nullptr);
 
 // The first element of a datetime model that the server's to_timestamp
 // does not read as Oracle does (RR, RRRR, SYYYY, DL, DS, TS, FF, FF7-FF9),
