@@ -136,8 +136,7 @@ dist:
 # The test targets call pg_regress, pg_isolation_regress and prove with the
 # server's programs named outright ($(bindir)), where PGXS's make check would
 # look for a temporary installation that an extension's build has not.
-# PGXS's make check only says it is not supported: velmic's replaces it (make
-# warns of the overridden recipe).
+# PGXS's make check only says it is not supported: velmic's replaces it.
 CONTRIB_TESTDB = velmic_installcheck
 velmic_pg_regress = $(top_builddir)/src/test/regress/pg_regress
 velmic_isolation_regress = $(top_builddir)/src/test/isolation/pg_isolation_regress
@@ -153,12 +152,16 @@ velmic_prove_check = @echo "the TAP tests need a server built with --enable-tap-
 endif
 
 .PHONY: check prove_check installcheck
+# (defined only when asked for, so that make warns of the overridden recipe
+# on make check alone)
+ifneq ($(filter check,$(MAKECMDGOALS)),)
 check:
 	$(velmic_pg_regress) --temp-instance=./tmp_check --bindir='$(bindir)' $(TEMP_CONF) \
 	    $(REGRESS_OPTS) --dbname=velmic_regress $(VELMIC_SCHEDULE)
 	$(velmic_isolation_regress) --temp-instance=./tmp_check_iso --bindir='$(bindir)' $(TEMP_CONF) \
 	    $(ISOLATION_OPTS) --dbname=velmic_isolation $(ISOLATION)
 	$(velmic_prove_check)
+endif
 
 prove_check:
 	$(velmic_prove_check)
