@@ -66,7 +66,7 @@ ISOLATION_OPTS = --inputdir=$(VELMIC_TEST)/isolation --outputdir=$(CURDIR)/outpu
 	--load-extension=velmic --encoding=UTF8 --no-locale
 TAP_TESTS = 1
 PROVE_TESTS = $(VELMIC_TEST)/tap/t/*.pl
-PROVE_FLAGS = -I $(VELMIC_TEST)/tap
+VELMIC_PROVE_FLAGS = -I $(VELMIC_TEST)/tap
 # installcheck is velmic's own (below): it leaves nothing on the server.
 NO_INSTALLCHECK = 1
 
@@ -143,7 +143,7 @@ velmic_isolation_regress = $(top_builddir)/src/test/isolation/pg_isolation_regre
 velmic_prove = cd '$(CURDIR)' && rm -rf tmp_check && $(MKDIR_P) tmp_check && \
 	TESTDIR='$(CURDIR)' PATH="$(bindir):$$PATH" PGPORT='6$(DEF_PGPORT)' \
 	PG_REGRESS='$(velmic_pg_regress)' \
-	$(PROVE) $(PG_PROVE_FLAGS) $(PROVE_FLAGS) $(PROVE_TESTS)
+	$(PROVE) $(PG_PROVE_FLAGS) $(VELMIC_PROVE_FLAGS) $(PROVE_FLAGS) $(PROVE_TESTS)
 
 ifeq ($(enable_tap_tests),yes)
 velmic_prove_check = $(velmic_prove)
