@@ -41,14 +41,34 @@ MODULEDIR = extension
 DATA = sql/velmic.control $(patsubst $(velmic_srcdir)/%,%,$(VELMIC_OLD_SCRIPTS))
 DATA_built = velmic--$(VELMIC_VERSION).sql $(VELMIC_UPDATES)
 
-# make installcheck: the regression tests safe on a server in use (those of
-# test/installcheck.list) against the running server that PGHOST, PGPORT
-# and PGUSER name, in a database of their own that is dropped afterwards;
-# run it as a superuser, e.g. "sudo -u postgres make installcheck". Every
-# other test runs in tools/dev test, on servers of its own.
-REGRESS = $(shell sed -e 's/\#.*//' -e '/^[[:space:]]*$$/d' '$(velmic_srcdir)/test/installcheck.list')
-REGRESS_OPTS = --inputdir=$(velmic_srcdir)/test --outputdir=$(CURDIR)/results \
+# The tests, through PGXS's variables and with a server's pg_config alone
+# (the extension installed into that server, "make install"; PostgreSQL
+# refuses to run as root, so run them as its OS user):
+#   make check        the regression suite of test/schedule, the isolation
+#                     specs and the TAP scripts, each on servers of its own
+#   make prove_check  the TAP scripts alone (servers built with
+#                     --enable-tap-tests; Debian's postgresql-server-dev has it)
+#   make installcheck the regression tests safe on a server in use (those of
+#                     test/installcheck.list) against the running server
+#                     that PGHOST, PGPORT and PGUSER name, in a database of
+#                     their own that is dropped afterwards; run it as a
+#                     superuser, e.g. "sudo -u postgres make installcheck".
+# TEMP_CONFIG=FILE adds FILE to the configuration of the servers of make
+# check. tools/dev test runs the same suites against its staged build, and
+# the other suites of test/suites and test/tooling.
+VELMIC_TEST := $(velmic_srcdir)/test
+REGRESS = $(shell sed -e 's/\#.*//' -e '/^[[:space:]]*$$/d' '$(VELMIC_TEST)/installcheck.list')
+REGRESS_OPTS = --inputdir=$(VELMIC_TEST) --outputdir=$(CURDIR)/results \
 	--load-extension=velmic --encoding=UTF8 --no-locale
+VELMIC_SCHEDULE = --schedule=$(VELMIC_TEST)/schedule
+ISOLATION = $(basename $(notdir $(wildcard $(VELMIC_TEST)/isolation/specs/*.spec)))
+ISOLATION_OPTS = --inputdir=$(VELMIC_TEST)/isolation --outputdir=$(CURDIR)/output_iso \
+	--load-extension=velmic --encoding=UTF8 --no-locale
+TAP_TESTS = 1
+PROVE_TESTS = $(VELMIC_TEST)/tap/t/*.pl
+VELMIC_PROVE_FLAGS = -I $(VELMIC_TEST)/tap
+# installcheck is velmic's own (below): it leaves nothing on the server.
+NO_INSTALLCHECK = 1
 
 PG_CPPFLAGS = -I$(velmic_srcdir)/src -isystem $(shell $(PG_CONFIG) --includedir-server) \
 	-DVELMIC_VERSION_STRING='"$(VELMIC_VERSION)"'
@@ -60,12 +80,6 @@ endif
 
 PGXS := $(shell $(PG_CONFIG) --pgxs)
 include $(PGXS)
-
-# installcheck leaves nothing behind on the server it ran against: the
-# wrapper runs pg_regress (the part after PGXS's "echo ... &&") and drops
-# its database.
-CONTRIB_TESTDB = velmic_installcheck
-pg_regress_installcheck := $(velmic_srcdir)/tools/installcheck '$(bindir)' $(CONTRIB_TESTDB) $(subst &&,VELMIC_THEN,$(pg_regress_installcheck))
 
 override CXXFLAGS += $(VELMIC_CXXSTD) $(VELMIC_WARN) -fvisibility=hidden -fno-exceptions
 override BITCODE_CXXFLAGS += $(VELMIC_CXXSTD) -fno-exceptions -Wno-register -Wno-deprecated-register
@@ -123,3 +137,40 @@ dist:
 	git -C '$(velmic_srcdir)' archive --format=zip --prefix=velmic-$(VELMIC_DIST_VERSION)/ \
 	    -o '$(CURDIR)/velmic-$(VELMIC_DIST_VERSION).zip' HEAD
 	@echo 'wrote $(CURDIR)/velmic-$(VELMIC_DIST_VERSION).zip'
+
+# The test targets call pg_regress, pg_isolation_regress and prove with the
+# server's programs named outright ($(bindir)), where PGXS's make check would
+# look for a temporary installation that an extension's build has not.
+# PGXS's make check only says it is not supported: velmic's replaces it.
+CONTRIB_TESTDB = velmic_installcheck
+velmic_pg_regress = $(top_builddir)/src/test/regress/pg_regress
+velmic_isolation_regress = $(top_builddir)/src/test/isolation/pg_isolation_regress
+velmic_prove = cd '$(CURDIR)' && rm -rf tmp_check && $(MKDIR_P) tmp_check && \
+	TESTDIR='$(CURDIR)' PATH="$(bindir):$$PATH" PGPORT='6$(DEF_PGPORT)' \
+	PG_REGRESS='$(velmic_pg_regress)' \
+	$(PROVE) $(PG_PROVE_FLAGS) $(VELMIC_PROVE_FLAGS) $(PROVE_FLAGS) $(PROVE_TESTS)
+
+ifeq ($(enable_tap_tests),yes)
+velmic_prove_check = $(velmic_prove)
+else
+velmic_prove_check = @echo "the TAP tests need a server built with --enable-tap-tests"; exit 1
+endif
+
+.PHONY: check prove_check installcheck
+# (defined only when asked for, so that make warns of the overridden recipe
+# on make check alone)
+ifneq ($(filter check,$(MAKECMDGOALS)),)
+check:
+	$(velmic_pg_regress) --temp-instance=./tmp_check --bindir='$(bindir)' $(TEMP_CONF) \
+	    $(REGRESS_OPTS) --dbname=velmic_regress $(VELMIC_SCHEDULE)
+	$(velmic_isolation_regress) --temp-instance=./tmp_check_iso --bindir='$(bindir)' $(TEMP_CONF) \
+	    $(ISOLATION_OPTS) --dbname=velmic_isolation $(ISOLATION)
+	$(velmic_prove_check)
+endif
+
+prove_check:
+	$(velmic_prove_check)
+
+installcheck:
+	'$(velmic_srcdir)/tools/installcheck' '$(bindir)' '$(CONTRIB_TESTDB)' \
+	    '$(velmic_pg_regress)' --bindir='$(bindir)' $(REGRESS_OPTS) --dbname='$(CONTRIB_TESTDB)' $(REGRESS)

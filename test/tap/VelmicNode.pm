@@ -30,17 +30,21 @@ if (eval { require PostgreSQL::Test::BackgroundPsql; 1 })
 }
 
 # Creates and initialises a node whose configuration points at the staged
-# extension; extra configuration lines are appended.
+# extension of tools/dev, if any; extra configuration lines are appended.
 sub new_node
 {
 	my ($name, @conf) = @_;
 	my $node = PostgreSQL::Test::Cluster->new($name);
 	$node->init(extra => [ '--encoding=UTF8', '--no-locale' ]);
-	open(my $fh, '<', $ENV{VELMIC_STAGE_CONF}) or die "no staging config: $!";
-	local $/;
-	my $stage = <$fh>;
-	close($fh);
-	$node->append_conf('postgresql.conf', $stage);
+	# tools/dev names its staging; make check runs the installed extension
+	if (defined $ENV{VELMIC_STAGE_CONF})
+	{
+		open(my $fh, '<', $ENV{VELMIC_STAGE_CONF}) or die "no staging config: $!";
+		local $/;
+		my $stage = <$fh>;
+		close($fh);
+		$node->append_conf('postgresql.conf', $stage);
+	}
 	$node->append_conf('postgresql.conf', join("\n", @conf)) if @conf;
 	return $node;
 }

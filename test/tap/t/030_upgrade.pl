@@ -172,7 +172,7 @@ is_deeply(\@gone, [], 'no C entry point of 1.0 is missing from the library')
 # The staged extension directory and library, as the node's configuration names them.
 sub stage_conf
 {
-	return slurp_file($ENV{VELMIC_STAGE_CONF});
+	return defined $ENV{VELMIC_STAGE_CONF} ? slurp_file($ENV{VELMIC_STAGE_CONF}) : '';
 }
 
 sub locate_script
