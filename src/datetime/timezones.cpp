@@ -5,6 +5,7 @@
 
 #include "datetime/settings.hpp"
 #include "formats/format_model.hpp"
+#include "frame/text.hpp"
 #include "frame/callconv.hpp"
 #include "frame/settings.hpp"
 
@@ -57,24 +58,6 @@ constexpr NewTimeZone new_time_zones[] = {
     pg_unreachable();
 }
 
-[[nodiscard]] bool word_is(std::string_view given, std::string_view upper)
-{
-    while (!given.empty() && given.front() == ' ')
-        given.remove_prefix(1);
-    while (!given.empty() && given.back() == ' ')
-        given.remove_suffix(1);
-    if (given.size() != upper.size())
-        return false;
-    for (std::size_t i = 0; i < given.size(); i++) {
-        char c = given[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != upper[i])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 } // namespace velmic::timezones
 
@@ -116,9 +99,9 @@ VELMIC_FUNCTION(velmic_tz_offset)
 {
     std::string_view zone = velmic::frame::text_arg(fcinfo, 0);
     const char *name;
-    if (word_is(zone, "SESSIONTIMEZONE"))
+    if (velmic::frame::names_match(zone, "SESSIONTIMEZONE"))
         name = show_timezone();
-    else if (word_is(zone, "DBTIMEZONE"))
+    else if (velmic::frame::names_match(zone, "DBTIMEZONE"))
         name = velmic::datetime::timezone;
     else
         name = pnstrdup(zone.data(), zone.size());

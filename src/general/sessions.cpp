@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "frame/text.hpp"
 #include "frame/callconv.hpp"
 
 extern "C" {
@@ -10,20 +11,6 @@ extern "C" {
 
 namespace velmic::sessions {
 namespace {
-
-[[nodiscard]] bool name_is(std::string_view given, std::string_view upper)
-{
-    if (given.size() != upper.size())
-        return false;
-    for (std::size_t i = 0; i < given.size(); i++) {
-        char c = given[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != upper[i])
-            return false;
-    }
-    return true;
-}
 
 [[nodiscard]] std::string_view trimmed(std::string_view s)
 {
@@ -98,16 +85,16 @@ VELMIC_FUNCTION(dbms_session_set_nls)
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid option for ALTER SESSION"),
                         errdetail("The parameter name is NULL.")));
     const std::string_view param = trimmed(velmic::frame::text_arg(fcinfo, 0));
-    if (param.size() < 3 || !name_is(std::string_view(param.data(), 3), "NLS"))
+    if (param.size() < 3 || !velmic::frame::equals_name(std::string_view(param.data(), 3), "NLS"))
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid option for ALTER SESSION"),
                         errdetail("dbms_session.set_nls sets only parameters whose names begin with NLS.")));
-    if (name_is(param, "NLS_DATE_FORMAT")) {
+    if (velmic::frame::equals_name(param, "NLS_DATE_FORMAT")) {
         const char *value = PG_ARGISNULL(1) ? "" : literal_value(velmic::frame::text_arg(fcinfo, 1));
         (void) set_config_option("velmic.nls_date_format", value, PGC_USERSET, PGC_S_SESSION, GUC_ACTION_SET, true, 0,
                                  false);
         PG_RETURN_VOID();
     }
-    if (name_is(param, "NLS_DATE_LANGUAGE") || name_is(param, "NLS_LANGUAGE")) {
+    if (velmic::frame::equals_name(param, "NLS_DATE_LANGUAGE") || velmic::frame::equals_name(param, "NLS_LANGUAGE")) {
         // The language part of NLS_LANGUAGE is the date language too.
         const char *value = PG_ARGISNULL(1) ? "" : literal_value(velmic::frame::text_arg(fcinfo, 1));
         (void) set_config_option("velmic.nls_date_language", value, PGC_USERSET, PGC_S_SESSION, GUC_ACTION_SET, true, 0,
@@ -115,7 +102,7 @@ VELMIC_FUNCTION(dbms_session_set_nls)
         PG_RETURN_VOID();
     }
     for (std::string_view known : unsupported_nls)
-        if (name_is(param, known))
+        if (velmic::frame::equals_name(param, known))
             ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
                             errmsg("NLS parameter %.*s is not supported", static_cast<int>(param.size()), param.data()),
                             errhint("velmic keeps NLS_DATE_FORMAT, NLS_DATE_LANGUAGE and NLS_LANGUAGE.")));

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "formats/settings.hpp"
+#include "frame/text.hpp"
 #include "frame/callconv.hpp"
 #include "frame/connection.hpp"
 #include "frame/settings.hpp"
@@ -157,26 +158,6 @@ constexpr AttrName attr_names[] = {
     {"UNIFIED_AUDIT_SESSIONID", Attr::fixed, false},
 };
 
-// Compares a name given by the caller, in any case and with surrounding
-// blanks, with an upper-case table name.
-[[nodiscard]] bool name_is(std::string_view given, std::string_view upper)
-{
-    while (!given.empty() && given.front() == ' ')
-        given.remove_prefix(1);
-    while (!given.empty() && given.back() == ' ')
-        given.remove_suffix(1);
-    if (given.size() != upper.size())
-        return false;
-    for (std::size_t i = 0; i < given.size(); i++) {
-        char c = given[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != upper[i])
-            return false;
-    }
-    return true;
-}
-
 [[noreturn]] void invalid_parameter(std::string_view given)
 {
     ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid USERENV parameter"),
@@ -188,7 +169,7 @@ constexpr AttrName attr_names[] = {
 [[nodiscard]] const AttrName &find_attr(std::string_view given, bool legacy)
 {
     for (const AttrName &a : attr_names)
-        if ((!legacy || a.in_userenv) && name_is(given, a.name))
+        if ((!legacy || a.in_userenv) && velmic::frame::names_match(given, a.name))
             return a;
     invalid_parameter(given);
 }
@@ -360,7 +341,7 @@ Datum sys_context_call(FunctionCallInfo fcinfo)
         PG_RETURN_NULL();
     const std::string_view ns = velmic::frame::text_arg(fcinfo, 0);
     const std::string_view param = velmic::frame::text_arg(fcinfo, 1);
-    if (!name_is(ns, "USERENV"))
+    if (!velmic::frame::names_match(ns, "USERENV"))
         ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
                         errmsg("context namespace \"%.*s\" is not supported", static_cast<int>(ns.size()), ns.data()),
                         errhint("Only the namespace USERENV is provided.")));

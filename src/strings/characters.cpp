@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "frame/text.hpp"
 #include "frame/callconv.hpp"
 #include "frame/compat.hpp"
 
@@ -145,20 +146,6 @@ constexpr HashMethod hash_methods[] = {
     {"SHA512", PG_SHA512, 64}, {"MD5", PG_MD5, 16},
 };
 
-[[nodiscard]] bool name_is(std::string_view given, std::string_view upper)
-{
-    while (!given.empty() && given.front() == ' ')
-        given.remove_prefix(1);
-    while (!given.empty() && given.back() == ' ')
-        given.remove_suffix(1);
-    if (given.size() != upper.size())
-        return false;
-    for (std::size_t i = 0; i < given.size(); i++)
-        if (ascii_upper(given[i]) != upper[i])
-            return false;
-    return true;
-}
-
 // standard_hash of bytes by the named method.
 Datum standard_hash_call(FunctionCallInfo fcinfo)
 {
@@ -168,7 +155,7 @@ Datum standard_hash_call(FunctionCallInfo fcinfo)
         const std::string_view name = text_arg(fcinfo, 1);
         method = nullptr;
         for (const HashMethod &m : hash_methods)
-            if (name_is(name, m.name))
+            if (velmic::frame::names_match(name, m.name))
                 method = &m;
         if (method == nullptr)
             ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("invalid hash method"),
