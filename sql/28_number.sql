@@ -83,8 +83,28 @@ CREATE CAST (integer AS @extschema@.number) WITH FUNCTION @extschema@.number(int
 CREATE CAST (bigint AS @extschema@.number) WITH FUNCTION @extschema@.number(bigint) AS IMPLICIT;
 CREATE CAST (real AS @extschema@.number) WITH FUNCTION @extschema@.number(real) AS ASSIGNMENT;
 CREATE CAST (double precision AS @extschema@.number) WITH FUNCTION @extschema@.number(double precision) AS ASSIGNMENT;
-CREATE CAST (@extschema@.number AS smallint) WITH FUNCTION pg_catalog.int2(pg_catalog.numeric) AS ASSIGNMENT;
-CREATE CAST (@extschema@.number AS integer) WITH FUNCTION pg_catalog.int4(pg_catalog.numeric) AS ASSIGNMENT;
-CREATE CAST (@extschema@.number AS bigint) WITH FUNCTION pg_catalog.int8(pg_catalog.numeric) AS ASSIGNMENT;
-CREATE CAST (@extschema@.number AS real) WITH FUNCTION pg_catalog.float4(pg_catalog.numeric) AS ASSIGNMENT;
-CREATE CAST (@extschema@.number AS double precision) WITH FUNCTION pg_catalog.float8(pg_catalog.numeric) AS ASSIGNMENT;
+-- The casts to the integer and float types run the server's numeric
+-- conversions through functions that take a number: a cast whose function
+-- takes numeric is valid only once the binary cast to numeric exists, which
+-- PostgreSQL does not record, so a dump that sorts casts by name (pg_upgrade)
+-- would restore it first and fail.
+CREATE FUNCTION number_int2(@extschema@.number) RETURNS smallint
+AS 'numeric_int2' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.number_int2(@extschema@.number) IS 'A number as a smallint (the cast)';
+CREATE FUNCTION number_int4(@extschema@.number) RETURNS integer
+AS 'numeric_int4' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.number_int4(@extschema@.number) IS 'A number as an integer (the cast)';
+CREATE FUNCTION number_int8(@extschema@.number) RETURNS bigint
+AS 'numeric_int8' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.number_int8(@extschema@.number) IS 'A number as a bigint (the cast)';
+CREATE FUNCTION number_float4(@extschema@.number) RETURNS real
+AS 'numeric_float4' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.number_float4(@extschema@.number) IS 'A number as a real (the cast)';
+CREATE FUNCTION number_float8(@extschema@.number) RETURNS double precision
+AS 'numeric_float8' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION @extschema@.number_float8(@extschema@.number) IS 'A number as a double precision (the cast)';
+CREATE CAST (@extschema@.number AS smallint) WITH FUNCTION @extschema@.number_int2(@extschema@.number) AS ASSIGNMENT;
+CREATE CAST (@extschema@.number AS integer) WITH FUNCTION @extschema@.number_int4(@extschema@.number) AS ASSIGNMENT;
+CREATE CAST (@extschema@.number AS bigint) WITH FUNCTION @extschema@.number_int8(@extschema@.number) AS ASSIGNMENT;
+CREATE CAST (@extschema@.number AS real) WITH FUNCTION @extschema@.number_float4(@extschema@.number) AS ASSIGNMENT;
+CREATE CAST (@extschema@.number AS double precision) WITH FUNCTION @extschema@.number_float8(@extschema@.number) AS ASSIGNMENT;
