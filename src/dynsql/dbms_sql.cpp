@@ -184,12 +184,15 @@ void discard_cursor(Cursor *c)
 }
 
 // After DISCARD ALL: every cursor closed (the server has already dropped
-// their portals) and no parse error remembered.
+// their portals), no number remembered as handed over by to_refcursor, and
+// no parse error remembered.
 void close_all_cursors()
 {
     for (Cursor &c : cursors)
         if (c.assigned)
             discard_cursor(&c);
+        else
+            c.converted = false;
     last_error_offset = 0;
 }
 

@@ -151,6 +151,28 @@ BEGIN
 END
 $$;
 
+-- a cursor number handed over by to_refcursor is forgotten too: under
+-- oracle is_open of such a number raises, of a number never opened it is false
+SET velmic.compatibility = oracle;
+CREATE TABLE discard_handed (id int);
+DO $$
+DECLARE
+    c integer := dbms_sql.open_cursor();
+    r refcursor;
+BEGIN
+    PERFORM dbms_sql.parse(c, 'SELECT 1');
+    PERFORM dbms_sql.execute(c);
+    r := dbms_sql.to_refcursor(c);
+    INSERT INTO discard_handed VALUES (c);
+END
+$$;
+SELECT dbms_sql.is_open(id) FROM discard_handed;
+DISCARD ALL;
+SET velmic.compatibility = oracle;
+SELECT dbms_sql.is_open(id) AS handed_over_open FROM discard_handed;
+RESET velmic.compatibility;
+DROP TABLE discard_handed;
+
 SELECT dbms_pipe.remove_pipe('discard_all_pipe'), dbms_pipe.remove_pipe('discard_all_probe');
 DELETE FROM utl_file.utl_file_dir WHERE dirname = 'DISCARD_T';
 DROP FUNCTION discard_dirty(), discard_signal(), discard_settings(), discard_probe(int);
