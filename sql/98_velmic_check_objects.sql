@@ -388,7 +388,7 @@ BEGIN
         -- PL/pgSQL blocks, handlers, loops and CASEs open at this token
         IF dialect = 'plpgsql' AND mods[i] <> 'dq' AND tok[i - 1] <> '.' THEN
             IF tok[i] = 'begin' AND cls[i] = 'KEYWORD' THEN
-                blk := blk || 'b'::text;
+                blk := blk || 'b'::pg_catalog.text;
             ELSIF tok[i] = 'exception' AND tok[i + 1] = 'when' AND pg_catalog.cardinality(blk) > 0 THEN
                 blk[pg_catalog.cardinality(blk)] := 'h';
             ELSIF tok[i] IN ('case', 'loop') AND tok[i - 1] <> 'end' THEN
@@ -845,10 +845,10 @@ DECLARE
     limit_at integer := pg_catalog.octet_length(b) + 1;
 BEGIN
     FOR f IN SELECT x FROM pg_catalog.jsonb_array_elements(COALESCE(fixes, '[]')) AS x
-              ORDER BY (x ->> 'at')::int4 DESC LOOP
-        CONTINUE WHEN (f ->> 'at')::int4 + (f ->> 'len')::int4 > limit_at;
-        b := pg_catalog.overlay(b, pg_catalog.convert_to(f ->> 'with', enc), (f ->> 'at')::int4 + 1, (f ->> 'len')::int4);
-        limit_at := (f ->> 'at')::int4;
+              ORDER BY (x ->> 'at')::pg_catalog.int4 DESC LOOP
+        CONTINUE WHEN (f ->> 'at')::pg_catalog.int4 + (f ->> 'len')::pg_catalog.int4 > limit_at;
+        b := pg_catalog.overlay(b, pg_catalog.convert_to(f ->> 'with', enc), (f ->> 'at')::pg_catalog.int4 + 1, (f ->> 'len')::pg_catalog.int4);
+        limit_at := (f ->> 'at')::pg_catalog.int4;
     END LOOP;
     RETURN pg_catalog.convert_from(b, enc);
 END
