@@ -1,5 +1,3 @@
--- 20_dbms_pipe: what 1.2 adds.
-
 -- Oracle's call shape: dbms_pipe.unpack_message(item) fills the caller's
 -- variable with the next item, the overload chosen by the variable's type
 -- (CALL writes only into a variable of the argument's own type, so each
